@@ -1,0 +1,118 @@
+#include "control/program_driver.h"
+
+#include <time.h>
+
+#include <array>
+#include <string_view>
+
+#include "control/console_prompt.h"
+#include "control/settings_dialog.h"
+#include "failure/fatal_report.h"
+#include "output/console_print.h"
+#include "output/quadrant_report.h"
+#include "output/sector_listing.h"
+#include "platform/clock.h"
+
+namespace korvanth {
+
+namespace {
+
+constexpr std::array<std::string_view, 20> titleLines{
+    "",
+    "",
+    "",
+    "                  Korvanth Version 3.2",
+    "",
+    "",
+    "                           Released August 10, 1993 CE",
+    "",
+    "",
+    "     Originally created for use with Star Colonization/Conquest class games",
+    "",
+    "  There is a limit of nine (9) Sectors per Quadrant, be warned each",
+    "  Sector requires twenty (20) pages to print.   Each Sector can have",
+    "  planetary systems with one to three habital systems each, and is 1024 hexs",
+    "  in size (based on a 32x32 Hex map.)",
+    "",
+    "  By connecting maps an unlimited sized universe can be created.  This TORMEX",
+    "  program was written to assist the GM in creating their Universe, reducing",
+    "  Die-Roles requirements.  Life-Forms, Artifacts, and other details are",
+    "  still left up to the GM.",
+};
+
+constexpr std::string_view anotherRunPrompt =
+    "       Do you want to create another Quadrent/Sector?   ";
+
+constexpr int black = 0;
+constexpr int lightGrey = 7;
+constexpr float titlePauseSteps = 50000;
+
+// On a screen the title stays about two seconds, whatever is typed; in a stream the
+// count alone stands for it.
+void titlePause(const Console& console) {
+    volatile float step = 1;
+    while (step <= titlePauseSteps) step = step + 1;
+    if (console.mode == ConsoleMode::Screen && console.onTerminal) {
+        timespec pause{2, 0};
+        while (nanosleep(&pause, &pause) != 0) {
+        }
+    }
+}
+
+}  // namespace
+
+void startUp(Program& program, TimeOfDay seedTime) {
+    clearScreen(program.console);
+    program.run = RunState{};
+    seedFromTimeOfDay(program.random, seedTime);
+}
+
+void showTitleScreen(Program& program) {
+    for (std::string_view line : titleLines) writeConsoleLine(program.console, line);
+    titlePause(program.console);
+    setTextMode(program.console);
+    setColours(program.console, black, lightGrey, lightGrey);
+}
+
+void runQuadrant(Program& program) {
+    askSettings(program.console, program.run.settings, program.channel);
+    runSectors(program.run, program.random, program.channel, program.console);
+    writeReport(program.run, program.channel);
+    resetRun(program);
+}
+
+void resetRun(Program& program) {
+    closeChannel(program.channel);
+    program.run = RunState{};
+}
+
+bool askForAnotherRun(Program& program) {
+    while (true) {
+        clearScreen(program.console);
+        for (int line = 0; line < 3; ++line) writeConsoleLine(program.console, "");
+        closeChannel(program.channel);
+        std::string reply = askText(program.console, anotherRunPrompt);
+        if (reply == "Y" || reply == "y") return true;
+        if (reply == "N" || reply == "n") return false;
+    }
+}
+
+int endProgram(Program& program) {
+    closeChannel(program.channel);
+    return 0;
+}
+
+int runProgram(Program& program) {
+    try {
+        startUp(program, readTimeOfDay());
+        showTitleScreen(program);
+        do {
+            runQuadrant(program);
+        } while (askForAnotherRun(program));
+        return endProgram(program);
+    } catch (const FatalFailure& failure) {
+        return reportFatalError(program.console, program.channel, failure);
+    }
+}
+
+}  // namespace korvanth

@@ -1,0 +1,29 @@
+// The life of the program: the title, then run after run until the user says no.
+#pragma once
+
+#include "common/run_state.h"
+#include "generation/random_source.h"
+#include "output/output_channel.h"
+#include "platform/console.h"
+
+namespace korvanth {
+
+/// The whole state of the program.
+struct Program {
+    Console console;
+    RandomSource random;
+    OutputChannel channel;
+    RunState run;
+};
+
+/// Runs the program to its end and returns its exit status.
+int runProgram(Program& program);
+
+void startUp(Program& program, TimeOfDay seedTime);
+void showTitleScreen(Program& program);
+void runQuadrant(Program& program);
+void resetRun(Program& program);
+bool askForAnotherRun(Program& program);
+int endProgram(Program& program);
+
+}  // namespace korvanth

@@ -1,0 +1,70 @@
+#include "failure/fatal_report.h"
+
+#include <time.h>
+
+#include <string>
+
+namespace korvanth {
+
+namespace {
+
+constexpr std::string_view moduleName = "VARLO   ";
+constexpr std::string_view keyPrompt = "Hit any key to return to system";
+
+// Closing must go on whatever the destination says now: the report is already out.
+void closeEverything(OutputChannel& channel) {
+    try {
+        closeChannel(channel);
+    } catch (const FatalFailure&) {
+        closeChannel(channel);
+    }
+}
+
+// Keys typed before the prompt appeared must not answer it.
+void shortPause() {
+    timespec pause{0, 300'000'000};
+    nanosleep(&pause, nullptr);
+}
+
+void awaitKeystroke(Console& console) {
+    consoleWrite(console, "\r\n");
+    consoleWrite(console, keyPrompt);
+    refreshConsole(console);
+    shortPause();
+    discardWaitingKeys(console);
+    readKey(console);
+    consoleWrite(console, "\r\n");
+    refreshConsole(console);
+}
+
+}  // namespace
+
+std::string fatalReportLine(const FatalFailure& failure) {
+    std::string line = "\r\n";
+    line += fatalErrorMessage(failure.error);
+    if (failure.error != FatalError::OutOfMemory) {
+        line += " in module ";
+        line += moduleName;
+        line += " at address ";
+        line += codeLocationText(failure.location);
+    }
+    line += "\r\n";
+    return line;
+}
+
+int reportFatalError(Console& console, OutputChannel& channel, const FatalFailure& failure) {
+    if (failure.error == FatalError::Break) {
+        discardWaitingKeys(console);
+        consoleWrite(console, fatalErrorMessage(FatalError::Break));
+    } else {
+        consoleWrite(console, fatalReportLine(failure));
+    }
+    refreshConsole(console);
+    closeEverything(channel);
+    if (console.mode == ConsoleMode::Screen && failure.error != FatalError::OutOfMemory) {
+        awaitKeystroke(console);
+    }
+    return failure.error == FatalError::Break ? breakExitStatus : failureExitStatus;
+}
+
+}  // namespace korvanth

@@ -1,0 +1,21 @@
+// The end of the program after a failure: the report line on the console, every
+// destination closed, and a keystroke awaited when a person sits at the terminal.
+#pragma once
+
+#include "common/fatal_error.h"
+#include "output/output_channel.h"
+#include "platform/console.h"
+
+namespace korvanth {
+
+inline constexpr int failureExitStatus = 1;
+inline constexpr int breakExitStatus = 130;
+
+/// Writes the report of `failure` and closes every destination; returns the exit
+/// status the program ends with.
+int reportFatalError(Console& console, OutputChannel& channel, const FatalFailure& failure);
+
+/// The report line itself: CR LF, the message, the module and the address, CR LF.
+std::string fatalReportLine(const FatalFailure& failure);
+
+}  // namespace korvanth

@@ -1,0 +1,57 @@
+// Korvanth: a star map generator for the game master of a paper star colonization
+// or conquest game.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "control/program_driver.h"
+#include "platform/terminal.h"
+
+namespace {
+
+constexpr int neededColumns = 80;
+constexpr int neededRows = 24;
+
+// The terminal is given back on every way out of main.
+struct TerminalGuard {
+    ~TerminalGuard() { korvanth::stopTerminal(); }
+};
+
+}  // namespace
+
+int main() {
+    // A vanished printer pipe or a file-size limit is a failure the program reports,
+    // not a reason to die silently.
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+
+    std::unique_ptr<korvanth::Program> program(new (std::nothrow) korvanth::Program);
+    if (!program) {
+        constexpr char report[] = "\r\nOut of memory\r\n";
+        [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, report, sizeof report - 1);
+        return 1;
+    }
+
+    korvanth::Console& console = program->console;
+    if (korvanth::standardStreamsAreTerminals()) {
+        korvanth::TerminalSize size = korvanth::terminalSize();
+        if (size.columns < neededColumns || size.rows < neededRows) {
+            std::fprintf(stderr,
+                         "korvanth: the terminal must be at least %d columns by %d rows; "
+                         "this one is %d by %d\n",
+                         neededColumns, neededRows, size.columns, size.rows);
+            return 1;
+        }
+        std::string reason;
+        if (korvanth::startTerminal(reason)) {
+            console.mode = korvanth::ConsoleMode::Screen;
+            console.onTerminal = true;
+        }
+    }
+    TerminalGuard guard;
+    return korvanth::runProgram(*program);
+}

@@ -1,0 +1,19 @@
+// Print statements on the console, by the console's print rules.
+#pragma once
+
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace korvanth {
+
+/// A text item at the cursor, without a line end.
+void consolePrintText(Console& console, std::string_view text);
+
+/// A line end.
+void consoleEndLine(Console& console);
+
+/// A whole line: the text, then a line end.
+void writeConsoleLine(Console& console, std::string_view text);
+
+}  // namespace korvanth

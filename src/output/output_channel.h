@@ -1,0 +1,44 @@
+// The destination of a run's listing and report: the disc file or the printer.
+// Every failure is thrown as a FatalFailure with the failing statement's location.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/run_state.h"
+#include "output/print_formatter.h"
+#include "platform/printer_device.h"
+
+namespace korvanth {
+
+struct DiscFileChannel {
+    int fd = -1;
+    bool emptyPending = false;  // cut the file to length 0 at the first write-out
+    std::string heldBack;       // text not yet written out
+};
+
+struct OutputChannel {
+    Destination destination = Destination::DiscFile;
+    PrintState discPrint{discFileRules};
+    PrintState printerPrint{printerRules};  // kept from run to run, as the paper is
+    DiscFileChannel disc;
+    PrinterDevice printer;
+};
+
+/// Disc: checks the name, opens or creates the file without emptying it yet.
+/// Printer: nothing; the device opens at its first character.
+void openChannel(OutputChannel& channel, const RunSettings& settings);
+
+/// Writes the bytes, in order, to the run's destination.
+void writeText(OutputChannel& channel, std::string_view bytes);
+
+/// CR LF.
+void endLine(OutputChannel& channel);
+
+/// Writes out what is held back and closes whatever is open; harmless when closed.
+void closeChannel(OutputChannel& channel);
+
+/// The print state of the channel's current destination.
+PrintState& channelPrintState(OutputChannel& channel);
+
+}  // namespace korvanth

@@ -1,0 +1,30 @@
+// The printer: a device or file named by KORVANTH_PRINTER, else the first of
+// /dev/lp0 and /dev/usb/lp0 that exists, else a pipe to the spooler's `lp`.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace korvanth {
+
+struct PrinterDevice {
+    int fd = -1;
+    pid_t spooler = -1;  // the `lp` process when printing through the spooler
+};
+
+/// Where the printer is on this machine; empty when there is none.
+struct PrinterPlace {
+    enum class Kind { None, Device, Spooler } kind = Kind::None;
+    std::string path;  // device or file, or the `lp` program
+};
+PrinterPlace findPrinter();
+
+/// 0 or the errno of the failure.
+int openPrinter(PrinterDevice& device, const PrinterPlace& place);
+/// 0 or the errno of the failure; writes everything or fails.
+int writePrinter(PrinterDevice& device, std::string_view bytes);
+/// 0, or the errno of the failure (the spooler's non-zero exit is EPIPE).
+int closePrinter(PrinterDevice& device);
+
+}  // namespace korvanth

@@ -1,0 +1,74 @@
+// Runs the listing and the report of one quadrant into files of a temporary folder.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "common/run_state.h"
+#include "generation/random_source.h"
+#include "output/output_channel.h"
+#include "output/quadrant_report.h"
+#include "output/sector_listing.h"
+#include "platform/console.h"
+#include "support/temp_folder.h"
+
+namespace korvanth::testing {
+
+struct ListingRun {
+    TempFolder folder;
+    RunState run;
+    RandomSource random;
+    OutputChannel channel;
+    Console console;
+    std::string screenFile = folder.file("screen.txt");
+    std::string printerFile = folder.file("printer.txt");
+
+    ListingRun() {
+        console.mode = ConsoleMode::Stream;
+        console.outFd = ::open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    ~ListingRun() {
+        closeChannel(channel);
+        ::close(console.outFd);
+        ::unsetenv("KORVANTH_PRINTER");
+    }
+    ListingRun(const ListingRun&) = delete;
+    ListingRun& operator=(const ListingRun&) = delete;
+
+    /// The whole output of one run with these settings, from the generator state given.
+    std::string produce(RunSettings settings, std::uint32_t generatorState = 0x58E500) {
+        random.generatorState = generatorState;
+        run = RunState{};
+        if (settings.destination == Destination::DiscFile) {
+            settings.fileName = folder.file("quad.dat");
+        } else {
+            ::setenv("KORVANTH_PRINTER", printerFile.c_str(), 1);
+        }
+        run.settings = settings;
+        channel.destination = settings.destination;
+        openChannel(channel, run.settings);
+        runSectors(run, random, channel, console);
+        writeReport(run, channel);
+        closeChannel(channel);
+        return readWholeFile(settings.destination == Destination::DiscFile ? settings.fileName
+                                                                         : printerFile);
+    }
+
+    std::string screen() const { return readWholeFile(screenFile); }
+};
+
+inline RunSettings discSettings(float sectorCount, float pageLength = 55) {
+    RunSettings settings;
+    settings.quadrantNumber = 1;
+    settings.destination = Destination::DiscFile;
+    settings.sectorCount = sectorCount;
+    settings.lowestValue = 23;
+    settings.highestValue = 73;
+    settings.pageLength = pageLength;
+    return settings;
+}
+
+}  // namespace korvanth::testing
