@@ -9,6 +9,7 @@
 #include <string>
 
 #include "control/program_driver.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -28,6 +29,8 @@ int main() {
     // not a reason to die silently.
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
+    // Before the terminal starts, so that the terminal library keeps its hands off them.
+    korvanth::installSignalHandlers();
 
     std::unique_ptr<korvanth::Program> program(new (std::nothrow) korvanth::Program);
     if (!program) {

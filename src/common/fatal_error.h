@@ -56,4 +56,9 @@ struct FatalFailure {
     CodeLocation location;
 };
 
+/// Thrown when a signal asks the program to end: no report, no key prompt.
+struct Interruption {
+    int signalNumber;
+};
+
 }  // namespace korvanth

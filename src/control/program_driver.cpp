@@ -12,6 +12,7 @@
 #include "output/quadrant_report.h"
 #include "output/sector_listing.h"
 #include "platform/clock.h"
+#include "platform/signals.h"
 
 namespace korvanth {
 
@@ -54,8 +55,7 @@ void titlePause(const Console& console) {
     while (step <= titlePauseSteps) step = step + 1;
     if (console.mode == ConsoleMode::Screen && console.onTerminal) {
         timespec pause{2, 0};
-        while (nanosleep(&pause, &pause) != 0) {
-        }
+        while (nanosleep(&pause, &pause) != 0) endIfSignalled();
     }
 }
 
@@ -112,6 +112,8 @@ int runProgram(Program& program) {
         return endProgram(program);
     } catch (const FatalFailure& failure) {
         return reportFatalError(program.console, program.channel, failure);
+    } catch (const Interruption& interruption) {
+        return endOnSignal(program.channel, interruption);
     }
 }
 

@@ -52,6 +52,11 @@ std::string fatalReportLine(const FatalFailure& failure) {
     return line;
 }
 
+int endOnSignal(OutputChannel& channel, const Interruption& interruption) {
+    closeEverything(channel);
+    return 128 + interruption.signalNumber;
+}
+
 int reportFatalError(Console& console, OutputChannel& channel, const FatalFailure& failure) {
     if (failure.error == FatalError::Break) {
         discardWaitingKeys(console);

@@ -15,6 +15,10 @@ inline constexpr int breakExitStatus = 130;
 /// status the program ends with.
 int reportFatalError(Console& console, OutputChannel& channel, const FatalFailure& failure);
 
+/// After a signal: every destination closed, what was held back written out first;
+/// returns 128 plus the signal's number.
+int endOnSignal(OutputChannel& channel, const Interruption& interruption);
+
 /// The report line itself: CR LF, the message, the module and the address, CR LF.
 std::string fatalReportLine(const FatalFailure& failure);
 

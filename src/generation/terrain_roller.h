@@ -16,6 +16,12 @@ struct RolledTerrain {
     std::string_view listingName;
 };
 
+/// The class that terrain roll `terrainRoll` (1 to 100) gives on the destination's table. Rows 3
+/// and 100 pick between their two classes by subRoll, `secondDraw` * 100 rounded to float; every
+/// other row ignores `secondDraw`. rollTerrain decides every hex through it; tests use it to put a
+/// chosen second draw after a chosen roll, which one generator sequence cannot always do.
+TerrainClass terrainClassFor(Destination destination, float terrainRoll, float secondDraw);
+
 /// One draw, two for terrain rolls 3 and 100; raises exactly one terrain count.
 RolledTerrain rollTerrain(RandomSource& source, Destination destination, QuadrantTallies& tallies);
 

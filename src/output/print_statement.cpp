@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "platform/signals.h"
+
 namespace korvanth {
 
 namespace {
 
 // One buffer for all items: the listing prints a few million of them.
+// Every item is a place where a signal can end the program in order.
 std::string& itemBytes() {
+    endIfSignalled();
     static std::string bytes;
     bytes.clear();
     return bytes;

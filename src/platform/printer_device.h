@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace korvanth {
 
@@ -19,6 +20,10 @@ struct PrinterPlace {
     std::string path;  // device or file, or the `lp` program
 };
 PrinterPlace findPrinter();
+
+/// findPrinter's choice from KORVANTH_PRINTER (null: unset), the devices to try and PATH.
+PrinterPlace choosePrinter(const char* named, const std::vector<std::string>& devices,
+                           std::string_view searchPath);
 
 /// 0 or the errno of the failure.
 int openPrinter(PrinterDevice& device, const PrinterPlace& place);

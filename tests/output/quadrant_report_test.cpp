@@ -41,13 +41,6 @@ struct ReportRun {
     bool printerLeftOpen = false;
 };
 
-// Column (1-based) at which the number item after `label` starts.
-std::size_t numberColumn(const std::string& line, const std::string& label) {
-    std::size_t at = line.find(label);
-    EXPECT_NE(at, std::string::npos) << line;
-    return at + label.size() + 1;
-}
-
 TEST(QuadrantReport, LabelsAndNumberColumnsOfBothVariants) {
     struct Case {
         Destination destination;

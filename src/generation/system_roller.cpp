@@ -1,0 +1,101 @@
+#include "generation/system_roller.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace korvanth {
+
+namespace {
+
+constexpr float systemHexRoll = 89;      // hexRoll 89 to 99 holds a system
+constexpr float secondPlanetRoll = 5;    // s = floor(r * 5 + 0.25) of 5 gives planet 2
+constexpr float thirdPlanetRoll = 4;     // t = floor(r * 4.4 + 0.4) of 4 or more gives planet 3
+constexpr float thirdPlanetScale = 4.4f; // the single-precision constants, widened exactly
+constexpr float thirdPlanetOffset = 0.4f;
+constexpr float mostMoons = 4;
+
+// floor(r * scale + offset), evaluated exactly in double (r has 24 significant bits, and
+// every scale and offset here is a float) and then floored.
+float flooredRoll(float r, double scale, double offset = 0) {
+    return static_cast<float>(std::floor(static_cast<double>(r) * scale + offset));
+}
+
+// a + b rounded once to float. The double sum is made round-to-odd from its exact error
+// (TwoSum), so rounding it to float gives the float nearest the exact sum even when the double
+// sum is inexact (a huge highest value with a fractional lowest one).
+float sumRoundedOnce(double a, double b) {
+    double sum = a + b;
+    const double bPart = sum - a;
+    const double error = (a - (sum - bPart)) + (b - bPart);
+    if (error != 0 && (std::bit_cast<std::uint64_t>(sum) & 1) == 0) {
+        sum = std::nextafter(sum, error > 0 ? std::numeric_limits<double>::infinity()
+                                            : -std::numeric_limits<double>::infinity());
+    }
+    return static_cast<float>(sum);
+}
+
+// floor(r * H) plus a float part of L, the sum rounded once to float.
+float planetValueRoll(float r, float highest, float part) {
+    return sumRoundedOnce(std::floor(static_cast<double>(r) * highest), part);
+}
+
+// floor(r * 4 + 0.25) + 1, with the raw 5 capped to 4.
+float moonRoll(RandomSource& source) {
+    const float moons = flooredRoll(draw(source), 4, 0.25) + 1;
+    return moons > mostMoons ? mostMoons : moons;
+}
+
+}  // namespace
+
+bool rollHexForSystem(RandomSource& source) {
+    return flooredRoll(draw(source), 100) >= systemHexRoll;
+}
+
+RolledSystem rollSystem(RandomSource& source, RunState& run) {
+    run.systemNumber = run.systemNumber + 1;
+    const float lowest = run.settings.lowestValue;
+    const float highest = run.settings.highestValue;
+    const float halfLowest = lowest - lowest / 2;
+    const float threeQuartersLowest = lowest - lowest / 4;
+    const float halfHighest = highest - highest / 2;
+    const float threeQuartersHighest = highest - highest / 4;
+
+    RolledSystem rolled;
+    Planet& first = rolled.record.planets[0];
+    Planet& second = rolled.record.planets[1];
+    Planet& third = rolled.record.planets[2];
+
+    first.planetValue = planetValueRoll(draw(source), highest, halfLowest);
+    if (first.planetValue < lowest) first.planetValue = lowest;
+    if (first.planetValue > highest) first.planetValue = highest;
+    first.moonCount = moonRoll(source);
+
+    if (flooredRoll(draw(source), 5, 0.25) == secondPlanetRoll) {
+        rolled.kind = SystemKind::Binary;
+        second.planetValue = planetValueRoll(draw(source), highest, threeQuartersLowest);
+        if (second.planetValue > threeQuartersHighest) second.planetValue = threeQuartersHighest;
+        second.moonCount = moonRoll(source);
+
+        if (flooredRoll(draw(source), thirdPlanetScale, thirdPlanetOffset) >= thirdPlanetRoll) {
+            rolled.kind = SystemKind::Triple;
+            third.planetValue = planetValueRoll(draw(source), highest, halfLowest);
+            if (third.planetValue > halfHighest) third.planetValue = halfHighest;
+            third.moonCount = moonRoll(source);
+        }
+    }
+
+    // The counts are cumulative: every system, every system with a second planet, every Triple.
+    QuadrantTallies& tallies = run.tallies;
+    tallies.sectorSingleSystems = tallies.sectorSingleSystems + 1;
+    if (rolled.kind != SystemKind::Single) tallies.sectorBinarySystems = tallies.sectorBinarySystems + 1;
+    if (rolled.kind == SystemKind::Triple) tallies.sectorTripleSystems = tallies.sectorTripleSystems + 1;
+    const float valueSum = (first.planetValue + second.planetValue) + third.planetValue;
+    const float moonSum = (first.moonCount + second.moonCount) + third.moonCount;
+    tallies.quadrantValue = tallies.quadrantValue + valueSum;
+    tallies.totalSatellites = tallies.totalSatellites + moonSum;
+    return rolled;
+}
+
+}  // namespace korvanth

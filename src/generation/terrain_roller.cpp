@@ -1,0 +1,132 @@
+#include "generation/terrain_roller.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace korvanth {
+
+namespace {
+
+using enum TerrainClass;
+
+// The listing names, in the order of TerrainClass; the printer differs only for class 16.
+constexpr std::array<std::string_view, terrainClassCount> discListingNames = {
+    "      Empty Space",
+    "Variable Pulsar",
+    "Nebulae",
+    "Radiation Zone",
+    "Heat Zone",
+    "Gravity Wave Field",
+    "Black Hole",
+    "Dust Cloud",
+    "Asteroid Field",
+    "Ion Storm Field",
+    "Wormhole (Quadrant:____ Sector:____ Hex:____)",
+    "Dust Cloud & Asteroids",
+    "Nebulae & Gravity Wave",
+    "Ion Storms & Heat Zone",
+    "Heat & Radiation Zone",
+    "Nebulae/Rad/Heat/Dust/& Asteroids",
+};
+constexpr std::string_view printerNebulaeRadHeatDustAsteroidName = "Nebulae-Rad-Heat-Dust-Asteroids";
+
+// What one row gives: a class, or, when `split` is above 0, a second draw whose subRoll picks
+// `terrainClass` below the split and `atOrAbove` from it on.
+struct TerrainOutcome {
+    TerrainClass terrainClass = EmptySpace;
+    float split = 0;
+    TerrainClass atOrAbove = EmptySpace;
+};
+
+constexpr TerrainOutcome only(TerrainClass terrainClass) { return {terrainClass}; }
+constexpr TerrainOutcome subRollSplit(TerrainClass below, float split, TerrainClass atOrAbove) {
+    return {below, split, atOrAbove};
+}
+
+struct TerrainRow {
+    int firstRoll;
+    int lastRoll;
+    TerrainOutcome disc;
+    TerrainOutcome printer;
+};
+
+// The terrain table, both destinations side by side. The printer's open rolls 95 and 96 give
+// one class and one count each, as on the disc table.
+constexpr std::array terrainTable = {
+    TerrainRow{1, 1, only(NebulaeAndGravityWave), only(NebulaeAndGravityWave)},
+    TerrainRow{2, 2, only(HeatAndRadiationZone), only(HeatAndRadiationZone)},
+    TerrainRow{3, 3, subRollSplit(EmptySpace, 85, NebulaeRadHeatDustAsteroid),
+               subRollSplit(EmptySpace, 85, NebulaeRadHeatDustAsteroid)},
+    TerrainRow{4, 35, only(EmptySpace), only(EmptySpace)},
+    TerrainRow{36, 36, only(VariablePulsar), only(VariablePulsar)},
+    TerrainRow{37, 37, only(Nebulae), only(Nebulae)},
+    TerrainRow{38, 38, only(RadiationZone), only(RadiationZone)},
+    TerrainRow{39, 39, only(HeatZone), only(HeatZone)},
+    TerrainRow{40, 40, only(GravityWaves), only(GravityWaves)},
+    TerrainRow{41, 58, only(EmptySpace), only(EmptySpace)},
+    TerrainRow{59, 59, only(BlackHole), only(BlackHole)},
+    TerrainRow{60, 63, only(EmptySpace), only(EmptySpace)},
+    TerrainRow{64, 64, only(DustClouds), only(DustClouds)},
+    TerrainRow{65, 65, only(DustCloudAndAsteroids), only(DustCloudAndAsteroids)},
+    TerrainRow{66, 90, only(EmptySpace), only(EmptySpace)},
+    TerrainRow{91, 91, only(IonStormsAndHeatZone), only(EmptySpace)},
+    TerrainRow{92, 94, only(EmptySpace), only(EmptySpace)},
+    TerrainRow{95, 95, only(EmptySpace), only(EmptySpace)},
+    TerrainRow{96, 96, only(AsteroidFields), only(AsteroidFields)},
+    TerrainRow{97, 97, only(AsteroidFields), only(AsteroidFields)},
+    TerrainRow{98, 99, only(IonStormField), only(IonStormField)},
+    TerrainRow{100, 100, subRollSplit(EmptySpace, 54, Wormhole), subRollSplit(EmptySpace, 54, Wormhole)},
+};
+
+constexpr bool coversEveryRollOnce() {
+    int next = 1;
+    for (const TerrainRow& row : terrainTable) {
+        if (row.firstRoll != next || row.lastRoll < row.firstRoll) return false;
+        next = row.lastRoll + 1;
+    }
+    return next == 101;
+}
+static_assert(coversEveryRollOnce(), "the terrain table must give every roll 1 to 100 one row");
+
+constexpr float lowestRoll = 1;
+constexpr float highestRoll = 100;
+
+const TerrainOutcome& outcomeFor(Destination destination, float terrainRoll) {
+    const int roll = static_cast<int>(std::clamp(terrainRoll, lowestRoll, highestRoll));
+    const TerrainRow& row = *std::find_if(terrainTable.begin(), terrainTable.end(),
+                                          [roll](const TerrainRow& candidate) { return roll <= candidate.lastRoll; });
+    return destination == Destination::Printer ? row.printer : row.disc;
+}
+
+TerrainClass classOf(const TerrainOutcome& outcome, float secondDraw) {
+    if (outcome.split <= 0) return outcome.terrainClass;
+    const float subRoll = secondDraw * 100.0f;  // r * 100 rounded to float, not floored
+    return subRoll < outcome.split ? outcome.terrainClass : outcome.atOrAbove;
+}
+
+}  // namespace
+
+std::string_view listingName(TerrainClass terrainClass, Destination destination) {
+    if (terrainClass == NebulaeRadHeatDustAsteroid && destination == Destination::Printer) {
+        return printerNebulaeRadHeatDustAsteroidName;
+    }
+    return discListingNames[static_cast<std::size_t>(terrainClass)];
+}
+
+TerrainClass terrainClassFor(Destination destination, float terrainRoll, float secondDraw) {
+    return classOf(outcomeFor(destination, terrainRoll), secondDraw);
+}
+
+RolledTerrain rollTerrain(RandomSource& source, Destination destination, QuadrantTallies& tallies) {
+    float terrainRoll = static_cast<float>(std::floor(draw(source) * 100.0));  // exact, floored
+    if (terrainRoll == 0) terrainRoll = highestRoll;
+    const TerrainOutcome& outcome = outcomeFor(destination, terrainRoll);
+    const float secondDraw = outcome.split > 0 ? draw(source) : 0;
+    const TerrainClass terrainClass = classOf(outcome, secondDraw);
+    float& count = tallies.terrainCount[static_cast<std::size_t>(terrainClass)];
+    count = count + 1;
+    return {terrainClass, listingName(terrainClass, destination)};
+}
+
+}  // namespace korvanth

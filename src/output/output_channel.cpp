@@ -1,0 +1,190 @@
+#include "output/output_channel.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <optional>
+
+#include "common/fatal_error.h"
+#include "output/disc_file_name.h"
+#include "output/failure_mapping.h"
+#include "platform/disc_file.h"
+
+namespace korvanth {
+
+namespace {
+
+constexpr std::size_t holdBackLimit = 64 * 1024;
+
+void closeDiscQuietly(DiscFileChannel& disc) {
+    if (disc.fd >= 0) {
+        closeFile(disc.fd);
+    }
+    disc.fd = -1;
+    disc.emptyPending = false;
+    disc.heldBack.clear();
+}
+
+// Nothing more can reach a file that failed: it is closed before the report runs.
+[[noreturn]] void failDisc(DiscFileChannel& disc, FatalError failure, CodeLocation location) {
+    closeDiscQuietly(disc);
+    throw FatalFailure{failure, location};
+}
+
+void openDisc(DiscFileChannel& disc, const std::string& typedName) {
+    std::optional<std::string> path = discFilePath(typedName);
+    if (!path) {
+        throw FatalFailure{FatalError::BadFileName, CodeLocation::DiscNameCheck};
+    }
+    FileOpenResult opened = openExistingForWriting(*path);
+    if (opened.error == ENOENT) {
+        opened = createForWriting(*path);
+        if (opened.error != 0) {
+            throw FatalFailure{discFailure(opened.error), CodeLocation::DiscCreate};
+        }
+    } else if (opened.error != 0) {
+        throw FatalFailure{discFailure(opened.error), CodeLocation::DiscOpen};
+    }
+    disc.fd = opened.fd;
+    disc.emptyPending = true;
+    disc.heldBack.clear();
+    disc.heldBack.reserve(holdBackLimit);
+}
+
+// The old content goes only when the new listing starts to arrive. A device has no
+// length to cut and is written as it is.
+void emptyIfPending(DiscFileChannel& disc) {
+    if (!disc.emptyPending) {
+        return;
+    }
+    disc.emptyPending = false;
+    if (!isRegularFile(disc.fd)) {
+        return;
+    }
+    if (int error = truncateToEmpty(disc.fd); error != 0) {
+        failDisc(disc, discFailure(error), CodeLocation::DiscTruncate);
+    }
+    if (int error = seekToStart(disc.fd); error != 0) {
+        failDisc(disc, discFailure(error), CodeLocation::DiscSeek);
+    }
+}
+
+void writeOut(DiscFileChannel& disc, std::string_view bytes) {
+    emptyIfPending(disc);
+    if (bytes.empty()) {
+        return;
+    }
+    WriteAllResult result = writeAll(disc.fd, bytes);
+    if (result.error != 0) {
+        failDisc(disc, discFailure(result.error), CodeLocation::DiscWrite);
+    }
+    if (result.written < bytes.size()) {
+        failDisc(disc, FatalError::DiskFull, CodeLocation::DiscWrite);
+    }
+}
+
+void writeDisc(DiscFileChannel& disc, std::string_view bytes) {
+    if (disc.fd < 0) {
+        throw FatalFailure{discFailure(EBADF), CodeLocation::DiscWrite};
+    }
+    if (disc.heldBack.size() + bytes.size() <= holdBackLimit) {
+        disc.heldBack.append(bytes);
+        return;
+    }
+    writeOut(disc, disc.heldBack);
+    disc.heldBack.clear();
+    if (bytes.size() > holdBackLimit) {
+        writeOut(disc, bytes);
+    } else {
+        disc.heldBack.append(bytes);
+    }
+}
+
+void closeDisc(DiscFileChannel& disc) {
+    if (disc.fd < 0) {
+        return;
+    }
+    writeOut(disc, disc.heldBack);
+    disc.heldBack.clear();
+    int error = closeFile(disc.fd);
+    disc.fd = -1;
+    if (error != 0) {
+        throw FatalFailure{discFailure(error), CodeLocation::DiscClose};
+    }
+}
+
+// The spooler's own failures get their own address: they mean `lp`, not the device.
+CodeLocation printerLocation(const PrinterDevice& device, CodeLocation deviceLocation) {
+    return device.spooler > 0 ? CodeLocation::PrinterSpooler : deviceLocation;
+}
+
+void openPrinterForFirstCharacter(PrinterDevice& device) {
+    PrinterPlace place = findPrinter();
+    if (place.kind == PrinterPlace::Kind::None) {
+        throw FatalFailure{FatalError::DeviceUnavailable, CodeLocation::PrinterOpen};
+    }
+    if (openPrinter(device, place) != 0) {
+        CodeLocation location =
+            place.kind == PrinterPlace::Kind::Spooler ? CodeLocation::PrinterSpooler : CodeLocation::PrinterOpen;
+        throw FatalFailure{FatalError::DeviceUnavailable, location};
+    }
+}
+
+void writeToPrinter(PrinterDevice& device, std::string_view bytes) {
+    if (device.fd < 0) {
+        openPrinterForFirstCharacter(device);
+    }
+    if (int error = writePrinter(device, bytes); error != 0) {
+        closePrinter(device);
+        throw FatalFailure{printerFailure(error), CodeLocation::PrinterWrite};
+    }
+}
+
+void closePrinterChannel(PrinterDevice& device) {
+    if (device.fd < 0 && device.spooler <= 0) {
+        return;
+    }
+    CodeLocation location = printerLocation(device, CodeLocation::PrinterClose);
+    if (int error = closePrinter(device); error != 0) {
+        throw FatalFailure{printerFailure(error), location};
+    }
+}
+
+}  // namespace
+
+void openChannel(OutputChannel& channel, const RunSettings& settings) {
+    channel.destination = settings.destination;
+    if (settings.destination == Destination::Printer) {
+        return;
+    }
+    channel.discPrint.printColumn = 1;
+    openDisc(channel.disc, settings.fileName);
+}
+
+void writeText(OutputChannel& channel, std::string_view bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    if (channel.destination == Destination::Printer) {
+        writeToPrinter(channel.printer, bytes);
+    } else {
+        writeDisc(channel.disc, bytes);
+    }
+}
+
+void endLine(OutputChannel& channel) { writeText(channel, "\r\n"); }
+
+void closeChannel(OutputChannel& channel) {
+    try {
+        closeDisc(channel.disc);
+    } catch (const FatalFailure&) {
+        closePrinter(channel.printer);
+        throw;
+    }
+    closePrinterChannel(channel.printer);
+}
+
+PrintState& channelPrintState(OutputChannel& channel) {
+    return channel.destination == Destination::Printer ? channel.printerPrint : channel.discPrint;
+}
+
+}  // namespace korvanth

@@ -1,0 +1,165 @@
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/terminal.h"
+
+namespace korvanth {
+
+namespace {
+
+constexpr std::size_t replyLineLimit = 255;
+constexpr char breakCode = 3;
+
+// A failed write has nowhere to be reported: the console is where reports go.
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void advanceStreamColumn(Console& console, std::string_view bytes) {
+    for (char byte : bytes) {
+        if (byte == '\r' || byte == '\n') {
+            console.streamColumn = 1;
+        } else if (static_cast<unsigned char>(byte) >= 32) {
+            ++console.streamColumn;
+        }
+    }
+}
+
+// One read(2) into the waiting input; the end (or an error) is remembered so that it
+// is never read again.
+void readMoreInput(Console& console) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(console.inFd, buffer, sizeof buffer);
+        if (got > 0) {
+            console.streamInput.append(buffer, static_cast<std::size_t>(got));
+            return;
+        }
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        console.streamEnded = true;
+        return;
+    }
+}
+
+// A Ctrl+C ends the line wherever it stands, so it survives the length limit: the
+// line then ends in the code 3 after at most 255 characters.
+std::string shapeReplyLine(std::string line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    const std::size_t breakAt = line.find(breakCode);
+    const bool broken = breakAt != std::string::npos;
+    if (broken) {
+        line.resize(breakAt);
+    }
+    if (line.size() > replyLineLimit) {
+        line.resize(replyLineLimit);
+    }
+    if (broken) {
+        line.push_back(breakCode);
+    }
+    return line;
+}
+
+}  // namespace
+
+int consoleColumn(const Console& console) {
+    return console.mode == ConsoleMode::Screen ? console.screen.cursorColumn : console.streamColumn;
+}
+
+void consoleWrite(Console& console, std::string_view bytes) {
+    if (console.mode == ConsoleMode::Screen) {
+        screenWrite(console.screen, bytes);
+        refreshConsole(console);
+        return;
+    }
+    writeAll(console.outFd, bytes);
+    advanceStreamColumn(console, bytes);
+}
+
+void setTextMode(Console& console) {
+    refreshConsole(console);
+}
+
+void setColours(Console& console, int foreground, int background, int border) {
+    console.screen.foreground = foreground;
+    console.screen.background = background;
+    console.screen.border = border;
+    refreshConsole(console);
+}
+
+void clearScreen(Console& console) {
+    if (console.mode == ConsoleMode::Screen) {
+        screenClear(console.screen);
+        refreshConsole(console);
+    }
+}
+
+Key readKey(Console& console) {
+    if (console.onTerminal) {
+        return readTerminalKey();
+    }
+    if (console.scriptedKeys.empty()) {
+        return Key{KeyKind::EndOfInput};
+    }
+    const Key key = console.scriptedKeys.front();
+    console.scriptedKeys.pop_front();
+    return key;
+}
+
+void beep(Console& console) {
+    ++console.beepCount;
+    if (console.onTerminal) {
+        terminalBeep();
+    }
+}
+
+// Scripted keys stand for what the user types from now on, so they are kept.
+void discardWaitingKeys(Console& console) {
+    if (console.onTerminal) {
+        discardTerminalInput();
+    }
+}
+
+std::optional<std::string> readReplyLine(Console& console) {
+    for (;;) {
+        const std::size_t lineEnd = console.streamInput.find('\n');
+        if (lineEnd != std::string::npos) {
+            std::string line = console.streamInput.substr(0, lineEnd);
+            console.streamInput.erase(0, lineEnd + 1);
+            return shapeReplyLine(std::move(line));
+        }
+        if (console.streamEnded) {
+            // A last line without its LF still counts; only nothing at all is the end.
+            if (console.streamInput.empty()) {
+                return std::nullopt;
+            }
+            std::string line = std::move(console.streamInput);
+            console.streamInput.clear();
+            return shapeReplyLine(std::move(line));
+        }
+        readMoreInput(console);
+    }
+}
+
+void refreshConsole(Console& console) {
+    if (console.mode == ConsoleMode::Screen && console.onTerminal) {
+        drawScreen(console.screen);
+    }
+}
+
+}  // namespace korvanth

@@ -1,0 +1,36 @@
+// Thin wrappers over the file calls the disc file and the printer need; each hands
+// back the errno of a failure and decides nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace korvanth {
+
+struct FileOpenResult {
+    int fd = -1;
+    int error = 0;  // errno, 0 when fd is open
+};
+
+struct WriteAllResult {
+    std::size_t written = 0;
+    int error = 0;  // errno; 0 with written short of the size: the file took no more
+};
+
+/// Opens an existing file for writing, position 0, without emptying it.
+FileOpenResult openExistingForWriting(const std::string& path);
+/// Creates a file (mode 0666 less the umask) and opens it for writing.
+FileOpenResult createForWriting(const std::string& path);
+/// Whether the open file is a regular file, the only kind with a length to cut.
+bool isRegularFile(int fd);
+/// Cuts the file to length 0; 0 or errno.
+int truncateToEmpty(int fd);
+/// Moves the write position to the start; 0 or errno.
+int seekToStart(int fd);
+/// Writes all bytes, going on after partial writes until the file refuses.
+WriteAllResult writeAll(int fd, std::string_view bytes);
+/// Closes the descriptor; 0 or errno.
+int closeFile(int fd);
+
+}  // namespace korvanth

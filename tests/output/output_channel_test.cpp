@@ -1,0 +1,400 @@
+#include "output/output_channel.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/fatal_error.h"
+#include "support/temp_folder.h"
+
+namespace korvanth {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readWholeFile;
+using testing::TempFolder;
+using testing::writeWholeFile;
+
+RunSettings discRun(const std::string& fileName) {
+    RunSettings settings;
+    settings.destination = Destination::DiscFile;
+    settings.fileName = fileName;
+    return settings;
+}
+
+RunSettings printerRun() {
+    RunSettings settings;
+    settings.destination = Destination::Printer;
+    settings.fileName = "Quad.Dat";
+    return settings;
+}
+
+// Bytes that differ from their neighbours, so a lost, doubled or shifted block shows.
+std::string knownBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+std::optional<FatalFailure> failureOf(auto&& action) {
+    try {
+        action();
+    } catch (const FatalFailure& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+void expectFailure(const std::optional<FatalFailure>& failure, FatalError error, CodeLocation location) {
+    ASSERT_TRUE(failure.has_value()) << "no failure raised";
+    EXPECT_EQ(failure->error, error) << fatalErrorMessage(failure->error);
+    EXPECT_EQ(failure->location, location) << codeLocationText(failure->location);
+}
+
+bool isOpenDescriptor(int fd) { return fd >= 0 && ::fcntl(fd, F_GETFD) != -1; }
+
+TEST(DiscChannel, ReplacesALongerExistingFileOnlyOnceTextArrives) {
+    struct Case {
+        std::string written;
+    };
+    for (const Case& c : {Case{""}, Case{"abc"}, Case{knownBytes(70000)}}) {
+        TempFolder folder;
+        std::string name = folder.file("quad.dat");
+        writeWholeFile(name, std::string(100000, 'x'));
+        OutputChannel channel;
+        openChannel(channel, discRun(name));
+        EXPECT_EQ(readWholeFile(name).size(), 100000u) << "emptied at the open";
+        writeText(channel, c.written);
+        endLine(channel);
+        closeChannel(channel);
+        EXPECT_EQ(readWholeFile(name), c.written + "\r\n");
+    }
+}
+
+TEST(DiscChannel, OpenAndCloseWithNothingWrittenEmptiesTheFile) {
+    TempFolder folder;
+    std::string name = folder.file("quad.dat");
+    writeWholeFile(name, "an older listing\r\n");
+    OutputChannel channel;
+    openChannel(channel, discRun(name));
+    closeChannel(channel);
+    EXPECT_TRUE(fs::exists(name));
+    EXPECT_EQ(readWholeFile(name), "");
+}
+
+TEST(DiscChannel, ManyPiecesOfEverySizeLandInOrder) {
+    TempFolder folder;
+    std::string name = folder.file("quad.dat");
+    std::string bytes = knownBytes(300000);
+    OutputChannel channel;
+    openChannel(channel, discRun(name));
+    std::size_t at = 0;
+    for (std::size_t size : {1u, 77u, 65535u, 2u, 65536u, 100000u, 9u}) {
+        writeText(channel, std::string_view(bytes).substr(at, size));
+        at += size;
+    }
+    writeText(channel, std::string_view(bytes).substr(at));
+    closeChannel(channel);
+    EXPECT_EQ(readWholeFile(name), bytes);
+}
+
+TEST(DiscChannel, ClosingTwiceOrUnopenedIsHarmless) {
+    TempFolder folder;
+    std::string name = folder.file("quad.dat");
+    OutputChannel unopened;
+    EXPECT_NO_THROW(closeChannel(unopened));
+
+    OutputChannel channel;
+    openChannel(channel, discRun(name));
+    writeText(channel, "line");
+    endLine(channel);
+    int fd = channel.disc.fd;
+    closeChannel(channel);
+    EXPECT_FALSE(isOpenDescriptor(fd));
+    EXPECT_NO_THROW(closeChannel(channel));
+    EXPECT_EQ(readWholeFile(name), "line\r\n");
+}
+
+TEST(DiscChannel, OpenStartsTheDiscColumnAgainAndKeepsThePrinters) {
+    TempFolder folder;
+    OutputChannel channel;
+    channel.discPrint.printColumn = 40;
+    channel.printerPrint.printColumn = 12;
+    openChannel(channel, discRun(folder.file("quad.dat")));
+    EXPECT_EQ(channelPrintState(channel).printColumn, 1);
+    EXPECT_EQ(&channelPrintState(channel), &channel.discPrint);
+    EXPECT_EQ(channel.printerPrint.printColumn, 12);
+    closeChannel(channel);
+}
+
+// The names are relative, so the test works from a folder of its own.
+class DiscNameWrites : public ::testing::TestWithParam<std::pair<std::string, std::string>> {
+protected:
+    TempFolder folder;
+    fs::path work = folder.path / "work";
+    fs::path saved = fs::current_path();
+    void SetUp() override {
+        fs::create_directories(work / "dir");
+        fs::create_directories(work / "a");
+        fs::current_path(work);
+    }
+    void TearDown() override { fs::current_path(saved); }
+};
+
+TEST_P(DiscNameWrites, WritesTheFileTheNameStandsFor) {
+    auto [typed, written] = GetParam();
+    OutputChannel channel;
+    openChannel(channel, discRun(typed));
+    writeText(channel, "HEX");
+    closeChannel(channel);
+    EXPECT_EQ(readWholeFile((work / written).string()), "HEX");
+    std::size_t files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder.path)) {
+        files += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1u) << "a second file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Accepted, DiscNameWrites,
+                         ::testing::Values(std::pair<std::string, std::string>{"C:quad.dat", "quad.dat"},
+                                           std::pair<std::string, std::string>{"dir\\quad.dat", "dir/quad.dat"},
+                                           std::pair<std::string, std::string>{"../x.dat", "../x.dat"},
+                                           std::pair<std::string, std::string>{".x", ".x"},
+                                           std::pair<std::string, std::string>{"a/./b.dat", "a/b.dat"},
+                                           std::pair<std::string, std::string>{std::string(124, 'q') + ".dat",
+                                                                               std::string(124, 'q') + ".dat"}));
+
+TEST(DiscChannel, OpenFailuresAreReportedAndLeaveNothingOpen) {
+    TempFolder folder;
+    fs::create_directories(folder.path / "quad.dat");
+    writeWholeFile(folder.file("plain"), "x");
+    struct Case {
+        std::string name;
+        FatalError error;
+        CodeLocation location;
+    };
+    for (const Case& c : {
+             Case{folder.file("missing/quad.dat"), FatalError::PathNotFound, CodeLocation::DiscCreate},
+             Case{folder.file("plain/quad.dat"), FatalError::PathNotFound, CodeLocation::DiscOpen},
+             Case{folder.file("quad.dat"), FatalError::PathFileAccessError, CodeLocation::DiscOpen},
+             Case{folder.file("bad?.dat"), FatalError::BadFileName, CodeLocation::DiscNameCheck},
+             Case{folder.file("quad.d.at"), FatalError::BadFileName, CodeLocation::DiscNameCheck},
+             Case{folder.file(std::string(129, 'q')), FatalError::BadFileName, CodeLocation::DiscNameCheck},
+         }) {
+        SCOPED_TRACE(c.name);
+        OutputChannel channel;
+        expectFailure(failureOf([&] { openChannel(channel, discRun(c.name)); }), c.error, c.location);
+        EXPECT_EQ(channel.disc.fd, -1);
+        EXPECT_NO_THROW(closeChannel(channel));
+    }
+    EXPECT_FALSE(fs::exists(folder.file("bad?.dat")));
+}
+
+TEST(DiscChannel, AFullDiscIsDiskFullAtTheWriteOutThatFails) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    struct Case {
+        std::size_t bytes;
+        bool failsWhileWriting;  // else at the close
+    };
+    for (const Case& c : {Case{10, false}, Case{70000, true}}) {
+        SCOPED_TRACE(c.bytes);
+        OutputChannel channel;
+        openChannel(channel, discRun("/dev/full"));
+        int fd = channel.disc.fd;
+        std::optional<FatalFailure> failure = failureOf([&] { writeText(channel, std::string(c.bytes, 'x')); });
+        EXPECT_EQ(failure.has_value(), c.failsWhileWriting);
+        if (!failure) {
+            failure = failureOf([&] { closeChannel(channel); });
+        }
+        expectFailure(failure, FatalError::DiskFull, CodeLocation::DiscWrite);
+        EXPECT_FALSE(isOpenDescriptor(fd)) << "file left open after the failure";
+        EXPECT_NO_THROW(closeChannel(channel));
+    }
+}
+
+// Exit codes of the child that writes against a file-size limit.
+enum ChildResult { Passed = 0, NoFailure = 10, WrongFailure = 11, LeftOpen = 12, NotOpened = 13 };
+
+int writeAgainstSizeLimit(const std::string& name, const std::string& bytes) {
+    OutputChannel channel;
+    if (failureOf([&] { openChannel(channel, discRun(name)); })) {
+        return NotOpened;
+    }
+    int fd = channel.disc.fd;
+    std::optional<FatalFailure> failure = failureOf([&] {
+        for (std::size_t at = 0; at < bytes.size(); at += 1000) {
+            writeText(channel, std::string_view(bytes).substr(at, 1000));
+        }
+        closeChannel(channel);
+    });
+    if (!failure) {
+        return NoFailure;
+    }
+    if (failure->error != FatalError::DiskFull || failure->location != CodeLocation::DiscWrite) {
+        return WrongFailure;
+    }
+    return isOpenDescriptor(fd) ? LeftOpen : Passed;
+}
+
+TEST(DiscChannel, AFileSizeLimitKeepsExactlyTheBytesItAllowed) {
+    TempFolder folder;
+    std::string name = folder.file("quad.dat");
+    std::string bytes = knownBytes(200000);
+    constexpr rlim_t limit = 100000;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit fileSize{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        ::_exit(writeAgainstSizeLimit(name, bytes));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), Passed);
+    EXPECT_EQ(readWholeFile(name), bytes.substr(0, limit));
+}
+
+// The printer is chosen from the environment; each test sets its own and puts it back.
+class PrinterChannel : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::optional<std::string> savedPrinter;
+    std::optional<std::string> savedPath;
+    fs::path savedFolder = fs::current_path();
+
+    static std::optional<std::string> variable(const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    void SetUp() override {
+        savedPrinter = variable("KORVANTH_PRINTER");
+        savedPath = variable("PATH");
+        ::signal(SIGPIPE, SIG_IGN);
+        fs::current_path(folder.path);
+    }
+    void TearDown() override {
+        fs::current_path(savedFolder);
+        restore("KORVANTH_PRINTER", savedPrinter);
+        restore("PATH", savedPath);
+    }
+    void fakeSpooler(const std::string& script) {
+        fs::create_directories(folder.path / "bin");
+        std::string lp = (folder.path / "bin" / "lp").string();
+        writeWholeFile(lp, "#!/bin/sh\n" + script + "\n");
+        fs::permissions(lp, fs::perms::owner_all);
+        ::unsetenv("KORVANTH_PRINTER");
+        // The script itself needs the ordinary tools.
+        std::string searchPath = (folder.path / "bin").string() + ":" + savedPath.value_or("/usr/bin:/bin");
+        ::setenv("PATH", searchPath.c_str(), 1);
+    }
+    bool machineHasAPrinterDevice() const { return fs::exists("/dev/lp0") || fs::exists("/dev/usb/lp0"); }
+};
+
+TEST_F(PrinterChannel, AFileAsPrinterOpensAtTheFirstCharacterAndCollectsEveryRun) {
+    std::string printer = folder.file("printer");
+    ::setenv("KORVANTH_PRINTER", printer.c_str(), 1);
+    std::vector<std::string> runs{"first run\r\n", "second\x1b run\r\n"};
+    std::string printed;
+    OutputChannel channel;
+    for (const std::string& run : runs) {
+        openChannel(channel, printerRun());
+        EXPECT_EQ(channel.printer.fd, -1) << "opened before the first character";
+        writeText(channel, run.substr(0, run.size() - 2));
+        endLine(channel);
+        printed += run;
+        EXPECT_EQ(readWholeFile(printer), printed) << "held back on the way to the printer";
+        closeChannel(channel);
+        EXPECT_EQ(channel.printer.fd, -1);
+    }
+    EXPECT_EQ(readWholeFile(printer), printed);
+    EXPECT_FALSE(fs::exists(folder.file("Quad.Dat"))) << "a printer run wrote a disc file";
+}
+
+TEST_F(PrinterChannel, ARefusedWriteIsReportedAndClosesThePrinter) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    ::setenv("KORVANTH_PRINTER", "/dev/full", 1);
+    OutputChannel channel;
+    openChannel(channel, printerRun());
+    expectFailure(failureOf([&] { writeText(channel, "A"); }), FatalError::OutOfPaper, CodeLocation::PrinterWrite);
+    EXPECT_EQ(channel.printer.fd, -1);
+    EXPECT_NO_THROW(closeChannel(channel));
+}
+
+TEST_F(PrinterChannel, NoPrinterIsDeviceUnavailableAtTheFirstCharacter) {
+    if (machineHasAPrinterDevice()) {
+        GTEST_SKIP() << "this machine has a printer device";
+    }
+    fs::create_directories(folder.path / "empty");
+    ::unsetenv("KORVANTH_PRINTER");
+    ::setenv("PATH", (folder.path / "empty").string().c_str(), 1);
+    OutputChannel channel;
+    openChannel(channel, printerRun());
+    writeText(channel, "");
+    expectFailure(failureOf([&] { writeText(channel, "\r\n"); }), FatalError::DeviceUnavailable,
+                  CodeLocation::PrinterOpen);
+    EXPECT_EQ(channel.printer.fd, -1);
+}
+
+TEST_F(PrinterChannel, APrinterThatCannotBeOpenedIsDeviceUnavailable) {
+    ::setenv("KORVANTH_PRINTER", folder.file("no/such/printer").c_str(), 1);
+    OutputChannel channel;
+    openChannel(channel, printerRun());
+    expectFailure(failureOf([&] { writeText(channel, "x"); }), FatalError::DeviceUnavailable,
+                  CodeLocation::PrinterOpen);
+}
+
+TEST_F(PrinterChannel, TheSpoolerReceivesTheBytesAndItsFailureIsReportedAtTheClose) {
+    if (machineHasAPrinterDevice()) {
+        GTEST_SKIP() << "this machine has a printer device";
+    }
+    std::string spooled = folder.file("spooled");
+    fakeSpooler("cat > '" + spooled + "'");
+    OutputChannel channel;
+    openChannel(channel, printerRun());
+    writeText(channel, "HEX 1");
+    endLine(channel);
+    EXPECT_GT(channel.printer.spooler, 0);
+    EXPECT_NO_THROW(closeChannel(channel));
+    EXPECT_EQ(readWholeFile(spooled), "HEX 1\r\n");
+
+    fakeSpooler("cat > /dev/null; exit 1");
+    openChannel(channel, printerRun());
+    writeText(channel, "HEX 2");
+    expectFailure(failureOf([&] { closeChannel(channel); }), FatalError::DeviceUnavailable,
+                  CodeLocation::PrinterSpooler);
+    EXPECT_EQ(channel.printer.fd, -1);
+    EXPECT_EQ(channel.printer.spooler, -1);
+    EXPECT_NO_THROW(closeChannel(channel));
+}
+
+}  // namespace
+}  // namespace korvanth

@@ -1,0 +1,181 @@
+#include "platform/console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvanth {
+namespace {
+
+// A pipe that holds bytes written in advance, or collects what the console writes.
+struct Pipe {
+    int readEnd = -1;
+    int writeEnd = -1;
+    Pipe() {
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            readEnd = ends[0];
+            writeEnd = ends[1];
+        }
+    }
+    ~Pipe() {
+        closeWriteEnd();
+        if (readEnd >= 0) {
+            ::close(readEnd);
+        }
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    void closeWriteEnd() {
+        if (writeEnd >= 0) {
+            ::close(writeEnd);
+            writeEnd = -1;
+        }
+    }
+    void put(const std::string& bytes) {
+        ASSERT_EQ(::write(writeEnd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    std::string drain() {
+        closeWriteEnd();
+        std::string bytes;
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(readEnd, buffer, sizeof buffer)) > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    }
+};
+
+Console streamConsole(const Pipe& in, const Pipe& out) {
+    Console console;
+    console.mode = ConsoleMode::Stream;
+    console.inFd = in.readEnd;
+    console.outFd = out.writeEnd;
+    return console;
+}
+
+TEST(StreamConsoleOutput, WritesBytesUnchangedAndCountsTheColumn) {
+    Pipe in;
+    Pipe out;
+    Console console = streamConsole(in, out);
+    consoleWrite(console, "Quadrant ");
+    EXPECT_EQ(consoleColumn(console), 10);
+    consoleWrite(console, "\r\nab");
+    EXPECT_EQ(consoleColumn(console), 3);
+    EXPECT_EQ(out.drain(), "Quadrant \r\nab");
+}
+
+TEST(StreamConsoleOutput, ScreenSetUpWritesNothing) {
+    Pipe in;
+    Pipe out;
+    Console console = streamConsole(in, out);
+    setTextMode(console);
+    setColours(console, 0, 7, 7);
+    clearScreen(console);
+    consoleWrite(console, "x");
+    EXPECT_EQ(out.drain(), "x");
+}
+
+struct ReplyLineCase {
+    const char* name;
+    std::string input;
+    std::vector<std::optional<std::string>> lines;  // what successive reads give
+};
+
+void PrintTo(const ReplyLineCase& c, std::ostream* out) { *out << c.name; }
+
+class StreamReplyLine : public ::testing::TestWithParam<ReplyLineCase> {};
+
+TEST_P(StreamReplyLine, ReadsOneLineAtATime) {
+    const ReplyLineCase& c = GetParam();
+    Pipe in;
+    Pipe out;
+    in.put(c.input);
+    in.closeWriteEnd();
+    Console console = streamConsole(in, out);
+    for (std::size_t index = 0; index < c.lines.size(); ++index) {
+        EXPECT_EQ(readReplyLine(console), c.lines[index]) << "read " << index;
+    }
+}
+
+const std::string longLine(300, 'x');
+const std::string hugeLine(9000, 'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StreamReplyLine,
+    ::testing::Values(
+        ReplyLineCase{"LfLines", "5\nabc\n", {"5", "abc", std::nullopt, std::nullopt}},
+        ReplyLineCase{"CrLfLines", "5\r\n\r\nx\r\n", {"5", "", "x", std::nullopt}},
+        ReplyLineCase{"EmptyInput", "", {std::nullopt, std::nullopt}},
+        ReplyLineCase{"LastLineWithoutLf", "a\nlast", {"a", "last", std::nullopt}},
+        ReplyLineCase{"InnerCrKept", "a\rb\n", {"a\rb"}},
+        ReplyLineCase{"LongLineKeeps255", longLine + "\nnext\n",
+                      {std::string(255, 'x'), "next", std::nullopt}},
+        ReplyLineCase{"LineLongerThanOneRead", hugeLine + "\nnext\n",
+                      {std::string(255, 'y'), "next", std::nullopt}},
+        ReplyLineCase{"CtrlCEndsTheLine", "ab\x03" "cd\nnext\n", {"ab\x03", "next"}},
+        ReplyLineCase{"CtrlCBeyondTheLimitStillCounts", longLine + "\x03\n",
+                      {std::string(255, 'x') + "\x03"}}),
+    [](const ::testing::TestParamInfo<ReplyLineCase>& info) { return std::string(info.param.name); });
+
+TEST(StreamReplyLine, InputArrivingLaterIsNotLost) {
+    Pipe in;
+    Pipe out;
+    Console console = streamConsole(in, out);
+    in.put("first\nsec");
+    EXPECT_EQ(readReplyLine(console), "first");
+    in.put("ond\n");
+    EXPECT_EQ(readReplyLine(console), "second");
+    in.closeWriteEnd();
+    EXPECT_EQ(readReplyLine(console), std::nullopt);
+}
+
+Console screenConsole() {
+    Console console;
+    console.mode = ConsoleMode::Screen;
+    return console;
+}
+
+TEST(ScreenConsole, WritesIntoTheModelAtTheCurrentColours) {
+    Console console = screenConsole();
+    setColours(console, 0, 7, 7);
+    clearScreen(console);
+    consoleWrite(console, "Hi\r\nthere");
+    EXPECT_EQ(screenRowText(console.screen, 1).substr(0, 3), "Hi ");
+    EXPECT_EQ(screenRowText(console.screen, 2).substr(0, 6), "there ");
+    EXPECT_EQ(cellAt(console.screen, 2, 1).foreground, 0);
+    EXPECT_EQ(cellAt(console.screen, 25, 80).background, 7);
+    EXPECT_EQ(console.screen.border, 7);
+    EXPECT_EQ(consoleColumn(console), 6);
+}
+
+TEST(ScreenConsole, ColumnReaches81AfterAFullRow) {
+    Console console = screenConsole();
+    consoleWrite(console, std::string(80, 'a'));
+    EXPECT_EQ(consoleColumn(console), 81);
+}
+
+TEST(ScreenConsole, ScriptedKeysComeInOrderThenTheEndOfInput) {
+    Console console = screenConsole();
+    console.scriptedKeys = {Key{KeyKind::Character, 'a'}, Key{KeyKind::Enter}};
+    discardWaitingKeys(console);
+    EXPECT_EQ(readKey(console).character, 'a');
+    EXPECT_EQ(readKey(console).kind, KeyKind::Enter);
+    EXPECT_EQ(readKey(console).kind, KeyKind::EndOfInput);
+    EXPECT_EQ(readKey(console).kind, KeyKind::EndOfInput);
+}
+
+TEST(ScreenConsole, BeepsAreCounted) {
+    Console console = screenConsole();
+    beep(console);
+    beep(console);
+    EXPECT_EQ(console.beepCount, 2);
+}
+
+}  // namespace
+}  // namespace korvanth

@@ -1,0 +1,263 @@
+// The terminal layer on a real terminal: the probe program runs in a private tmux
+// pane, keys are typed into it and the pane's text and colours are read back.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace korvanth::testing {
+namespace {
+
+struct PaneColour {
+    int foreground = -1;
+    int background = -1;
+    bool operator==(const PaneColour&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PaneColour& colour) {
+    return out << "{fg " << colour.foreground << ", bg " << colour.background << "}";
+}
+
+void applySgr(const std::string& parameters, PaneColour& colour) {
+    std::vector<int> codes;
+    std::stringstream in(parameters);
+    std::string part;
+    while (std::getline(in, part, ';')) codes.push_back(part.empty() ? 0 : std::stoi(part));
+    if (codes.empty()) codes.push_back(0);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        int code = codes[i];
+        if (code == 0) colour = {};
+        if (code >= 30 && code <= 37) colour.foreground = code - 30;
+        if (code >= 90 && code <= 97) colour.foreground = code - 90 + 8;
+        if (code == 39) colour.foreground = -1;
+        if (code >= 40 && code <= 47) colour.background = code - 40;
+        if (code >= 100 && code <= 107) colour.background = code - 100 + 8;
+        if (code == 49) colour.background = -1;
+        if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+            (code == 38 ? colour.foreground : colour.background) = codes[i + 2];
+            i += 2;
+        }
+    }
+}
+
+// The colours of every character of every row, from `capture-pane -e` (whose colour
+// changes carry on from one row to the next).
+std::vector<std::vector<PaneColour>> paneColours(const std::string& captured) {
+    std::vector<std::vector<PaneColour>> rows(1);
+    PaneColour current;
+    for (std::size_t i = 0; i < captured.size(); ++i) {
+        char character = captured[i];
+        if (character == '\x1b' && i + 1 < captured.size() && captured[i + 1] == '[') {
+            std::size_t end = captured.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
+            if (end == std::string::npos) break;
+            if (captured[end] == 'm') applySgr(captured.substr(i + 2, end - i - 2), current);
+            i = end;
+        } else if (character == '\n') {
+            rows.emplace_back();
+        } else {
+            rows.back().push_back(current);
+        }
+    }
+    return rows;
+}
+
+PaneColour colourAt(const std::vector<std::vector<PaneColour>>& rows, std::size_t row, std::size_t column) {
+    if (row >= rows.size() || column >= rows[row].size()) return {};
+    return rows[row][column];
+}
+
+std::vector<std::string> paneLines(const std::string& captured) {
+    std::vector<std::string> lines;
+    std::stringstream in(captured);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> fileLines(const std::string& name) {
+    return paneLines(readWholeFile(name));
+}
+
+// The probe between two snapshots of the pane's terminal modes; the shell's line
+// after it shows where the shell carries on.
+std::string probeCommand(const TempFolder& folder, const std::string& term, const std::string& redirection = "") {
+    return std::string("stty -g > ") + shellQuoted(folder.file("before")) + "; TERM=" + term + " " +
+           shellQuoted(TERMINAL_PROBE) + " " + shellQuoted(folder.file("keys")) + redirection +
+           "; status=$?; stty -g > " + shellQuoted(folder.file("after")) + "; echo EXIT=$status; exit $status";
+}
+
+class TerminalSession : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    }
+};
+
+struct KeyCase {
+    const char* tmuxKey;
+    const char* decoded;
+};
+
+// Each key goes out on its own and is logged before the next, so an Esc is never
+// typed together with the following key.
+constexpr KeyCase keyCases[] = {
+    {"Left", "Left"},
+    {"Right", "Right"},
+    {"Home", "Home"},
+    {"End", "End"},
+    {"C-Left", "CtrlLeft"},
+    {"C-Right", "CtrlRight"},
+    {"C-End", "CtrlEnd"},
+    {"IC", "Insert"},
+    {"DC", "Delete"},
+    {"BSpace", "Backspace"},
+    {"C-h", "Backspace"},
+    {"Escape", "Escape"},
+    {"Tab", "Tab"},
+    {"Enter", "Enter"},
+    {"C-j", "Enter"},
+    {"a", "Character a"},
+    {"Space", "Character  "},
+    {"~", "Character ~"},
+    {"F1", "FunctionKey"},
+    {"F12", "FunctionKey"},
+    {"Up", "Refused"},
+    {"Down", "Refused"},
+    {"PPage", "Refused"},
+    {"NPage", "Refused"},
+    {"M-x", "Refused"},
+    {"C-a", "Refused"},
+    {"C-z", "Refused"},
+    {"Left", "Left"},
+    {"C-c", "CtrlC"},
+};
+
+TEST_P(TerminalSession, DecodesEveryEditingKeyAndResize) {
+    TempFolder folder;
+    TmuxSession session(probeCommand(folder, GetParam()));
+    ASSERT_TRUE(session.started);
+    ASSERT_TRUE(session.waitForText("Keys read: 0"));
+
+    std::size_t sent = 0;
+    auto logged = [&] { return fileLines(folder.file("keys")).size() == sent; };
+    for (const KeyCase& key : keyCases) {
+        if (std::string(key.decoded) == "CtrlC") {
+            session.resize(90, 30);
+            ++sent;
+            ASSERT_TRUE(waitUntil(logged)) << "no key logged after resizing";
+        }
+        session.sendKeys({key.tmuxKey});
+        ++sent;
+        ASSERT_TRUE(waitUntil(logged)) << "no key logged after " << key.tmuxKey;
+    }
+
+    std::vector<std::string> expected;
+    for (const KeyCase& key : keyCases) {
+        if (std::string(key.decoded) == "CtrlC") expected.push_back("Resize");
+        expected.push_back(key.decoded);
+    }
+    EXPECT_EQ(fileLines(folder.file("keys")), expected);
+    EXPECT_EQ(session.exitStatus(), 0);
+}
+
+TEST_P(TerminalSession, DrawsTextColoursBorderAndCursor) {
+    TempFolder folder;
+    TmuxSession session(probeCommand(folder, GetParam()), 90, 30);
+    ASSERT_TRUE(session.started);
+    ASSERT_TRUE(session.waitForText("Keys read: 0"));
+
+    std::vector<std::string> lines = paneLines(session.capture());
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("Plain in default colours", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("Black on grey", 0), 0u);
+
+    auto colours = paneColours(session.capture(true));
+    const PaneColour terminalDefault{-1, -1};
+    const PaneColour blackOnGrey{0, 7};
+    EXPECT_EQ(colourAt(colours, 0, 0), terminalDefault);
+    EXPECT_EQ(colourAt(colours, 2, 0), blackOnGrey);
+    EXPECT_EQ(colourAt(colours, 3, 79), blackOnGrey);
+    EXPECT_EQ(colourAt(colours, 24, 79), terminalDefault) << "the last row of the screen";
+    EXPECT_EQ(colourAt(colours, 0, 80).background, 7) << "the border right of the screen";
+    EXPECT_EQ(colourAt(colours, 25, 0).background, 7) << "the border below the screen";
+    EXPECT_EQ(colourAt(colours, 29, 89).background, 7) << "the border's far corner";
+
+    EXPECT_EQ(commandOutput(session.tmux("display-message -p -t 0 '#{cursor_y} #{cursor_x}'")), "3 12\n");
+    session.sendKeys({"C-c"});
+    EXPECT_EQ(session.exitStatus(), 0);
+}
+
+TEST_P(TerminalSession, GivesTheTerminalBackWithTheLastScreenVisible) {
+    TempFolder folder;
+    TmuxSession session(probeCommand(folder, GetParam()));
+    ASSERT_TRUE(session.started);
+    ASSERT_TRUE(session.waitForText("Keys read: 0"));
+    session.sendKeys({"C-c"});
+    ASSERT_EQ(session.exitStatus(), 0);
+
+    EXPECT_FALSE(readWholeFile(folder.file("before")).empty());
+    EXPECT_EQ(readWholeFile(folder.file("after")), readWholeFile(folder.file("before")));
+    std::vector<std::string> lines = paneLines(session.capture());
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0].rfind("Plain in default colours", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("Black on grey", 0), 0u);
+    EXPECT_EQ(lines[3].rfind("Keys read: 0", 0), 0u);
+    EXPECT_EQ(lines[4].rfind("Probe ended", 0), 0u);
+    EXPECT_EQ(lines[5], "EXIT=0") << "the shell carries on right under the last text";
+}
+
+TEST_P(TerminalSession, EndsInputWhenTheKeyboardIsGone) {
+    TempFolder folder;
+    TmuxSession session(probeCommand(folder, GetParam(), " < /dev/null"));
+    ASSERT_TRUE(session.started);
+    ASSERT_EQ(session.exitStatus(), 0);
+    EXPECT_EQ(fileLines(folder.file("keys")), std::vector<std::string>{"EndOfInput"});
+    EXPECT_EQ(readWholeFile(folder.file("after")), readWholeFile(folder.file("before")));
+    EXPECT_TRUE(session.waitForText("Probe ended"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalSession, ::testing::Values("screen", "tmux-256color"));
+
+TEST(TerminalWithoutColours, DrawsPlainText) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    TempFolder folder;
+    TmuxSession session(probeCommand(folder, "vt100"));
+    ASSERT_TRUE(session.started);
+    ASSERT_TRUE(session.waitForText("Keys read: 0"));
+    auto colours = paneColours(session.capture(true));
+    EXPECT_EQ(colourAt(colours, 2, 0), PaneColour{});
+    EXPECT_EQ(colourAt(colours, 3, 0), PaneColour{});
+    session.sendKeys({"C-c"});
+    EXPECT_EQ(session.exitStatus(), 0);
+}
+
+struct RefusedCase {
+    const char* term;
+    const char* reason;
+};
+
+class RefusedTerminal : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedTerminal, IsLeftUntouched) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    TempFolder folder;
+    TmuxSession session(probeCommand(folder, GetParam().term));
+    ASSERT_TRUE(session.started);
+    ASSERT_EQ(session.exitStatus(), 3);
+    EXPECT_EQ(readWholeFile(folder.file("keys")), std::string("refused: ") + GetParam().reason + "\n");
+    EXPECT_EQ(readWholeFile(folder.file("after")), readWholeFile(folder.file("before")));
+    std::vector<std::string> lines = paneLines(session.capture());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "EXIT=3") << "nothing was written to the terminal before the shell's line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RefusedTerminal,
+                         ::testing::Values(RefusedCase{"dumb", "the terminal cannot move its cursor"},
+                                           RefusedCase{"no-such-terminal", "the terminal type is not known"}));
+
+}  // namespace
+}  // namespace korvanth::testing
