@@ -1,9 +1,11 @@
 #include "platform/console.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace korvanth {
@@ -42,6 +44,14 @@ void advanceStreamColumn(Console& console, std::string_view bytes) {
 void readMoreInput(Console& console) {
     char buffer[4096];
     for (;;) {
+        // An interrupt while a reply is awaited is the user's Ctrl+C; any other signal
+        // ends the program in order.
+        if (pendingSignal() == SIGINT) {
+            clearPendingSignal();
+            console.streamInput += "\x03\n";
+            return;
+        }
+        endIfSignalled();
         const ssize_t got = ::read(console.inFd, buffer, sizeof buffer);
         if (got > 0) {
             console.streamInput.append(buffer, static_cast<std::size_t>(got));

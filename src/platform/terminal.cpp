@@ -19,6 +19,8 @@
 // (Enter), 27 (Esc alone; Esc followed at once by another key is Alt with a key).
 #include "platform/terminal.h"
 
+#include "platform/signals.h"
+
 #include <curses.h>
 #include <sys/ioctl.h>
 #include <term.h>
@@ -311,7 +313,15 @@ Key readTerminalKey() {
         errno = 0;
         int code = getch();
         if (code == ERR) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                // An interrupt during a reply is taken as the typed Ctrl+C.
+                if (pendingSignal() == SIGINT) {
+                    clearPendingSignal();
+                    return {KeyKind::CtrlC, 0};
+                }
+                endIfSignalled();
+                continue;
+            }
             return {KeyKind::EndOfInput, 0};
         }
         KeyKind kind = kindOfCode(code);

@@ -18,7 +18,7 @@ TEST(RandomSource, StartsAt327680) { EXPECT_EQ(RandomSource{}.generatorState, 32
 TEST(RandomSource, ThreeDrawsFromTheStartValue) {
     struct Expected {
         std::uint32_t state;
-        double shown;  // the figure of Part 2.1, seven decimals
+        double shown;  // the value as the program documents it, seven decimals
     };
     const Expected expected[] = {{11837123, 0.7055475}, {8949370, 0.5334240}, {9722709, 0.5795186}};
     RandomSource source;

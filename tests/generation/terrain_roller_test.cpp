@@ -28,7 +28,7 @@ constexpr std::uint32_t lastStateOfRoll(std::uint64_t roll) { return firstStateO
 constexpr std::uint32_t subRoll85 = 14260633;  // 84.9999964 rounds to 85.0
 constexpr std::uint32_t subRoll54 = 9059697;   // 9059696 gives 53.9999962, exact in float
 
-// The terrain table of Part 2.3 without its second-draw rows 3 and 100: every roll not named
+// The terrain table without its second-draw rows 3 and 100: every roll not named
 // here is EmptySpace, and the printer differs from the disc only at roll 91.
 TerrainClass expectedClass(int roll, Destination destination) {
     static const std::map<int, TerrainClass> named = {
