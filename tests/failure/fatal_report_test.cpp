@@ -1,0 +1,94 @@
+#include "failure/fatal_report.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace korvanth {
+namespace {
+
+using testing::TempFolder;
+using testing::readWholeFile;
+
+struct ReportFixture {
+    TempFolder folder;
+    Console console;
+    OutputChannel channel;
+    std::string screenFile = folder.file("screen");
+
+    ReportFixture() {
+        console.outFd = ::open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    ~ReportFixture() { ::close(console.outFd); }
+    ReportFixture(const ReportFixture&) = delete;
+    ReportFixture& operator=(const ReportFixture&) = delete;
+};
+
+TEST(FatalReport, ReportLines) {
+    struct Case {
+        FatalFailure failure;
+        std::string expected;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {{FatalError::DiskFull, CodeLocation::DiscWrite},
+         "\r\nDisk full in module VARLO    at address " + std::string(codeLocationText(CodeLocation::DiscWrite)) +
+             "\r\n",
+         1},
+        {{FatalError::DeviceUnavailable, CodeLocation::PrinterOpen},
+         "\r\nDevice unavailable in module VARLO    at address " +
+             std::string(codeLocationText(CodeLocation::PrinterOpen)) + "\r\n",
+         1},
+        {{FatalError::OutOfMemory, CodeLocation::StartUpMemory}, "\r\nOut of memory\r\n", 1},
+        {{FatalError::Break, CodeLocation::ConsoleBreak}, "*Break*", 130},
+    };
+    for (const Case& c : cases) {
+        ReportFixture fixture;
+        ::write(fixture.console.outFd, "typed", 5);
+        EXPECT_EQ(reportFatalError(fixture.console, fixture.channel, c.failure), c.status);
+        EXPECT_EQ(readWholeFile(fixture.screenFile), "typed" + c.expected) << "no key prompt on a stream";
+    }
+}
+
+TEST(FatalReport, HeldBackTextReachesTheFileBeforeItCloses) {
+    ReportFixture fixture;
+    RunSettings settings;
+    settings.fileName = fixture.folder.file("quad.dat");
+    openChannel(fixture.channel, settings);
+    writeText(fixture.channel, "kept\r\n");
+    reportFatalError(fixture.console, fixture.channel, {FatalError::DeviceIoError, CodeLocation::DiscWrite});
+    EXPECT_EQ(fixture.channel.disc.fd, -1);
+    EXPECT_EQ(readWholeFile(settings.fileName), "kept\r\n");
+}
+
+TEST(FatalReport, ScreenReportWaitsForOneKey) {
+    ReportFixture fixture;
+    fixture.console.mode = ConsoleMode::Screen;
+    fixture.console.scriptedKeys = {Key{KeyKind::Character, 'x'}, Key{KeyKind::Character, 'y'}};
+    EXPECT_EQ(reportFatalError(fixture.console, fixture.channel, {FatalError::PathNotFound, CodeLocation::DiscCreate}),
+              1);
+    EXPECT_EQ(fixture.console.scriptedKeys.size(), 1u) << "exactly one key is taken";
+    EXPECT_EQ(screenRowText(fixture.console.screen, 1).substr(0, 1), " ");
+    EXPECT_EQ(screenRowText(fixture.console.screen, 2).rfind("Path not found in module VARLO    at address ", 0), 0u);
+    EXPECT_EQ(screenRowText(fixture.console.screen, 4).rfind("Hit any key to return to system", 0), 0u);
+    EXPECT_EQ(fixture.console.screen.cursorRow, 5);
+}
+
+TEST(FatalReport, SignalEndsWithTheSignalsStatusAndClosesTheFile) {
+    ReportFixture fixture;
+    RunSettings settings;
+    settings.fileName = fixture.folder.file("quad.dat");
+    openChannel(fixture.channel, settings);
+    writeText(fixture.channel, "kept");
+    EXPECT_EQ(endOnSignal(fixture.channel, Interruption{15}), 143);
+    EXPECT_EQ(readWholeFile(settings.fileName), "kept");
+    EXPECT_EQ(readWholeFile(fixture.screenFile), "");
+}
+
+}  // namespace
+}  // namespace korvanth

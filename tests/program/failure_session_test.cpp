@@ -1,0 +1,214 @@
+// How the built program ends when a destination fails, a reply is broken off, or a
+// signal arrives: the exact report, what the file keeps, and the exit status.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "common/fatal_error.h"
+#include "support/listing_run.h"
+#include "support/program_process.h"
+#include "support/program_run.h"
+
+namespace korvanth {
+namespace {
+
+using testing::ProgramProcess;
+using testing::ProgramResult;
+using testing::ProgramRun;
+using testing::TempFolder;
+
+const std::string filePrompt = "     Save Filename <QUAD.DAT>  ";
+const std::string sectorPrompt = "How many Sectors";
+const std::string discStandby = "               Standby, Generating and Saving Quadrant/Sector\r\n";
+const std::string printerStandby =
+    "\r\n\r\n\r\n               Standby, Generating and Printing Quadrant/Sector\r\n";
+
+std::string reportLine(FatalError error, CodeLocation location) {
+    return "\r\n" + std::string(fatalErrorMessage(error)) + " in module VARLO    at address " +
+           std::string(codeLocationText(location)) + "\r\n";
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+ProgramResult run(const TempFolder& folder, const std::string& input, std::vector<std::string> environment = {},
+                  long fileSizeLimit = -1) {
+    ProgramRun options;
+    options.input = input;
+    options.environment = std::move(environment);
+    options.fileSizeLimit = fileSizeLimit;
+    return testing::runProgram(KORVANTH_BINARY, folder, options);
+}
+
+TEST(FailureSession, DiscFileNamesThatCannotBeOpenedEndBeforeTheSectorQuestion) {
+    struct Case {
+        std::string name;
+        FatalError error;
+        CodeLocation location;
+    };
+    const std::vector<Case> cases{
+        {"nodir/x.dat", FatalError::PathNotFound, CodeLocation::DiscCreate},
+        {"a*b.dat", FatalError::BadFileName, CodeLocation::DiscNameCheck},
+        {"a.b.c", FatalError::BadFileName, CodeLocation::DiscNameCheck},
+        {"sub", FatalError::PathFileAccessError, CodeLocation::DiscOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        std::filesystem::create_directory(folder.path / "sub");
+        ProgramResult result = run(folder, "\nd\n" + c.name + "\n1\n\n\n\nN\n");
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_TRUE(endsWith(result.output, filePrompt + c.name + "\r\n" + reportLine(c.error, c.location)))
+            << result.output;
+        EXPECT_EQ(result.output.find(sectorPrompt), std::string::npos);
+    }
+}
+
+TEST(FailureSession, FullDiscKeepsWhatWasWritten) {
+    TempFolder folder;
+    ProgramResult full = run(folder, "\nd\n/dev/full\n1\n\n\n\nN\n");
+    EXPECT_EQ(full.exitStatus, 1);
+    EXPECT_TRUE(endsWith(full.output, discStandby + reportLine(FatalError::DiskFull, CodeLocation::DiscWrite)))
+        << full.output;
+
+    const std::string listing = testing::ListingRun().produce(testing::discSettings(9));
+    for (long limit : {5000L, 100000L, 300000L}) {
+        TempFolder limited;
+        ProgramResult result = run(limited, "\nd\nquad.dat\n\n\n\n\nN\n", {}, limit);
+        EXPECT_EQ(result.exitStatus, 1) << limit;
+        EXPECT_TRUE(endsWith(result.output, reportLine(FatalError::DiskFull, CodeLocation::DiscWrite)));
+        const std::string kept = testing::readWholeFile(limited.file("quad.dat"));
+        EXPECT_EQ(kept.size(), static_cast<std::size_t>(limit));
+        EXPECT_EQ(kept, listing.substr(0, kept.size()));
+    }
+}
+
+TEST(FailureSession, PrinterFileGetsThePrinterListing) {
+    TempFolder folder;
+    const std::string printer = folder.file("printer.txt");
+    ProgramResult result = run(folder, "\np\n2\n\n\nN\n", {"KORVANTH_PRINTER=" + printer});
+    EXPECT_EQ(result.exitStatus, 0);
+    testing::ListingRun engine;
+    RunSettings settings = testing::discSettings(2);
+    settings.destination = Destination::Printer;
+    EXPECT_EQ(testing::readWholeFile(printer), engine.produce(settings));
+    const std::string question = "       Do you want to create another Quadrent/Sector?   N\r\n";
+    EXPECT_TRUE(endsWith(result.output, "   Highest Planetary Value  <73>  \r\n" + printerStandby +
+                                            printerStandby + "\r\n\r\n\r\n" + question))
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Quad.Dat")));
+}
+
+TEST(FailureSession, PrinterFailures) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> environment;
+        FatalError error;
+        CodeLocation location;
+    };
+    const bool machineHasPrinter =
+        std::filesystem::exists("/dev/lp0") || std::filesystem::exists("/dev/usb/lp0");
+    std::vector<Case> cases{
+        {"out of paper", {"KORVANTH_PRINTER=/dev/full"}, FatalError::OutOfPaper, CodeLocation::PrinterWrite},
+        {"cannot open", {"KORVANTH_PRINTER=/nonexistent/dir/lp"}, FatalError::DeviceUnavailable,
+         CodeLocation::PrinterOpen},
+    };
+    if (!machineHasPrinter) {
+        cases.push_back({"no printer", {"PATH=/nonexistent"}, FatalError::DeviceUnavailable, CodeLocation::PrinterOpen});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        ::unsetenv("KORVANTH_PRINTER");
+        ProgramResult result = run(folder, "\np\n\n\n\nN\n", c.environment);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_TRUE(endsWith(result.output, "<73>  \r\n" + printerStandby + reportLine(c.error, c.location)))
+            << result.output;
+    }
+}
+
+TEST(FailureSession, BreakInAPipedReply) {
+    TempFolder folder;
+    ProgramResult result = run(folder, "\nd\nq.dat\n12\x03\n");
+    EXPECT_EQ(result.exitStatus, 130);
+    EXPECT_TRUE(endsWith(result.output, "     How many Sectors  <9>  12*Break*")) << result.output;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("q.dat"))) << "the file was opened at its question";
+}
+
+TEST(FailureSession, PrinterIsClosedBeforeTheLastQuestion) {
+    TempFolder folder;
+    const std::string fifo = folder.file("printer.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProgramProcess program(KORVANTH_BINARY, folder, {"KORVANTH_PRINTER=" + fifo});
+    program.type("\np\n1\n\n\n");
+    std::string printed;
+    bool printerClosed = false;
+    std::thread reader([&] {
+        int fd = ::open(fifo.c_str(), O_RDONLY);
+        char buffer[65536];
+        ssize_t got;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0) printed.append(buffer, got);
+        ::close(fd);
+        printerClosed = true;
+    });
+    ASSERT_TRUE(program.waitForOutput("another Quadrent/Sector?"));
+    // The program now waits for the answer; the printer must already be closed.
+    EXPECT_TRUE(ProgramProcess::waitFor([&] { return printerClosed; }, 5));
+    program.type("N\n");
+    EXPECT_EQ(program.exitStatus(), 0);
+    reader.join();
+    EXPECT_NE(printed.find("REPORT FOR QUADRANT"), std::string::npos);
+}
+
+TEST(FailureSession, SignalDuringTheListingKeepsAPrefixOfIt) {
+    TempFolder folder;
+    const std::string fifo = folder.file("quad.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProgramProcess program(KORVANTH_BINARY, folder);
+    program.type("\nd\nquad.fifo\n\n\n\n\n");
+    int fd = ::open(fifo.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::string received;
+    char buffer[4096];
+    // Read a little, so that the program is in the middle of its listing, then stop it.
+    while (received.size() < 100000) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        ASSERT_GT(got, 0);
+        received.append(buffer, got);
+    }
+    ::kill(program.pid, SIGTERM);
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) received.append(buffer, got);
+    ::close(fd);
+    EXPECT_EQ(program.exitStatus(), 143);
+    const std::string listing = testing::ListingRun().produce(testing::discSettings(9));
+    EXPECT_LT(received.size(), listing.size());
+    EXPECT_EQ(received, listing.substr(0, received.size()));
+    EXPECT_TRUE(endsWith(program.output(), discStandby)) << "no report after a signal";
+}
+
+TEST(FailureSession, SignalAtAPrompt) {
+    struct Case {
+        int signalNumber;
+        int status;
+        std::string ending;
+    };
+    for (const Case& c : {Case{SIGINT, 130, "     Enter Quadrant Number <1>  *Break*"},
+                          Case{SIGTERM, 143, "     Enter Quadrant Number <1>  "},
+                          Case{SIGHUP, 129, "     Enter Quadrant Number <1>  "}}) {
+        SCOPED_TRACE(c.signalNumber);
+        TempFolder folder;
+        ProgramProcess program(KORVANTH_BINARY, folder);
+        ASSERT_TRUE(program.waitForOutput("Enter Quadrant Number"));
+        ::kill(program.pid, c.signalNumber);
+        EXPECT_EQ(program.exitStatus(), c.status);
+        EXPECT_TRUE(endsWith(program.output(), c.ending)) << program.output();
+    }
+}
+
+}  // namespace
+}  // namespace korvanth
