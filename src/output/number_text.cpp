@@ -2,6 +2,8 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace korvanth {
@@ -105,9 +107,23 @@ void incrementDigits(std::string& digits) {
     digits.insert(digits.begin(), '1');
 }
 
+// Whole numbers below ten million have at most seven digits and need no rounding;
+// they are nearly every number of a listing.
+constexpr float shortWholeLimit = 10000000.0f;
+
+std::string wholeNumberText(std::uint32_t whole) {
+    std::array<char, 16> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole).ptr;
+    return std::string(buffer.data(), end);
+}
+
 }  // namespace
 
 std::string numberText(float value) {
+    const float positive = std::fabs(value);
+    if (positive < shortWholeLimit && positive == std::floor(positive)) {
+        return wholeNumberText(static_cast<std::uint32_t>(positive));
+    }
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
     if (isNotFinite(bits)) return notFiniteText(bits);
@@ -173,7 +189,12 @@ std::string numericFieldText(float value) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
     std::string whole;
-    if (isNotFinite(bits)) {
+    if (magnitude < std::bit_cast<std::uint32_t>(16777216.0f)) {
+        // Below 2^24 the sum of the magnitude and one half is exact in double, so its
+        // floor is the magnitude rounded half up.
+        const double exactMagnitude = std::fabs(static_cast<double>(value));
+        whole = wholeNumberText(static_cast<std::uint32_t>(std::floor(exactMagnitude + 0.5)));
+    } else if (isNotFinite(bits)) {
         whole = notFiniteText(bits);
     } else if (magnitude == 0) {
         whole = "0";

@@ -183,6 +183,18 @@ void closeChannel(OutputChannel& channel) {
     closePrinterChannel(channel.printer);
 }
 
+std::string* heldBackText(OutputChannel& channel) {
+    if (channel.destination != Destination::DiscFile || channel.disc.fd < 0) return nullptr;
+    return &channel.disc.heldBack;
+}
+
+void settleHeldBack(OutputChannel& channel) {
+    DiscFileChannel& disc = channel.disc;
+    if (disc.fd < 0 || disc.heldBack.size() < holdBackLimit) return;
+    writeOut(disc, disc.heldBack);
+    disc.heldBack.clear();
+}
+
 PrintState& channelPrintState(OutputChannel& channel) {
     return channel.destination == Destination::Printer ? channel.printerPrint : channel.discPrint;
 }

@@ -38,6 +38,13 @@ void endLine(OutputChannel& channel);
 /// Writes out what is held back and closes whatever is open; harmless when closed.
 void closeChannel(OutputChannel& channel);
 
+/// The disc file's held-back text, for rendering straight into it; nothing when the
+/// destination is not an open disc file. Call settleHeldBack after adding to it.
+std::string* heldBackText(OutputChannel& channel);
+
+/// Writes out the held-back text once it has reached its limit.
+void settleHeldBack(OutputChannel& channel);
+
 /// The print state of the channel's current destination.
 PrintState& channelPrintState(OutputChannel& channel);
 

@@ -1,5 +1,10 @@
 #include "output/print_formatter.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
 #include "output/number_text.h"
 
 namespace korvanth {
@@ -11,12 +16,8 @@ void writeLineEnd(PrintState& state, std::string& out) {
     state.printColumn = 1;
 }
 
+// The program's texts and numbers are printable ASCII, one column a character.
 void writeCharacter(PrintState& state, char c, std::string& out) {
-    // Only printable characters move the column, and so only they can wrap.
-    if (static_cast<unsigned char>(c) < 32) {
-        out += c;
-        return;
-    }
     // The screen moves the waiting cursor on by itself; no bytes, but the column
     // must follow it.
     if (state.rules.wrap == DeviceWrap::ConsoleCursor && state.printColumn > state.rules.lineWidth) {
@@ -30,6 +31,16 @@ void writeCharacter(PrintState& state, char c, std::string& out) {
 }
 
 void writeCharacters(PrintState& state, std::string_view text, std::string& out) {
+    // Most items land well inside the line: no wrap can act, so they go in whole.
+    const long lastColumn = state.printColumn + static_cast<long>(text.size()) - 1;
+    const bool noWrap = state.rules.wrap == DeviceWrap::None ||
+                        (state.rules.wrap == DeviceWrap::ConsoleCursor && lastColumn <= state.rules.lineWidth) ||
+                        (state.rules.wrap == DeviceWrap::PrinterLine && lastColumn < state.rules.lineWidth);
+    if (noWrap) {
+        out.append(text);
+        state.printColumn += static_cast<int>(text.size());
+        return;
+    }
     for (const char c : text) writeCharacter(state, c, out);
 }
 
@@ -37,6 +48,36 @@ void applyFitRule(PrintState& state, std::size_t length, std::string& out) {
     if (state.rules.lineWidth <= 0 || state.printColumn <= 1 || length == 0) return;
     const long columnsLeft = static_cast<long>(state.rules.lineWidth) - (state.printColumn - 1);
     if (static_cast<long>(length) > columnsLeft) writeLineEnd(state, out);
+}
+
+// Nearly every number of a listing is a small whole one: a hex number, a moon count, a
+// page number. Their texts are plain digits, made here without building strings.
+constexpr float smallWholeLimit = 10000000.0f;
+
+bool isSmallWhole(float value) {
+    return value >= 0 && value < smallWholeLimit && value == static_cast<float>(static_cast<int>(value));
+}
+
+void writeSmallWhole(PrintState& state, float value, std::string& out) {
+    std::array<char, 16> buffer{};
+    char* start = buffer.data();
+    char* end = start;
+    if (state.numericField) {
+        // Seven digits at most: the field's nine places always hold them.
+        std::array<char, 8> digits{};
+        const char* digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<int>(value)).ptr;
+        const std::size_t length = static_cast<std::size_t>(digitsEnd - digits.data());
+        std::fill(start, start + 9 - length, ' ');
+        std::copy(static_cast<const char*>(digits.data()), digitsEnd, start + 9 - length);
+        writeCharacters(state, std::string_view(start, 9), out);
+        return;
+    }
+    *end++ = ' ';
+    end = std::to_chars(end, buffer.data() + buffer.size(), static_cast<int>(value)).ptr;
+    *end++ = ' ';
+    const std::string_view item(start, static_cast<std::size_t>(end - start));
+    applyFitRule(state, item.size(), out);
+    writeCharacters(state, item, out);
 }
 
 }  // namespace
@@ -47,6 +88,11 @@ void printText(PrintState& state, std::string_view text, std::string& out) {
 }
 
 void printNumber(PrintState& state, float value, std::string& out) {
+    // Negative zero takes the general path, which knows its sign rules.
+    if (isSmallWhole(value) && !std::signbit(value)) {
+        writeSmallWhole(state, value, out);
+        return;
+    }
     if (state.numericField) {
         writeCharacters(state, numericFieldText(value), out);
         return;
@@ -60,7 +106,12 @@ void tabTo(PrintState& state, std::int16_t column, std::string& out) {
     const int m = column < 1 ? 0 : column - 1;
     const int target = m % state.rules.tabModulus + 1;
     if (state.printColumn > target) writeLineEnd(state, out);
-    while (state.printColumn < target) writeCharacter(state, ' ', out);
+    // The tab modulus keeps a tab within 255 blanks.
+    static const std::string blanks(255, ' ');
+    if (state.printColumn < target) {
+        writeCharacters(state, std::string_view(blanks).substr(0, static_cast<std::size_t>(target - state.printColumn)),
+                        out);
+    }
 }
 
 // The program knows a single format, "#########", so the text itself is not read.

@@ -8,33 +8,35 @@ namespace korvanth {
 
 namespace {
 
-// One buffer for all items: the listing prints a few million of them.
-// Every item is a place where a signal can end the program in order.
-std::string& itemBytes() {
+// An item is rendered straight into the disc file's held-back text; for the printer it
+// goes to the device at once. Every item is also a place where a signal can end the
+// program in order.
+template <typename Render>
+void printItem(OutputChannel& channel, Render render) {
     endIfSignalled();
+    if (std::string* heldBack = heldBackText(channel)) {
+        render(channelPrintState(channel), *heldBack);
+        settleHeldBack(channel);
+        return;
+    }
     static std::string bytes;
     bytes.clear();
-    return bytes;
+    render(channelPrintState(channel), bytes);
+    writeText(channel, bytes);
 }
 
 }  // namespace
 
 void printText(OutputChannel& channel, std::string_view text) {
-    std::string& bytes = itemBytes();
-    printText(channelPrintState(channel), text, bytes);
-    writeText(channel, bytes);
+    printItem(channel, [text](PrintState& state, std::string& out) { printText(state, text, out); });
 }
 
 void printNumber(OutputChannel& channel, float value) {
-    std::string& bytes = itemBytes();
-    printNumber(channelPrintState(channel), value, bytes);
-    writeText(channel, bytes);
+    printItem(channel, [value](PrintState& state, std::string& out) { printNumber(state, value, out); });
 }
 
 void tabTo(OutputChannel& channel, std::int16_t column) {
-    std::string& bytes = itemBytes();
-    tabTo(channelPrintState(channel), column, bytes);
-    writeText(channel, bytes);
+    printItem(channel, [column](PrintState& state, std::string& out) { tabTo(state, column, out); });
 }
 
 void beginNumericField(OutputChannel& channel, std::string_view format) {
@@ -42,9 +44,7 @@ void beginNumericField(OutputChannel& channel, std::string_view format) {
 }
 
 void endPrintLine(OutputChannel& channel) {
-    std::string& bytes = itemBytes();
-    endPrintLine(channelPrintState(channel), bytes);
-    writeText(channel, bytes);
+    printItem(channel, [](PrintState& state, std::string& out) { endPrintLine(state, out); });
 }
 
 void printEmptyLine(OutputChannel& channel) { endPrintLine(channel); }
