@@ -67,7 +67,13 @@ int reportFatalError(Console& console, OutputChannel& channel, const FatalFailur
     refreshConsole(console);
     closeEverything(channel);
     if (console.mode == ConsoleMode::Screen && failure.error != FatalError::OutOfMemory) {
-        awaitKeystroke(console);
+        // A signal while the prompt waits ends the program as it would anywhere else,
+        // not by escaping the report.
+        try {
+            awaitKeystroke(console);
+        } catch (const Interruption& interruption) {
+            return endOnSignal(channel, interruption);
+        }
     }
     return failure.error == FatalError::Break ? breakExitStatus : failureExitStatus;
 }

@@ -189,8 +189,11 @@ std::string* heldBackText(OutputChannel& channel) {
 }
 
 void settleHeldBack(OutputChannel& channel) {
+    // No item of the listing comes near this size, so the text held back after the
+    // next item still stays within its limit.
+    constexpr std::size_t roomForAnItem = 1024;
     DiscFileChannel& disc = channel.disc;
-    if (disc.fd < 0 || disc.heldBack.size() < holdBackLimit) return;
+    if (disc.fd < 0 || disc.heldBack.size() + roomForAnItem <= holdBackLimit) return;
     writeOut(disc, disc.heldBack);
     disc.heldBack.clear();
 }

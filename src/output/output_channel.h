@@ -38,11 +38,11 @@ void endLine(OutputChannel& channel);
 /// Writes out what is held back and closes whatever is open; harmless when closed.
 void closeChannel(OutputChannel& channel);
 
-/// The disc file's held-back text, for rendering straight into it; nothing when the
-/// destination is not an open disc file. Call settleHeldBack after adding to it.
+/// The disc file's held-back text, for rendering an item straight into it; nothing when
+/// the destination is not an open disc file. Call settleHeldBack before each item.
 std::string* heldBackText(OutputChannel& channel);
 
-/// Writes out the held-back text once it has reached its limit.
+/// Writes out the held-back text when one more item might not fit within its limit.
 void settleHeldBack(OutputChannel& channel);
 
 /// The print state of the channel's current destination.

@@ -15,8 +15,8 @@ template <typename Render>
 void printItem(OutputChannel& channel, Render render) {
     endIfSignalled();
     if (std::string* heldBack = heldBackText(channel)) {
-        render(channelPrintState(channel), *heldBack);
         settleHeldBack(channel);
+        render(channelPrintState(channel), *heldBack);
         return;
     }
     static std::string bytes;

@@ -310,18 +310,18 @@ void drawScreen(const ScreenModel& screen) {
 Key readTerminalKey() {
     if (!state.running || stopped) return {KeyKind::EndOfInput, 0};
     for (;;) {
+        // Checked before every read as well as after an interrupted one: a signal that
+        // came while nothing was reading (during a pause, say) must not wait for a key.
+        // An interrupt during a reply is taken as the typed Ctrl+C.
+        if (pendingSignal() == SIGINT) {
+            clearPendingSignal();
+            return {KeyKind::CtrlC, 0};
+        }
+        endIfSignalled();
         errno = 0;
         int code = getch();
         if (code == ERR) {
-            if (errno == EINTR) {
-                // An interrupt during a reply is taken as the typed Ctrl+C.
-                if (pendingSignal() == SIGINT) {
-                    clearPendingSignal();
-                    return {KeyKind::CtrlC, 0};
-                }
-                endIfSignalled();
-                continue;
-            }
+            if (errno == EINTR) continue;
             return {KeyKind::EndOfInput, 0};
         }
         KeyKind kind = kindOfCode(code);

@@ -1,0 +1,544 @@
+// The built program in a real terminal: a private tmux pane runs it with the clock
+// frozen at noon, keys are typed into it, and the pane's text, colours and terminal
+// modes are read back, also after the program has ended.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/listing_run.h"
+#include "support/program_run.h"
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace korvanth {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::readWholeFile;
+using testing::shellQuoted;
+using testing::TempFolder;
+using testing::TmuxSession;
+using testing::waitUntil;
+
+const std::array<std::string, 20> titleRows{
+    "",
+    "",
+    "",
+    "                  Korvanth Version 3.2",
+    "",
+    "",
+    "                           Released August 10, 1993 CE",
+    "",
+    "",
+    "     Originally created for use with Star Colonization/Conquest class games",
+    "",
+    "  There is a limit of nine (9) Sectors per Quadrant, be warned each",
+    "  Sector requires twenty (20) pages to print.   Each Sector can have",
+    "  planetary systems with one to three habital systems each, and is 1024 hexs",
+    "  in size (based on a 32x32 Hex map.)",
+    "",
+    "  By connecting maps an unlimited sized universe can be created.  This TORMEX",
+    "  program was written to assist the GM in creating their Universe, reducing",
+    "  Die-Roles requirements.  Life-Forms, Artifacts, and other details are",
+    "  still left up to the GM.",
+};
+
+// The prompts as the pane shows them: a captured row loses its trailing blanks.
+const std::string quadrantRow = "     Enter Quadrant Number <1>";
+const std::string destinationRow = "     (P)rinter - (D)isc File";
+const std::string fileNameRow = "     Save Filename <QUAD.DAT>";
+const std::string sectorsRow = "     How many Sectors  <9>";
+const std::string lowestRow = "     Lowest Planetary Value  <23>";
+const std::string highestRow = "     Highest Planetary Value  <73>";
+const std::string styleRow = "     Print Style, Standard 55 lines (S) or Page Feeder 50 lines (P)  <S>";
+const std::string standbyRow = "               Standby, Generating and Saving Quadrant/Sector";
+const std::string anotherRow = "       Do you want to create another Quadrent/Sector?";
+const std::string keyPromptRow = "Hit any key to return to system";
+
+// The title pause alone is two seconds; a sanitizer build is slow to start as well.
+constexpr auto dialogTimeout = 15000ms;
+
+struct PaneColour {
+    int foreground = -1;  // -1: the terminal's own colour
+    int background = -1;
+    bool operator==(const PaneColour&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PaneColour& colour) {
+    return out << "{fg " << colour.foreground << ", bg " << colour.background << "}";
+}
+
+const PaneColour terminalDefault{-1, -1};
+const PaneColour blackOnGrey{0, 7};
+
+void applySgr(const std::string& parameters, PaneColour& colour) {
+    std::vector<int> codes;
+    std::stringstream in(parameters);
+    std::string part;
+    while (std::getline(in, part, ';')) codes.push_back(part.empty() ? 0 : std::stoi(part));
+    if (codes.empty()) codes.push_back(0);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const int code = codes[i];
+        if (code == 0) colour = {};
+        if (code >= 30 && code <= 37) colour.foreground = code - 30;
+        if (code >= 90 && code <= 97) colour.foreground = code - 90 + 8;
+        if (code == 39) colour.foreground = -1;
+        if (code >= 40 && code <= 47) colour.background = code - 40;
+        if (code >= 100 && code <= 107) colour.background = code - 100 + 8;
+        if (code == 49) colour.background = -1;
+        if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+            (code == 38 ? colour.foreground : colour.background) = codes[i + 2];
+            i += 2;
+        }
+    }
+}
+
+using ColourGrid = std::vector<std::vector<PaneColour>>;
+
+// The colours of every cell from `capture-pane -e`, whose colour changes carry on
+// from one row to the next.
+ColourGrid paneColours(const std::string& captured) {
+    ColourGrid rows(1);
+    PaneColour current;
+    for (std::size_t i = 0; i < captured.size(); ++i) {
+        if (captured[i] == '\x1b' && i + 1 < captured.size() && captured[i + 1] == '[') {
+            const std::size_t end = captured.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
+            if (end == std::string::npos) break;
+            if (captured[end] == 'm') applySgr(captured.substr(i + 2, end - i - 2), current);
+            i = end;
+        } else if (captured[i] == '\n') {
+            rows.emplace_back();
+        } else {
+            rows.back().push_back(current);
+        }
+    }
+    return rows;
+}
+
+// A cell the capture left out (a trimmed blank) has the terminal's own colours.
+PaneColour colourAt(const ColourGrid& grid, int row, int column) {
+    const auto r = static_cast<std::size_t>(row - 1);
+    const auto c = static_cast<std::size_t>(column - 1);
+    if (r >= grid.size() || c >= grid[r].size()) return {};
+    return grid[r][c];
+}
+
+// The first cell of the block (1-based, inclusive) whose colour differs, or "".
+std::string firstCellNotIn(const ColourGrid& grid, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                           const PaneColour& expected) {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const PaneColour found = colourAt(grid, row, column);
+            if (!(found == expected)) {
+                std::ostringstream where;
+                where << "row " << row << " column " << column << " is " << found;
+                return where.str();
+            }
+        }
+    }
+    return "";
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+std::string fakeTimeEnvironment() {
+    const std::string library = testing::fakeTimeLibrary();
+    if (library.empty()) return "TZ=UTC ";
+    return "TZ=UTC LD_PRELOAD=" + shellQuoted(library) +
+           " FAKETIME='2024-01-01 12:00:00.002' FAKETIME_DONT_FAKE_MONOTONIC=1"
+           " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 ";
+}
+
+// The program between two snapshots of the pane's terminal modes, and then a line
+// of the shell's that shows where and in which colours the shell carries on. A shell
+// in between notes its own pid and execs the program, so the pid is the program's.
+std::string programCommand(const TempFolder& folder) {
+    const std::string program = "echo $$ > .pid; exec env TERM=tmux-256color " + fakeTimeEnvironment() +
+                                shellQuoted(KORVANTH_BINARY);
+    return "cd " + shellQuoted(folder.path.string()) + " && stty -g > .before; sh -c " + shellQuoted(program) +
+           " 2> .stderr; status=$?; stty -g > .after; echo EXIT=$status; exit $status";
+}
+
+// One program run in a pane of its own, in a folder of its own.
+struct ProgramPane {
+    TempFolder folder;
+    TmuxSession session;
+
+    explicit ProgramPane(int columns = 80, int rows = 25) : session(programCommand(folder), columns, rows) {}
+
+    std::vector<std::string> rows() const { return splitLines(session.capture()); }
+
+    /// The text of one row (1-based), trailing blanks dropped.
+    std::string row(int number) const {
+        const std::vector<std::string> all = rows();
+        const auto index = static_cast<std::size_t>(number - 1);
+        return index < all.size() ? all[index] : "";
+    }
+
+    bool waitForRow(int number, const std::string& text, std::chrono::milliseconds timeout = 5000ms) const {
+        return waitUntil([&] { return row(number) == text; }, timeout);
+    }
+
+    bool waitForDialog() const { return waitForRow(3, quadrantRow, dialogTimeout); }
+
+    /// The cursor as "row column", both 1-based.
+    std::string cursor() const {
+        const std::string reply = testing::commandOutput(
+            session.tmux("display-message -p -t 0 '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}'"));
+        return reply.substr(0, reply.find('\n'));
+    }
+
+    std::string file(const std::string& name) const { return readWholeFile(folder.file(name)); }
+
+    /// Whether the terminal modes after the program are those from before it.
+    bool terminalRestored() const {
+        const std::string before = file(".before");
+        return !before.empty() && file(".after") == before;
+    }
+
+    /// Ends the program with Ctrl+C and the keys that answer its key prompt; keys
+    /// typed before the prompt's pause is over are dropped, so they go on until it ends.
+    void breakOff() const {
+        session.sendKeys({"C-c"});
+        ASSERT_TRUE(session.waitForText(keyPromptRow));
+        std::optional<int> status;
+        waitUntil([&] {
+            session.sendKeys({"Space"});
+            status = session.exitStatus(100ms);
+            return status.has_value();
+        });
+        EXPECT_EQ(status, 130);
+    }
+
+    int programPid() const {
+        int pid = 0;
+        waitUntil([&] { return std::stringstream(file(".pid")) >> pid && pid > 0; });
+        return pid;
+    }
+};
+
+// Four upper-case hexadecimal digits, a colon and four more.
+bool isCodeLocation(const std::string& text) {
+    if (text.size() != 9) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char character = text[i];
+        const bool hex = (character >= '0' && character <= '9') || (character >= 'A' && character <= 'F');
+        if (i == 4 ? character != ':' : !hex) return false;
+    }
+    return true;
+}
+
+// The listing the engine writes from the state that a noon seed gives.
+std::string expectedListing(float sectorCount) {
+    testing::ListingRun listing;
+    return listing.produce(testing::discSettings(sectorCount), 0x58E500);
+}
+
+class ScreenSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    }
+};
+
+TEST_F(ScreenSession, TitleInStartingColoursThenDialogInBlackOnGrey) {
+    ProgramPane pane;
+    ASSERT_TRUE(pane.session.started);
+    ASSERT_TRUE(pane.waitForRow(20, titleRows[19], dialogTimeout));
+    const std::string titleCapture = pane.session.capture(true);
+    const std::vector<std::string> titleScreen = pane.rows();
+
+    ASSERT_GE(titleScreen.size(), titleRows.size());
+    for (std::size_t row = 0; row < titleRows.size(); ++row) {
+        EXPECT_EQ(titleScreen[row], titleRows[row]) << "title row " << row + 1;
+    }
+    for (std::size_t row = titleRows.size(); row < titleScreen.size(); ++row) {
+        EXPECT_EQ(titleScreen[row], "") << "row " << row + 1;
+    }
+    EXPECT_EQ(firstCellNotIn(paneColours(titleCapture), 1, 25, 1, 80, terminalDefault), "");
+
+    ASSERT_TRUE(pane.waitForDialog()) << pane.session.capture();
+    EXPECT_EQ(pane.row(1), "");
+    EXPECT_EQ(pane.row(2), "");
+    EXPECT_EQ(pane.cursor(), "3 33") << "right after the prompt's two trailing blanks";
+    EXPECT_EQ(firstCellNotIn(paneColours(pane.session.capture(true)), 1, 25, 1, 80, blackOnGrey), "");
+
+    pane.breakOff();
+}
+
+TEST_F(ScreenSession, BorderAroundTheScreenTurnsGreyWithTheColours) {
+    ProgramPane pane(100, 30);
+    ASSERT_TRUE(pane.session.started);
+    ASSERT_TRUE(pane.waitForRow(20, titleRows[19], dialogTimeout));
+    const ColourGrid title = paneColours(pane.session.capture(true));
+    EXPECT_EQ(firstCellNotIn(title, 1, 30, 1, 100, terminalDefault), "");
+
+    ASSERT_TRUE(pane.waitForDialog());
+    const ColourGrid dialog = paneColours(pane.session.capture(true));
+    EXPECT_EQ(firstCellNotIn(dialog, 1, 25, 1, 80, blackOnGrey), "");
+    EXPECT_EQ(firstCellNotIn(dialog, 1, 30, 81, 100, PaneColour{7, 7}), "") << "right of the screen";
+    EXPECT_EQ(firstCellNotIn(dialog, 26, 30, 1, 100, PaneColour{7, 7}), "") << "below the screen";
+
+    pane.breakOff();
+}
+
+// Every editing key once, on the way to a name with a run of blanks in it; each
+// key's effect shows in the name (a key that did nothing or too much spoils it).
+TEST_F(ScreenSession, EditingKeysShapeTheReplies) {
+    ProgramPane pane;
+    ASSERT_TRUE(pane.session.started);
+    ASSERT_TRUE(pane.waitForDialog());
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(7, destinationRow));
+    pane.session.sendKeys({"D", "Enter"});
+    ASSERT_TRUE(pane.waitForRow(9, fileNameRow));
+
+    // Esc goes out alone: with a key right behind it, it would be Alt with that key.
+    pane.session.sendText("junk");
+    ASSERT_TRUE(pane.waitForRow(9, fileNameRow + "  junk"));
+    pane.session.sendKeys({"Escape"});
+    ASSERT_TRUE(pane.waitForRow(9, fileNameRow));
+    EXPECT_EQ(pane.cursor(), "9 32");
+
+    // Tab pads "nw" to eight; an inserted "e" mends "new"; Ctrl+Right (insert off
+    // again) and an overwritten "ua" mend "quad"; an inserted "a" mends ".dat"; the
+    // "xx" typed at the end goes again by Backspace and Delete; Ctrl+Left and a
+    // Backspace take one blank from the run.
+    pane.session.sendKeys({"nw", "Tab", "qaud.dt", "Home", "Right", "IC", "e", "C-Right", "Right", "ua", "End",
+                           "Left", "IC", "a", "End", "xx", "BSpace", "Left", "DC", "C-Left", "BSpace"});
+    const std::string name = "new     quad.dat";
+    ASSERT_TRUE(pane.waitForRow(9, fileNameRow + "  " + name)) << pane.row(9);
+    EXPECT_EQ(pane.cursor(), "9 40") << "at the blanks' end after the last Backspace";
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(11, sectorsRow));
+    EXPECT_TRUE(std::filesystem::is_regular_file(pane.folder.file(name))) << "opened at the name question";
+
+    pane.session.sendKeys({"19", "Left", "C-End", "Enter"});
+    ASSERT_TRUE(pane.waitForRow(13, lowestRow));
+    EXPECT_EQ(pane.row(11), sectorsRow + "  1");
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(18, highestRow));
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(20, styleRow));
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(4, anotherRow));
+    pane.session.sendKeys({"n", "Enter"});
+    ASSERT_EQ(pane.session.exitStatus(), 0);
+
+    const std::string listing = pane.file(name);
+    EXPECT_EQ(splitLines(listing).size(), 1256u + 28u);
+    EXPECT_EQ(listing, expectedListing(1));
+}
+
+// The listing goes into a pipe that takes a few bytes at a time, so the run is held
+// up while it writes and the standby line can be seen on the screen without a race.
+struct SlowListing {
+    int reader = -1;
+    std::string received;
+
+    explicit SlowListing(const std::string& path) {
+        if (::mkfifo(path.c_str(), 0644) != 0) return;
+        reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (reader >= 0) ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    }
+    ~SlowListing() {
+        if (reader >= 0) ::close(reader);
+    }
+    SlowListing(const SlowListing&) = delete;
+    SlowListing& operator=(const SlowListing&) = delete;
+
+    /// Everything until the program closes its end; false when that does not happen.
+    bool drain(std::chrono::milliseconds timeout = 20000ms) {
+        char buffer[4096];
+        return waitUntil(
+            [&] {
+                pollfd waiting{reader, POLLIN, 0};
+                ::poll(&waiting, 1, 50);
+                const ssize_t got = ::read(reader, buffer, sizeof buffer);
+                if (got > 0) received.append(buffer, static_cast<std::size_t>(got));
+                return got == 0;
+            },
+            timeout);
+    }
+};
+
+TEST_F(ScreenSession, WholeDiscRunToItsEnd) {
+    ProgramPane pane;
+    ASSERT_TRUE(pane.session.started);
+    SlowListing listing(pane.folder.file("Quad.Dat"));
+    ASSERT_GE(listing.reader, 0);
+    ASSERT_TRUE(pane.waitForDialog());
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(7, destinationRow));
+    pane.session.sendKeys({"d", "Enter"});
+    ASSERT_TRUE(pane.waitForRow(9, fileNameRow));
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(11, sectorsRow));
+    pane.session.sendKeys({"1", "Enter", "Enter", "Enter", "Enter"});
+
+    ASSERT_TRUE(pane.waitForRow(23, standbyRow)) << pane.session.capture();
+    const std::vector<std::string> during = pane.rows();
+    ASSERT_GE(during.size(), 23u);
+    EXPECT_EQ(during[19], styleRow) << "the dialog stays up while the listing is written";
+    EXPECT_EQ(during[20], "");
+    EXPECT_EQ(during[21], "");
+    EXPECT_EQ(pane.cursor(), "24 1") << "on the row under the standby line";
+
+    ASSERT_TRUE(listing.drain());
+    EXPECT_EQ(listing.received, expectedListing(1));
+
+    ASSERT_TRUE(pane.waitForRow(4, anotherRow));
+    EXPECT_EQ(pane.cursor(), "4 57");
+    pane.session.sendText("yes");
+    ASSERT_TRUE(pane.waitForRow(4, anotherRow + "   yes"));
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(4, anotherRow)) << "asked again on a cleared screen";
+    EXPECT_EQ(pane.row(5), "");
+    pane.session.sendKeys({"N", "Enter"});
+    ASSERT_EQ(pane.session.exitStatus(), 0);
+
+    const std::vector<std::string> after = pane.rows();
+    ASSERT_GE(after.size(), 4u);
+    EXPECT_EQ(after[3], anotherRow + "   N") << "the last screen stays in the terminal";
+    EXPECT_TRUE(pane.waitForRow(5, "EXIT=0")) << "the shell carries on right under the last text";
+    EXPECT_EQ(colourAt(paneColours(pane.session.capture(true)), 5, 1), terminalDefault);
+    EXPECT_TRUE(pane.terminalRestored());
+    EXPECT_EQ(pane.file(".stderr"), "");
+}
+
+TEST_F(ScreenSession, CtrlCAtAPromptBreaksAndWaitsForAKey) {
+    ProgramPane pane;
+    ASSERT_TRUE(pane.session.started);
+    ASSERT_TRUE(pane.waitForDialog());
+    pane.session.sendText("12");
+    ASSERT_TRUE(pane.waitForRow(3, quadrantRow + "  12"));
+    pane.session.sendKeys({"C-c"});
+
+    ASSERT_TRUE(pane.waitForRow(4, keyPromptRow)) << pane.session.capture();
+    EXPECT_EQ(pane.row(3), quadrantRow + "  12*Break*");
+    EXPECT_FALSE(pane.session.exitStatus(1000ms).has_value()) << "ended without waiting for a key";
+    pane.session.sendKeys({"x"});
+    ASSERT_EQ(pane.session.exitStatus(), 130);
+    EXPECT_EQ(pane.row(4), keyPromptRow);
+    EXPECT_TRUE(pane.waitForRow(5, "EXIT=130"));
+    EXPECT_TRUE(pane.terminalRestored());
+}
+
+TEST_F(ScreenSession, FailureReportWaitsForAKey) {
+    ProgramPane pane;
+    ASSERT_TRUE(pane.session.started);
+    ASSERT_TRUE(pane.waitForDialog());
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(7, destinationRow));
+    pane.session.sendKeys({"d", "Enter"});
+    ASSERT_TRUE(pane.waitForRow(9, fileNameRow));
+    pane.session.sendKeys({"nodir/x.dat", "Enter"});
+
+    ASSERT_TRUE(pane.waitForRow(13, keyPromptRow)) << pane.session.capture();
+    const std::vector<std::string> report = pane.rows();
+    ASSERT_GE(report.size(), 13u);
+    EXPECT_EQ(report[8], fileNameRow + "  nodir/x.dat");
+    EXPECT_EQ(report[9], "");
+    const std::string reportStart = "Path not found in module VARLO    at address ";
+    EXPECT_EQ(report[10].substr(0, reportStart.size()), reportStart);
+    EXPECT_TRUE(isCodeLocation(report[10].substr(std::min(reportStart.size(), report[10].size())))) << report[10];
+    EXPECT_EQ(report[11], "");
+    EXPECT_EQ(pane.session.capture().find("How many Sectors"), std::string::npos) << "no question after the failure";
+
+    EXPECT_FALSE(pane.session.exitStatus(1000ms).has_value()) << "ended without waiting for a key";
+    pane.session.sendKeys({"Space"});
+    ASSERT_EQ(pane.session.exitStatus(), 1);
+    EXPECT_TRUE(pane.terminalRestored());
+}
+
+enum class Stage { TitlePause, Reply, KeyPromptPause, KeyPromptWait };
+
+struct TerminateCase {
+    const char* name;
+    Stage stage;
+};
+
+void PrintTo(const TerminateCase& terminateCase, std::ostream* out) { *out << terminateCase.name; }
+
+std::string terminateCaseName(const ::testing::TestParamInfo<TerminateCase>& info) { return info.param.name; }
+
+class ScreenSessionSignal : public ::testing::TestWithParam<TerminateCase> {
+protected:
+    void SetUp() override {
+        if (!testing::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    }
+};
+
+// A terminate signal ends the program in order wherever it waits: no report of its
+// own, no key prompt, the terminal given back.
+TEST_P(ScreenSessionSignal, EndsAtOnceAndGivesTheTerminalBack) {
+    const Stage stage = GetParam().stage;
+    ProgramPane pane;
+    ASSERT_TRUE(pane.session.started);
+    if (stage == Stage::TitlePause) {
+        ASSERT_TRUE(pane.waitForRow(20, titleRows[19], dialogTimeout));
+    } else {
+        ASSERT_TRUE(pane.waitForDialog());
+        pane.session.sendText("42");
+        ASSERT_TRUE(pane.waitForRow(3, quadrantRow + "  42"));
+    }
+    if (stage == Stage::KeyPromptPause || stage == Stage::KeyPromptWait) {
+        pane.session.sendKeys({"C-c"});
+        ASSERT_TRUE(pane.waitForRow(4, keyPromptRow));
+    }
+    // Past the key prompt's short pause, the program sits in its read of the key.
+    if (stage == Stage::KeyPromptWait) std::this_thread::sleep_for(800ms);
+    const int pid = pane.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+
+    ASSERT_EQ(pane.session.exitStatus(), 143) << pane.session.capture();
+    EXPECT_TRUE(pane.terminalRestored());
+    EXPECT_EQ(pane.file(".stderr"), "");
+    const std::string screen = pane.session.capture();
+    if (stage == Stage::Reply) {
+        EXPECT_EQ(screen.find(keyPromptRow), std::string::npos);
+        EXPECT_EQ(screen.find("*Break*"), std::string::npos);
+    }
+    EXPECT_NE(screen.find("EXIT=143"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ScreenSessionSignal,
+                         ::testing::Values(TerminateCase{"DuringTheTitlePause", Stage::TitlePause},
+                                           TerminateCase{"AtAReply", Stage::Reply},
+                                           TerminateCase{"DuringTheKeyPromptPause", Stage::KeyPromptPause},
+                                           TerminateCase{"WhileTheKeyPromptWaits", Stage::KeyPromptWait}),
+                         terminateCaseName);
+
+TEST_F(ScreenSession, TooSmallTerminalIsRefusedUntouched) {
+    ProgramPane pane(70, 20);
+    ASSERT_TRUE(pane.session.started);
+    ASSERT_EQ(pane.session.exitStatus(), 1);
+    EXPECT_EQ(pane.file(".stderr"),
+              "korvanth: the terminal must be at least 80 columns by 24 rows; this one is 70 by 20\n");
+    EXPECT_TRUE(pane.terminalRestored());
+    ASSERT_TRUE(pane.waitForRow(1, "EXIT=1")) << "nothing written before the shell's line";
+    const std::vector<std::string> rows = pane.rows();
+    for (std::size_t row = 1; row < rows.size(); ++row) EXPECT_EQ(rows[row], "") << "row " << row + 1;
+}
+
+}  // namespace
+}  // namespace korvanth
