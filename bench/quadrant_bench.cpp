@@ -61,7 +61,8 @@ void QuadrantToFile(benchmark::State& state) { quadrantTo(state, std::filesystem
 
 // tmpfs keeps the file in memory: what is left is the program's own work.
 void QuadrantToMemory(benchmark::State& state) {
-    quadrantTo(state, std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path());
+    quadrantTo(state,
+               std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path());
 }
 
 void CopyFloorToFile(benchmark::State& state) {

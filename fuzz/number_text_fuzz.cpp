@@ -61,7 +61,8 @@ void checkNumberText(float value) {
     fuzzCheck(value == 0 ? back == 0 : sevenDigits(back) == sevenDigits(value),
               "a number text keeps the value's seven digits");
     const std::string item = numberItem(value);
-    fuzzCheck(item == std::string(value < 0 ? "-" : " ") + text + " ", "a number item is sign, text and blank");
+    fuzzCheck(item == std::string(value < 0 ? "-" : " ") + text + " ",
+              "a number item is sign, text and blank");
 }
 
 // Below 2^53 and from one half up, |value| + 0.5 is exact in a double.
@@ -70,7 +71,8 @@ void checkNumericField(float value) {
     if (magnitude >= 1e13) return;
     const auto whole = static_cast<std::uint64_t>(magnitude < 0.5 ? 0.0 : std::floor(magnitude + 0.5));
     const std::string digits = (value < 0 ? "-" : "") + std::to_string(whole);
-    const std::string expected = digits.size() <= 9 ? std::string(9 - digits.size(), ' ') + digits : "%" + digits;
+    const std::string expected =
+        digits.size() <= 9 ? std::string(9 - digits.size(), ' ') + digits : "%" + digits;
     fuzzCheck(numericFieldText(value) == expected, "a numeric field is the whole value, padded or marked");
 }
 
@@ -88,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (std::isinf(value)) {
         fuzzCheck(numberText(value) == "INF", "infinity prints as INF");
-        fuzzCheck(numericFieldText(value) == (value < 0 ? "     -INF" : "      INF"), "an infinite field is padded");
+        fuzzCheck(numericFieldText(value) == (value < 0 ? "     -INF" : "      INF"),
+                  "an infinite field is padded");
         return 0;
     }
     checkNumberText(value);

@@ -18,9 +18,9 @@ namespace korvanth {
 namespace {
 
 constexpr KeyKind keyTable[] = {
-    KeyKind::Character, KeyKind::Enter,     KeyKind::Backspace, KeyKind::CtrlC,   KeyKind::Delete,
-    KeyKind::Left,      KeyKind::Right,     KeyKind::CtrlLeft,  KeyKind::CtrlRight, KeyKind::Tab,
-    KeyKind::Home,      KeyKind::End,       KeyKind::CtrlEnd,   KeyKind::Escape,  KeyKind::Insert,
+    KeyKind::Character,   KeyKind::Enter,   KeyKind::Backspace, KeyKind::CtrlC,     KeyKind::Delete,
+    KeyKind::Left,        KeyKind::Right,   KeyKind::CtrlLeft,  KeyKind::CtrlRight, KeyKind::Tab,
+    KeyKind::Home,        KeyKind::End,     KeyKind::CtrlEnd,   KeyKind::Escape,    KeyKind::Insert,
     KeyKind::FunctionKey, KeyKind::Refused, KeyKind::Resize,
 };
 constexpr std::size_t keyKinds = sizeof keyTable / sizeof keyTable[0];
@@ -54,7 +54,8 @@ void markBottomRow(ScreenModel& screen) {
 
 bool bottomRowKept(const ScreenModel& screen) {
     for (int column = 1; column <= screenColumns; ++column) {
-        if (cellAt(screen, screenRows, column).character != static_cast<char>('A' + column % 26)) return false;
+        if (cellAt(screen, screenRows, column).character != static_cast<char>('A' + column % 26))
+            return false;
     }
     return true;
 }
@@ -85,11 +86,13 @@ void checkShownReply(const ScreenModel& screen, const EditedReply& reply, int of
         if (index < offset) continue;
         const int row = firstRow + index / screenColumns;
         const int column = index % screenColumns + 1;
-        fuzzCheck(cellAt(screen, row, column).character == reply.text[static_cast<std::size_t>(index - offset)],
-                  "the screen shows the reply after the prompt");
+        fuzzCheck(
+            cellAt(screen, row, column).character == reply.text[static_cast<std::size_t>(index - offset)],
+            "the screen shows the reply after the prompt");
     }
     for (int column = (end - 1) % screenColumns + 2; column <= screenColumns; ++column) {
-        fuzzCheck(cellAt(screen, lastRow, column).character == ' ', "nothing stays after the reply on its row");
+        fuzzCheck(cellAt(screen, lastRow, column).character == ' ',
+                  "nothing stays after the reply on its row");
     }
 }
 
@@ -112,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             consoleWrite(console, prompt);
             const int offset = console.screen.cursorColumn - 1;
             const EditedReply reply = editReply(console);
-            fuzzCheck(reply.text.size() <= static_cast<std::size_t>(replyLimit), "a reply has at most 255 characters");
+            fuzzCheck(reply.text.size() <= static_cast<std::size_t>(replyLimit),
+                      "a reply has at most 255 characters");
             checkScreen(console.screen);
             checkShownReply(console.screen, reply, offset);
             if (reply.end == ReplyEnd::Break) consoleWrite(console, "\r\n");

@@ -27,7 +27,8 @@ std::optional<std::string> plainDecimal(std::string_view reply) {
     for (char c : reply) {
         if (c == ' ') continue;
         if (c == 'd' || c == 'D') c = 'e';
-        const bool allowed = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+        const bool allowed =
+            (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
         if (!allowed) return std::nullopt;
         text.push_back(c);
     }

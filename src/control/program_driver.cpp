@@ -41,8 +41,7 @@ constexpr std::array<std::string_view, 20> titleLines{
     "  still left up to the GM.",
 };
 
-constexpr std::string_view anotherRunPrompt =
-    "       Do you want to create another Quadrent/Sector?   ";
+constexpr std::string_view anotherRunPrompt = "       Do you want to create another Quadrent/Sector?   ";
 
 constexpr int black = 0;
 constexpr int lightGrey = 7;

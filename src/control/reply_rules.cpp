@@ -10,9 +10,7 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 NumberReply refused() { return {NumberReply::Outcome::Refused, 0}; }
@@ -184,8 +182,8 @@ NumberReply decimalNumber(std::string_view text) {
     // from_chars rounds the decimal text straight to the nearest float, never through
     // a double, and does not depend on the locale.
     float value = 0;
-    const auto [end, error] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(),
-                                              value, std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         return magnitudeOrder(shape) > 0 ? overflow() : valueOf(0);
     }

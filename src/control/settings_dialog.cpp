@@ -42,8 +42,7 @@ constexpr std::string_view fileNamePrompt = "     Save Filename <QUAD.DAT>  ";
 constexpr std::string_view defaultFileName = "Quad.Dat";
 constexpr std::string_view printStylePrompt =
     "     Print Style, Standard 55 lines (S) or Page Feeder 50 lines (P)  <S>  ";
-constexpr std::string_view discStandbyLine =
-    "               Standby, Generating and Saving Quadrant/Sector";
+constexpr std::string_view discStandbyLine = "               Standby, Generating and Saving Quadrant/Sector";
 
 constexpr float standardPageLength = 55;
 constexpr float pageFeederPageLength = 50;

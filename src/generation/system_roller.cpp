@@ -9,10 +9,10 @@ namespace korvanth {
 
 namespace {
 
-constexpr float systemHexRoll = 89;      // hexRoll 89 to 99 holds a system
-constexpr float secondPlanetRoll = 5;    // s = floor(r * 5 + 0.25) of 5 gives planet 2
-constexpr float thirdPlanetRoll = 4;     // t = floor(r * 4.4 + 0.4) of 4 or more gives planet 3
-constexpr float thirdPlanetScale = 4.4f; // the single-precision constants, widened exactly
+constexpr float systemHexRoll = 89;       // hexRoll 89 to 99 holds a system
+constexpr float secondPlanetRoll = 5;     // s = floor(r * 5 + 0.25) of 5 gives planet 2
+constexpr float thirdPlanetRoll = 4;      // t = floor(r * 4.4 + 0.4) of 4 or more gives planet 3
+constexpr float thirdPlanetScale = 4.4f;  // the single-precision constants, widened exactly
 constexpr float thirdPlanetOffset = 0.4f;
 constexpr float mostMoons = 4;
 
@@ -49,9 +49,7 @@ float moonRoll(RandomSource& source) {
 
 }  // namespace
 
-bool rollHexForSystem(RandomSource& source) {
-    return flooredRoll(draw(source), 100) >= systemHexRoll;
-}
+bool rollHexForSystem(RandomSource& source) { return flooredRoll(draw(source), 100) >= systemHexRoll; }
 
 RolledSystem rollSystem(RandomSource& source, RunState& run) {
     run.systemNumber = run.systemNumber + 1;

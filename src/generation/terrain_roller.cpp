@@ -94,8 +94,9 @@ constexpr float highestRoll = 100;
 
 const TerrainOutcome& outcomeFor(Destination destination, float terrainRoll) {
     const int roll = static_cast<int>(std::clamp(terrainRoll, lowestRoll, highestRoll));
-    const TerrainRow& row = *std::find_if(terrainTable.begin(), terrainTable.end(),
-                                          [roll](const TerrainRow& candidate) { return roll <= candidate.lastRoll; });
+    const TerrainRow& row =
+        *std::find_if(terrainTable.begin(), terrainTable.end(),
+                      [roll](const TerrainRow& candidate) { return roll <= candidate.lastRoll; });
     return destination == Destination::Printer ? row.printer : row.disc;
 }
 

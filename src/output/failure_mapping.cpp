@@ -35,16 +35,11 @@ constexpr std::array discTable{
 };
 
 constexpr std::array printerTable{
-    ErrnoRow{ENOSPC, FatalError::OutOfPaper},
-    ErrnoRow{EAGAIN, FatalError::DeviceTimeout},
-    ErrnoRow{EBUSY, FatalError::DeviceTimeout},
-    ErrnoRow{ETIMEDOUT, FatalError::DeviceTimeout},
-    ErrnoRow{EIO, FatalError::DeviceFault},
-    ErrnoRow{EPIPE, FatalError::DeviceUnavailable},
-    ErrnoRow{EBADF, FatalError::DeviceUnavailable},
-    ErrnoRow{EACCES, FatalError::DeviceUnavailable},
-    ErrnoRow{EPERM, FatalError::DeviceUnavailable},
-    ErrnoRow{ENXIO, FatalError::DeviceUnavailable},
+    ErrnoRow{ENOSPC, FatalError::OutOfPaper},        ErrnoRow{EAGAIN, FatalError::DeviceTimeout},
+    ErrnoRow{EBUSY, FatalError::DeviceTimeout},      ErrnoRow{ETIMEDOUT, FatalError::DeviceTimeout},
+    ErrnoRow{EIO, FatalError::DeviceFault},          ErrnoRow{EPIPE, FatalError::DeviceUnavailable},
+    ErrnoRow{EBADF, FatalError::DeviceUnavailable},  ErrnoRow{EACCES, FatalError::DeviceUnavailable},
+    ErrnoRow{EPERM, FatalError::DeviceUnavailable},  ErrnoRow{ENXIO, FatalError::DeviceUnavailable},
     ErrnoRow{ENODEV, FatalError::DeviceUnavailable},
 };
 

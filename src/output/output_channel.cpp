@@ -123,8 +123,8 @@ void openPrinterForFirstCharacter(PrinterDevice& device) {
         throw FatalFailure{FatalError::DeviceUnavailable, CodeLocation::PrinterOpen};
     }
     if (openPrinter(device, place) != 0) {
-        CodeLocation location =
-            place.kind == PrinterPlace::Kind::Spooler ? CodeLocation::PrinterSpooler : CodeLocation::PrinterOpen;
+        CodeLocation location = place.kind == PrinterPlace::Kind::Spooler ? CodeLocation::PrinterSpooler
+                                                                          : CodeLocation::PrinterOpen;
         throw FatalFailure{FatalError::DeviceUnavailable, location};
     }
 }

@@ -33,9 +33,10 @@ void writeCharacter(PrintState& state, char c, std::string& out) {
 void writeCharacters(PrintState& state, std::string_view text, std::string& out) {
     // Most items land well inside the line: no wrap can act, so they go in whole.
     const long lastColumn = state.printColumn + static_cast<long>(text.size()) - 1;
-    const bool noWrap = state.rules.wrap == DeviceWrap::None ||
-                        (state.rules.wrap == DeviceWrap::ConsoleCursor && lastColumn <= state.rules.lineWidth) ||
-                        (state.rules.wrap == DeviceWrap::PrinterLine && lastColumn < state.rules.lineWidth);
+    const bool noWrap =
+        state.rules.wrap == DeviceWrap::None ||
+        (state.rules.wrap == DeviceWrap::ConsoleCursor && lastColumn <= state.rules.lineWidth) ||
+        (state.rules.wrap == DeviceWrap::PrinterLine && lastColumn < state.rules.lineWidth);
     if (noWrap) {
         out.append(text);
         state.printColumn += static_cast<int>(text.size());
@@ -65,7 +66,8 @@ void writeSmallWhole(PrintState& state, float value, std::string& out) {
     if (state.numericField) {
         // Seven digits at most: the field's nine places always hold them.
         std::array<char, 8> digits{};
-        const char* digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<int>(value)).ptr;
+        const char* digitsEnd =
+            std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<int>(value)).ptr;
         const std::size_t length = static_cast<std::size_t>(digitsEnd - digits.data());
         std::fill(start, start + 9 - length, ' ');
         std::copy(static_cast<const char*>(digits.data()), digitsEnd, start + 9 - length);
@@ -109,8 +111,9 @@ void tabTo(PrintState& state, std::int16_t column, std::string& out) {
     // The tab modulus keeps a tab within 255 blanks.
     static const std::string blanks(255, ' ');
     if (state.printColumn < target) {
-        writeCharacters(state, std::string_view(blanks).substr(0, static_cast<std::size_t>(target - state.printColumn)),
-                        out);
+        writeCharacters(
+            state, std::string_view(blanks).substr(0, static_cast<std::size_t>(target - state.printColumn)),
+            out);
     }
 }
 

@@ -101,9 +101,7 @@ void consoleWrite(Console& console, std::string_view bytes) {
     advanceStreamColumn(console, bytes);
 }
 
-void setTextMode(Console& console) {
-    refreshConsole(console);
-}
+void setTextMode(Console& console) { refreshConsole(console); }
 
 void setColours(Console& console, int foreground, int background, int border) {
     console.screen.foreground = foreground;

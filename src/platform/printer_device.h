@@ -2,9 +2,9 @@
 // /dev/lp0 and /dev/usb/lp0 that exists, else a pipe to the spooler's `lp`.
 #pragma once
 
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace korvanth {

@@ -34,9 +34,7 @@ void putCharacter(ScreenModel& screen, char character) {
 
 }  // namespace
 
-Cell& cellAt(ScreenModel& screen, int row, int column) {
-    return screen.cells.at(cellIndex(row, column));
-}
+Cell& cellAt(ScreenModel& screen, int row, int column) { return screen.cells.at(cellIndex(row, column)); }
 
 const Cell& cellAt(const ScreenModel& screen, int row, int column) {
     return screen.cells.at(cellIndex(row, column));

@@ -10,7 +10,7 @@ namespace korvanth {
 
 inline constexpr int screenColumns = 80;
 inline constexpr int screenRows = 25;
-inline constexpr int textAreaRows = 24;  // a line end on row 24 scrolls rows 1 to 24
+inline constexpr int textAreaRows = 24;   // a line end on row 24 scrolls rows 1 to 24
 inline constexpr int defaultColour = -1;  // the terminal's own colour
 
 struct Cell {

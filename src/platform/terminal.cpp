@@ -225,9 +225,7 @@ int rowAfterContent(const ScreenModel& screen) {
 
 }  // namespace
 
-bool standardStreamsAreTerminals() {
-    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
-}
+bool standardStreamsAreTerminals() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
 TerminalSize terminalSize() {
     winsize size{};

@@ -55,12 +55,11 @@ TEST_P(ScreenRedo, ShowsTheLayoutAndAsksAgain) {
     type(console, c.firstReply);
     type(console, "7");
     EXPECT_EQ(askNumber(console, "Sectors? "), 7);
-    EXPECT_EQ(rows(console, static_cast<int>(c.screen.size()) + 1),
-              [&] {
-                  std::vector<std::string> expected = c.screen;
-                  expected.push_back("");
-                  return expected;
-              }());
+    EXPECT_EQ(rows(console, static_cast<int>(c.screen.size()) + 1), [&] {
+        std::vector<std::string> expected = c.screen;
+        expected.push_back("");
+        return expected;
+    }());
     EXPECT_EQ(console.screen.cursorRow, static_cast<int>(c.screen.size()) + 1);
     EXPECT_EQ(console.screen.cursorColumn, 1);
 }
@@ -72,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         RedoCase{"Letters", "abc", {"Sectors? abc", "", "Redo from start", "Sectors? 7"}},
         RedoCase{"TextAfterTheNumber", "5x", {"Sectors? 5x", "", "Redo from start", "Sectors? 7"}},
         RedoCase{"SecondValue", "5,6", {"Sectors? 5,6", "", "Redo from start", "Sectors? 7"}},
-        RedoCase{"Overflow", "1E40",
-                 {"Sectors? 1E40", "", "Overflow", "Redo from start", "Sectors? 7"}}),
+        RedoCase{"Overflow", "1E40", {"Sectors? 1E40", "", "Overflow", "Redo from start", "Sectors? 7"}}),
     [](const ::testing::TestParamInfo<RedoCase>& info) { return std::string(info.param.name); });
 
 TEST(ScreenPrompt, EmptyReplyReadsZeroAndTheReplyStartsAfterThePromptsBlanks) {
@@ -96,9 +94,9 @@ TEST(ScreenPrompt, TextRedoneAfterACommaThenQuoted) {
 
 TEST(ScreenPrompt, EveryAttemptStartsAFreshReplyWithInsertOff) {
     Console console = clearedScreen();
-    console.scriptedKeys = {Key{KeyKind::Insert}, Key{KeyKind::Character, 'x'}, Key{KeyKind::Enter},
-                            Key{KeyKind::Character, '4'}, Key{KeyKind::Home}, Key{KeyKind::Character, '3'},
-                            Key{KeyKind::Enter}};
+    console.scriptedKeys = {
+        Key{KeyKind::Insert}, Key{KeyKind::Character, 'x'}, Key{KeyKind::Enter}, Key{KeyKind::Character, '4'},
+        Key{KeyKind::Home},   Key{KeyKind::Character, '3'}, Key{KeyKind::Enter}};
     EXPECT_EQ(askNumber(console, "? "), 3);
 }
 
@@ -177,7 +175,7 @@ struct StreamConsole {
 struct StreamCase {
     const char* name;
     std::string input;
-    std::optional<float> value;         // none: the prompt ends with `failure`
+    std::optional<float> value;  // none: the prompt ends with `failure`
     FatalError failure = FatalError::InputPastEndOfFile;
     CodeLocation location = CodeLocation::ConsoleRead;
     std::string output;
@@ -212,14 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"LastLineWithoutLf", "5", 5.0f, {}, {}, "Q? 5\r\n"},
         StreamCase{"EmptyLine", "\n", 0.0f, {}, {}, "Q? \r\n"},
         StreamCase{"Redo", "abc\n7\n", 7.0f, {}, {}, "Q? abc\r\n\r\nRedo from start\r\nQ? 7\r\n"},
-        StreamCase{"Overflow", "1E40\n7\n", 7.0f, {}, {},
-                   "Q? 1E40\r\n\r\nOverflow\r\nRedo from start\r\nQ? 7\r\n"},
+        StreamCase{
+            "Overflow", "1E40\n7\n", 7.0f, {}, {}, "Q? 1E40\r\n\r\nOverflow\r\nRedo from start\r\nQ? 7\r\n"},
         StreamCase{"NoInput", "", std::nullopt, FatalError::InputPastEndOfFile, CodeLocation::ConsoleRead,
                    "Q? "},
         StreamCase{"InputEndsAfterARefusedReply", "abc\n", std::nullopt, FatalError::InputPastEndOfFile,
                    CodeLocation::ConsoleRead, "Q? abc\r\n\r\nRedo from start\r\nQ? "},
-        StreamCase{"CtrlC", "12\x03" "5\n", std::nullopt, FatalError::Break, CodeLocation::ConsoleBreak,
-                   "Q? 12"}),
+        StreamCase{"CtrlC",
+                   "12\x03"
+                   "5\n",
+                   std::nullopt, FatalError::Break, CodeLocation::ConsoleBreak, "Q? 12"}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 TEST(StreamPromptText, LongLineKeepsItsFirst255Characters) {

@@ -45,7 +45,8 @@ void expectRows(const Console& console, int row, const std::string& text) {
     const std::size_t rows = text.empty() ? 1 : (text.size() + 79) / 80;
     std::string laidOut = text + std::string(rows * 80 - text.size(), ' ');
     for (std::size_t index = 0; index < rows; ++index) {
-        EXPECT_EQ(screenRowText(console.screen, row + static_cast<int>(index)), laidOut.substr(index * 80, 80))
+        EXPECT_EQ(screenRowText(console.screen, row + static_cast<int>(index)),
+                  laidOut.substr(index * 80, 80))
             << "row " << row + static_cast<int>(index);
     }
 }
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlLeftFromInsideAWord", {"one two", Left, CtrlLeft, "X"}, "one Xwo", 0},
         EditCase{"CtrlLeftOverBlanks", {"one   ", CtrlLeft, "X"}, "Xne   ", 0},
         EditCase{"CtrlRightToTheNextWord", {"one two three", Home, CtrlRight, "X"}, "one Xwo three", 0},
-        EditCase{"CtrlRightFromTheLastWordToTheEnd", {"one two", Home, CtrlRight, CtrlRight, "X"}, "one twoX", 0},
+        EditCase{
+            "CtrlRightFromTheLastWordToTheEnd", {"one two", Home, CtrlRight, CtrlRight, "X"}, "one twoX", 0},
         EditCase{"EndGoesToTheEnd", {"abc", Home, End, "X"}, "abcX", 0},
         EditCase{"CtrlEndDeletesToTheEnd", {"abcdef", Home, Right, Right, CtrlEnd}, "ab", 0},
         EditCase{"UpBeepsAndChangesNothing", {"ab", Up, "c"}, "abc", 1},
@@ -235,12 +237,12 @@ TEST_P(ReplyBreak, LeavesTheCursorRightAfterTheReply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ReplyBreak,
-    ::testing::Values(
-        BreakCase{"CursorAtTheStart", "? ", {"abc", Home}, "abc", 1, 6},
-        BreakCase{"EmptyReply", "? ", {}, "", 1, 3},
-        BreakCase{"ReplyEndingInColumn80", std::string(77, 'p'), {"abc", Left}, "abc", 1, 81},
-        BreakCase{"WrappedReply", "? ", {std::string(90, 'a'), Home}, std::string(90, 'a'), 2, 13},
-        BreakCase{"EmptyReplyAfterAFullRow", std::string(80, 'p'), {}, "", 1, 81}),
+    ::testing::Values(BreakCase{"CursorAtTheStart", "? ", {"abc", Home}, "abc", 1, 6},
+                      BreakCase{"EmptyReply", "? ", {}, "", 1, 3},
+                      BreakCase{"ReplyEndingInColumn80", std::string(77, 'p'), {"abc", Left}, "abc", 1, 81},
+                      BreakCase{
+                          "WrappedReply", "? ", {std::string(90, 'a'), Home}, std::string(90, 'a'), 2, 13},
+                      BreakCase{"EmptyReplyAfterAFullRow", std::string(80, 'p'), {}, "", 1, 81}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 TEST(ReplyEnd, KeyboardGoneIsInputPastTheEnd) {

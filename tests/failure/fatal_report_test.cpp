@@ -12,8 +12,8 @@
 namespace korvanth {
 namespace {
 
-using testing::TempFolder;
 using testing::readWholeFile;
+using testing::TempFolder;
 
 struct ReportFixture {
     TempFolder folder;
@@ -21,9 +21,7 @@ struct ReportFixture {
     OutputChannel channel;
     std::string screenFile = folder.file("screen");
 
-    ReportFixture() {
-        console.outFd = ::open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
+    ReportFixture() { console.outFd = ::open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); }
     ~ReportFixture() { ::close(console.outFd); }
     ReportFixture(const ReportFixture&) = delete;
     ReportFixture& operator=(const ReportFixture&) = delete;
@@ -37,8 +35,8 @@ TEST(FatalReport, ReportLines) {
     };
     const std::vector<Case> cases{
         {{FatalError::DiskFull, CodeLocation::DiscWrite},
-         "\r\nDisk full in module VARLO    at address " + std::string(codeLocationText(CodeLocation::DiscWrite)) +
-             "\r\n",
+         "\r\nDisk full in module VARLO    at address " +
+             std::string(codeLocationText(CodeLocation::DiscWrite)) + "\r\n",
          1},
         {{FatalError::DeviceUnavailable, CodeLocation::PrinterOpen},
          "\r\nDevice unavailable in module VARLO    at address " +
@@ -70,11 +68,14 @@ TEST(FatalReport, ScreenReportWaitsForOneKey) {
     ReportFixture fixture;
     fixture.console.mode = ConsoleMode::Screen;
     fixture.console.scriptedKeys = {Key{KeyKind::Character, 'x'}, Key{KeyKind::Character, 'y'}};
-    EXPECT_EQ(reportFatalError(fixture.console, fixture.channel, {FatalError::PathNotFound, CodeLocation::DiscCreate}),
+    EXPECT_EQ(reportFatalError(fixture.console, fixture.channel,
+                               {FatalError::PathNotFound, CodeLocation::DiscCreate}),
               1);
     EXPECT_EQ(fixture.console.scriptedKeys.size(), 1u) << "exactly one key is taken";
     EXPECT_EQ(screenRowText(fixture.console.screen, 1).substr(0, 1), " ");
-    EXPECT_EQ(screenRowText(fixture.console.screen, 2).rfind("Path not found in module VARLO    at address ", 0), 0u);
+    EXPECT_EQ(
+        screenRowText(fixture.console.screen, 2).rfind("Path not found in module VARLO    at address ", 0),
+        0u);
     EXPECT_EQ(screenRowText(fixture.console.screen, 4).rfind("Hit any key to return to system", 0), 0u);
     EXPECT_EQ(fixture.console.screen.cursorRow, 5);
 }

@@ -57,19 +57,18 @@ TEST_P(Seeding, MixesTheTimeIntoTheStartValue) {
     EXPECT_NEAR(r, seed.firstDrawShown, 5e-8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Part21, Seeding,
-    ::testing::Values(SeedCase{{0, 0, 0, 0}, 0, 12820163, 0.7641413},
-                      SeedCase{{12, 0, 0, 0}, 5825792, 9236419, 0.5505335},
-                      // t rounds to 86399.9921875: top words 40F5 and 17FF, m = 570A.
-                      SeedCase{{23, 59, 59, 99}, 0x570A00, 6717635, 0.4004022},
-                      // 0.49 rounded to float first: a double 0.49 would give 63F700.
-                      SeedCase{{0, 0, 0, 49}, 0x63F600, 15711427, 0.9364740}),
-    [](const auto& info) {
-        const TimeOfDay& t = info.param.time;
-        return "at_" + std::to_string(t.hours) + "_" + std::to_string(t.minutes) + "_" +
-               std::to_string(t.seconds) + "_" + std::to_string(t.hundredths);
-    });
+INSTANTIATE_TEST_SUITE_P(Part21, Seeding,
+                         ::testing::Values(SeedCase{{0, 0, 0, 0}, 0, 12820163, 0.7641413},
+                                           SeedCase{{12, 0, 0, 0}, 5825792, 9236419, 0.5505335},
+                                           // t rounds to 86399.9921875: top words 40F5 and 17FF, m = 570A.
+                                           SeedCase{{23, 59, 59, 99}, 0x570A00, 6717635, 0.4004022},
+                                           // 0.49 rounded to float first: a double 0.49 would give 63F700.
+                                           SeedCase{{0, 0, 0, 49}, 0x63F600, 15711427, 0.9364740}),
+                         [](const auto& info) {
+                             const TimeOfDay& t = info.param.time;
+                             return "at_" + std::to_string(t.hours) + "_" + std::to_string(t.minutes) + "_" +
+                                    std::to_string(t.seconds) + "_" + std::to_string(t.hundredths);
+                         });
 
 TEST(RandomSource, SeedingKeepsTheLowByte) {
     RandomSource source;

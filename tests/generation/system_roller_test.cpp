@@ -29,7 +29,9 @@ constexpr std::uint32_t floorOf(std::uint32_t state, std::uint64_t n) {
 constexpr std::uint32_t secondPlanet = 15938356;  // the lowest state >= 0.95
 bool single(std::uint32_t s2) { return s2 < secondPlanet; }
 bool binary(std::uint32_t s2, std::uint32_t s5) { return s2 >= secondPlanet && s5 < firstStateAtLeast(0.81); }
-bool triple(std::uint32_t s2, std::uint32_t s5) { return s2 >= secondPlanet && s5 >= firstStateAtLeast(0.83); }
+bool triple(std::uint32_t s2, std::uint32_t s5) {
+    return s2 >= secondPlanet && s5 >= firstStateAtLeast(0.83);
+}
 
 RunState runWith(float lowest, float highest) {
     RunState run;
@@ -43,7 +45,8 @@ TEST(HexRoll, SystemFrom89) {
         std::uint32_t state;
         bool system;
     };
-    const Case cases[] = {{0, false}, {firstStateOf(89, 100) - 1, false}, {firstStateOf(89, 100), true}, {16777215, true}};
+    const Case cases[] = {
+        {0, false}, {firstStateOf(89, 100) - 1, false}, {firstStateOf(89, 100), true}, {16777215, true}};
     for (const Case& c : cases) {
         RandomSource source;
         setNextDraw(source, c.state);
@@ -91,10 +94,18 @@ TEST(SystemRoll, SecondAndThirdPlanetMoonsCapped) {
         std::uint32_t (*find)(bool high);
     };
     const Case cases[] = {
-        {1, [](bool high) { return findDraws<5>([high](const auto& s) {
-             return s[2] >= secondPlanet && (high ? s[4] >= 15728640 : s[4] < 3145728); }); }},
-        {2, [](bool high) { return findDraws<8>([high](const auto& s) {
-             return triple(s[2], s[5]) && (high ? s[7] >= 15728640 : s[7] < 3145728); }); }},
+        {1,
+         [](bool high) {
+             return findDraws<5>([high](const auto& s) {
+                 return s[2] >= secondPlanet && (high ? s[4] >= 15728640 : s[4] < 3145728);
+             });
+         }},
+        {2,
+         [](bool high) {
+             return findDraws<8>([high](const auto& s) {
+                 return triple(s[2], s[5]) && (high ? s[7] >= 15728640 : s[7] < 3145728);
+             });
+         }},
     };
     for (const Case& c : cases) {
         for (bool high : {false, true}) {
@@ -110,9 +121,10 @@ TEST(SystemRoll, SecondAndThirdPlanetMoonsCapped) {
 TEST(SystemRoll, DefaultValueRanges) {
     for (std::uint32_t k = 0; k < 73; ++k) {
         const float k_ = static_cast<float>(k);
-        const float expected[3] = {k <= 11 ? 23 : k <= 61 ? k_ + 11.5f : 73,
-                                   k <= 37 ? k_ + 17.25f : 54.75f,
-                                   k <= 24 ? k_ + 11.5f : 36.5f};
+        const float expected[3] = {k <= 11   ? 23
+                                   : k <= 61 ? k_ + 11.5f
+                                             : 73,
+                                   k <= 37 ? k_ + 17.25f : 54.75f, k <= 24 ? k_ + 11.5f : 36.5f};
         for (std::uint32_t state : {firstStateOf(k, 73), firstStateOf(k + 1, 73) - 1}) {
             RandomSource source;
             RunState run = runWith(23, 73);
@@ -121,9 +133,12 @@ TEST(SystemRoll, DefaultValueRanges) {
         }
         RandomSource source;
         RunState run = runWith(23, 73);
-        setNextDraw(source, findDraws<4>([k](const auto& s) { return s[2] >= secondPlanet && floorOf(s[3], 73) == k; }));
+        setNextDraw(source, findDraws<4>([k](const auto& s) {
+                        return s[2] >= secondPlanet && floorOf(s[3], 73) == k;
+                    }));
         EXPECT_EQ(rollSystem(source, run).record.planets[1].planetValue, expected[1]) << k;
-        setNextDraw(source, findDraws<7>([k](const auto& s) { return triple(s[2], s[5]) && floorOf(s[6], 73) == k; }));
+        setNextDraw(source, findDraws<7>(
+                                [k](const auto& s) { return triple(s[2], s[5]) && floorOf(s[6], 73) == k; }));
         const RolledSystem rolled = rollSystem(source, run);
         ASSERT_EQ(rolled.kind, SystemKind::Triple);
         EXPECT_EQ(rolled.record.planets[2].planetValue, expected[2]) << k;
@@ -133,7 +148,8 @@ TEST(SystemRoll, DefaultValueRanges) {
 TEST(SystemRoll, HighestBelowLowest) {
     const std::uint32_t starts[] = {
         findDraws<8>([](const auto& s) { return triple(s[2], s[5]); }),
-        findDraws<8>([](const auto& s) { return triple(s[2], s[5]) && s[0] >= 16000000 && s[3] >= 16000000; }),
+        findDraws<8>(
+            [](const auto& s) { return triple(s[2], s[5]) && s[0] >= 16000000 && s[3] >= 16000000; }),
     };
     for (std::uint32_t start : starts) {
         RandomSource source;
@@ -150,7 +166,7 @@ struct KindCase {
     const char* name;
     std::uint32_t (*start)();  // finds the state of the hex roll's draw
     SystemKind kind;
-    long draws;  // including the hex roll
+    long draws;                    // including the hex roll
     float single, binary, triple;  // raise of the three sector counts
 };
 
@@ -184,16 +200,29 @@ TEST_P(SystemKinds, DrawsRecordAndCumulativeCounts) {
 
 bool hexHasSystem(std::uint32_t s0) { return s0 >= firstStateOf(89, 100); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Part22, SystemKinds,
-    ::testing::Values(
-        KindCase{"Single", [] { return findDraws<4>([](const auto& s) { return hexHasSystem(s[0]) && single(s[3]); }); },
-                 SystemKind::Single, 4, 1, 0, 0},
-        KindCase{"Binary", [] { return findDraws<7>([](const auto& s) { return hexHasSystem(s[0]) && binary(s[3], s[6]); }); },
-                 SystemKind::Binary, 7, 1, 1, 0},
-        KindCase{"Triple", [] { return findDraws<9>([](const auto& s) { return hexHasSystem(s[0]) && triple(s[3], s[6]); }); },
-                 SystemKind::Triple, 9, 1, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Part22, SystemKinds,
+                         ::testing::Values(KindCase{"Single",
+                                                    [] {
+                                                        return findDraws<4>([](const auto& s) {
+                                                            return hexHasSystem(s[0]) && single(s[3]);
+                                                        });
+                                                    },
+                                                    SystemKind::Single, 4, 1, 0, 0},
+                                           KindCase{"Binary",
+                                                    [] {
+                                                        return findDraws<7>([](const auto& s) {
+                                                            return hexHasSystem(s[0]) && binary(s[3], s[6]);
+                                                        });
+                                                    },
+                                                    SystemKind::Binary, 7, 1, 1, 0},
+                                           KindCase{"Triple",
+                                                    [] {
+                                                        return findDraws<9>([](const auto& s) {
+                                                            return hexHasSystem(s[0]) && triple(s[3], s[6]);
+                                                        });
+                                                    },
+                                                    SystemKind::Triple, 9, 1, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The system's sums are formed first and then added, every addition in float: at 2^24 the sum
 // 2.25 adds 2, where adding 1, 0.75 and 0.5 one by one would add nothing.
@@ -203,8 +232,8 @@ TEST(SystemRoll, SumsFormedBeforeTheyAreAdded) {
     run.tallies.quadrantValue = 16777216;
     run.tallies.totalSatellites = 16777216;
     setNextDraw(source, findDraws<8>([](const auto& s) {
-        return triple(s[2], s[5]) && s[1] < 3145728 && s[4] < 3145728 && s[7] < 3145728;
-    }));
+                    return triple(s[2], s[5]) && s[1] < 3145728 && s[4] < 3145728 && s[7] < 3145728;
+                }));
     const SystemRecord record = rollSystem(source, run).record;
     EXPECT_EQ(record.planets[0].planetValue, 1);
     EXPECT_EQ(record.planets[1].planetValue, 0.75f);
@@ -237,8 +266,8 @@ TEST(SystemRoll, PlanetValueRoundedOnce) {
         {3e7f, 9382500, 16777217.0, 16777218.0f, static_cast<float>(16777217.0) + 0.75f},
         // H = 8388611 * 2^40: floor 0.75 H lies halfway between two floats and the .75 lost in a
         // double sum decides the rounding.
-        {std::ldexp(8388611.0f, 40), 12582912, 3.0 * 8388611 * std::ldexp(1.0, 38), std::ldexp(25165834.0f, 38),
-         static_cast<float>(3.0 * 8388611 * std::ldexp(1.0, 38) + 0.75)},
+        {std::ldexp(8388611.0f, 40), 12582912, 3.0 * 8388611 * std::ldexp(1.0, 38),
+         std::ldexp(25165834.0f, 38), static_cast<float>(3.0 * 8388611 * std::ldexp(1.0, 38) + 0.75)},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(std::floor(static_cast<double>(c.state) / testing::stateCount * c.highest), c.exactFloor);

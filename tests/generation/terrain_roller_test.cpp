@@ -32,10 +32,14 @@ constexpr std::uint32_t subRoll54 = 9059697;   // 9059696 gives 53.9999962, exac
 // here is EmptySpace, and the printer differs from the disc only at roll 91.
 TerrainClass expectedClass(int roll, Destination destination) {
     static const std::map<int, TerrainClass> named = {
-        {1, NebulaeAndGravityWave}, {2, HeatAndRadiationZone}, {36, VariablePulsar}, {37, Nebulae},
-        {38, RadiationZone},        {39, HeatZone},            {40, GravityWaves},   {59, BlackHole},
-        {64, DustClouds},           {65, DustCloudAndAsteroids}, {91, IonStormsAndHeatZone},
-        {96, AsteroidFields},       {97, AsteroidFields},      {98, IonStormField},  {99, IonStormField},
+        {1, NebulaeAndGravityWave}, {2, HeatAndRadiationZone},
+        {36, VariablePulsar},       {37, Nebulae},
+        {38, RadiationZone},        {39, HeatZone},
+        {40, GravityWaves},         {59, BlackHole},
+        {64, DustClouds},           {65, DustCloudAndAsteroids},
+        {91, IonStormsAndHeatZone}, {96, AsteroidFields},
+        {97, AsteroidFields},       {98, IonStormField},
+        {99, IonStormField},
     };
     if (roll == 91 && destination == Destination::Printer) return EmptySpace;
     const auto found = named.find(roll);
@@ -103,9 +107,11 @@ TEST(TerrainRoll, SubRollRoundedBeforeTheSplit) {
         std::uint32_t secondDraw;
         TerrainClass expected;
     };
-    const Case cases[] = {{3, subRoll85, NebulaeRadHeatDustAsteroid}, {3, subRoll85 - 1, EmptySpace},
+    const Case cases[] = {{3, subRoll85, NebulaeRadHeatDustAsteroid},
+                          {3, subRoll85 - 1, EmptySpace},
                           {3, 11794383, EmptySpace},  // subRoll 70.3
-                          {100, subRoll54, Wormhole}, {100, subRoll54 - 1, EmptySpace}};
+                          {100, subRoll54, Wormhole},
+                          {100, subRoll54 - 1, EmptySpace}};
     for (Destination destination : destinations) {
         for (const Case& c : cases) {
             const float r = static_cast<float>(c.secondDraw) / 16777216.0f;
@@ -139,12 +145,22 @@ TEST(TerrainRoll, TablesDifferOnlyAtRoll91) {
 }
 
 TEST(TerrainNames, BothDestinations) {
-    const std::array<std::string, terrainClassCount> disc = {
-        "      Empty Space", "Variable Pulsar", "Nebulae", "Radiation Zone", "Heat Zone",
-        "Gravity Wave Field", "Black Hole", "Dust Cloud", "Asteroid Field", "Ion Storm Field",
-        "Wormhole (Quadrant:____ Sector:____ Hex:____)", "Dust Cloud & Asteroids",
-        "Nebulae & Gravity Wave", "Ion Storms & Heat Zone", "Heat & Radiation Zone",
-        "Nebulae/Rad/Heat/Dust/& Asteroids"};
+    const std::array<std::string, terrainClassCount> disc = {"      Empty Space",
+                                                             "Variable Pulsar",
+                                                             "Nebulae",
+                                                             "Radiation Zone",
+                                                             "Heat Zone",
+                                                             "Gravity Wave Field",
+                                                             "Black Hole",
+                                                             "Dust Cloud",
+                                                             "Asteroid Field",
+                                                             "Ion Storm Field",
+                                                             "Wormhole (Quadrant:____ Sector:____ Hex:____)",
+                                                             "Dust Cloud & Asteroids",
+                                                             "Nebulae & Gravity Wave",
+                                                             "Ion Storms & Heat Zone",
+                                                             "Heat & Radiation Zone",
+                                                             "Nebulae/Rad/Heat/Dust/& Asteroids"};
     for (std::size_t i = 0; i < terrainClassCount; ++i) {
         const auto terrainClass = static_cast<TerrainClass>(i);
         EXPECT_EQ(listingName(terrainClass, Destination::DiscFile), disc[i]);

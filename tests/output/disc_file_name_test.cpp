@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"dir\\quad.dat", "dir/quad.dat"}, NameCase{"../x.dat", "../x.dat"},
                       NameCase{".x", ".x"}, NameCase{"a/./b.dat", "a/./b.dat"},
                       NameCase{"my.dir\\quad.dat", "my.dir/quad.dat"}, NameCase{"quad", "quad"},
-                      NameCase{"dir\\", "dir/"}, NameCase{std::string(124, 'q') + ".dat", std::string(124, 'q') + ".dat"},
+                      NameCase{"dir\\", "dir/"},
+                      NameCase{std::string(124, 'q') + ".dat", std::string(124, 'q') + ".dat"},
                       NameCase{"C:" + std::string(122, 'q') + ".dat", std::string(122, 'q') + ".dat"}));
 
 }  // namespace

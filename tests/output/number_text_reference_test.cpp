@@ -67,7 +67,8 @@ std::string decimalDigits(const BigNumber& number) {
     for (auto limb = number.rbegin(); limb != number.rend(); ++limb) {
         char group[10];
         std::uint64_t rest = *limb;
-        for (int place = 8; place >= 0; --place, rest /= 10) group[place] = static_cast<char>('0' + rest % 10);
+        for (int place = 8; place >= 0; --place, rest /= 10)
+            group[place] = static_cast<char>('0' + rest % 10);
         group[9] = '\0';
         digits += group;
     }
@@ -125,7 +126,8 @@ std::string referenceNumberText(float value) {
     }
     if (e >= 0) return d + std::string(static_cast<std::size_t>(e), '0');
     const int point = k + e;
-    if (point >= 1) return d.substr(0, static_cast<std::size_t>(point)) + "." + d.substr(static_cast<std::size_t>(point));
+    if (point >= 1)
+        return d.substr(0, static_cast<std::size_t>(point)) + "." + d.substr(static_cast<std::size_t>(point));
     return "." + std::string(static_cast<std::size_t>(-point), '0') + d;
 }
 
@@ -157,7 +159,8 @@ struct Mismatches {
             char bits[64];
             std::snprintf(bits, sizeof bits, "0x%08X (%.9g)", std::bit_cast<std::uint32_t>(value),
                           static_cast<double>(value));
-            firstFew << "\n  bits " << bits << ": program \"" << actual << "\", reference \"" << expected << '"';
+            firstFew << "\n  bits " << bits << ": program \"" << actual << "\", reference \"" << expected
+                     << '"';
         }
     }
 };
@@ -199,18 +202,16 @@ TEST_P(ReferenceExamplesTest, KeepsTheRuleExamples) {
 
 INSTANTIATE_TEST_SUITE_P(
     RuleExamples, ReferenceExamplesTest,
-    ::testing::Values(ReferenceCase{0.5f, ".5", "        1"}, ReferenceCase{0.05f, ".05", "        0"},
-                      ReferenceCase{12.25f, "12.25", "       12"}, ReferenceCase{-2.5f, "2.5", "       -3"},
-                      ReferenceCase{123456.75f, "123456.8", "   123457"},
-                      ReferenceCase{1234567.5f, "1234568", "  1234568"},
-                      ReferenceCase{12345678.0f, "1.234568E+07", " 12345678"},
-                      ReferenceCase{10000000.0f, "1E+07", " 10000000"},
-                      ReferenceCase{0.0000001f, ".0000001", "        0"},
-                      ReferenceCase{0.00000015f, "1.5E-07", "        0"},
-                      ReferenceCase{-0.4f, ".4", "       -0"},
-                      ReferenceCase{1000000000.0f, "1E+09", "%1000000000"},
-                      ReferenceCase{-1099511627776.0f, "1.099512E+12", "%-1099511627776"},
-                      ReferenceCase{std::numeric_limits<float>::denorm_min(), "1.401298E-45", "        0"}));
+    ::testing::Values(
+        ReferenceCase{0.5f, ".5", "        1"}, ReferenceCase{0.05f, ".05", "        0"},
+        ReferenceCase{12.25f, "12.25", "       12"}, ReferenceCase{-2.5f, "2.5", "       -3"},
+        ReferenceCase{123456.75f, "123456.8", "   123457"}, ReferenceCase{1234567.5f, "1234568", "  1234568"},
+        ReferenceCase{12345678.0f, "1.234568E+07", " 12345678"},
+        ReferenceCase{10000000.0f, "1E+07", " 10000000"}, ReferenceCase{0.0000001f, ".0000001", "        0"},
+        ReferenceCase{0.00000015f, "1.5E-07", "        0"}, ReferenceCase{-0.4f, ".4", "       -0"},
+        ReferenceCase{1000000000.0f, "1E+09", "%1000000000"},
+        ReferenceCase{-1099511627776.0f, "1.099512E+12", "%-1099511627776"},
+        ReferenceCase{std::numeric_limits<float>::denorm_min(), "1.401298E-45", "        0"}));
 
 TEST(NumberTextReference, MatchesEverySampledFloat) {
     Mismatches text;

@@ -27,23 +27,19 @@ TEST_P(NumberItemTest, RendersSignTextAndBlank) {
     EXPECT_EQ(numberItem(GetParam().value), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, NumberItemTest,
-                         ::testing::Values(NumberCase{12.0f, " 12 "}, NumberCase{-3.0f, "-3 "},
-                                           NumberCase{0.0f, " 0 "}, NumberCase{-0.0f, " 0 "},
-                                           NumberCase{1024.0f, " 1024 "}, NumberCase{0.5f, " .5 "},
-                                           NumberCase{0.05f, " .05 "}, NumberCase{0.1f, " .1 "},
-                                           NumberCase{12.25f, " 12.25 "}, NumberCase{-2.5f, "-2.5 "},
-                                           NumberCase{123456.75f, " 123456.8 "},
-                                           NumberCase{1234567.5f, " 1234568 "},
-                                           NumberCase{9999999.0f, " 9999999 "},
-                                           NumberCase{12345678.0f, " 1.234568E+07 "},
-                                           NumberCase{10000000.0f, " 1E+07 "},
-                                           NumberCase{0.0000001f, " .0000001 "},
-                                           NumberCase{0.00000015f, " 1.5E-07 "},
-                                           NumberCase{-12345678.0f, "-1.234568E+07 "},
-                                           NumberCase{std::numeric_limits<float>::infinity(), " INF "},
-                                           NumberCase{-std::numeric_limits<float>::infinity(), "-INF "},
-                                           NumberCase{std::numeric_limits<float>::quiet_NaN(), " NAN "}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, NumberItemTest,
+    ::testing::Values(NumberCase{12.0f, " 12 "}, NumberCase{-3.0f, "-3 "}, NumberCase{0.0f, " 0 "},
+                      NumberCase{-0.0f, " 0 "}, NumberCase{1024.0f, " 1024 "}, NumberCase{0.5f, " .5 "},
+                      NumberCase{0.05f, " .05 "}, NumberCase{0.1f, " .1 "}, NumberCase{12.25f, " 12.25 "},
+                      NumberCase{-2.5f, "-2.5 "}, NumberCase{123456.75f, " 123456.8 "},
+                      NumberCase{1234567.5f, " 1234568 "}, NumberCase{9999999.0f, " 9999999 "},
+                      NumberCase{12345678.0f, " 1.234568E+07 "}, NumberCase{10000000.0f, " 1E+07 "},
+                      NumberCase{0.0000001f, " .0000001 "}, NumberCase{0.00000015f, " 1.5E-07 "},
+                      NumberCase{-12345678.0f, "-1.234568E+07 "},
+                      NumberCase{std::numeric_limits<float>::infinity(), " INF "},
+                      NumberCase{-std::numeric_limits<float>::infinity(), "-INF "},
+                      NumberCase{std::numeric_limits<float>::quiet_NaN(), " NAN "}));
 
 class NumberTextTest : public ::testing::TestWithParam<NumberCase> {};
 
@@ -71,12 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 class NumericFieldTest : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(NumericFieldTest, FillsNinePlaces) { EXPECT_EQ(numericFieldText(GetParam().value), GetParam().expected); }
+TEST_P(NumericFieldTest, FillsNinePlaces) {
+    EXPECT_EQ(numericFieldText(GetParam().value), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, NumericFieldTest,
-    ::testing::Values(NumberCase{7.0f, "        7"}, NumberCase{45.0f, "       45"}, NumberCase{0.0f, "        0"},
-                      NumberCase{12.5f, "       13"}, NumberCase{2.5f, "        3"}, NumberCase{12.25f, "       12"},
+    ::testing::Values(NumberCase{7.0f, "        7"}, NumberCase{45.0f, "       45"},
+                      NumberCase{0.0f, "        0"}, NumberCase{12.5f, "       13"},
+                      NumberCase{2.5f, "        3"}, NumberCase{12.25f, "       12"},
                       NumberCase{0.4f, "        0"}, NumberCase{-12.0f, "      -12"},
                       NumberCase{1000000000.0f, "%1000000000"},
                       // Rounding at one half, exactly and just below it.
@@ -85,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{std::numeric_limits<float>::denorm_min(), "        0"},
                       // Every digit is shown, not seven significant ones.
                       NumberCase{123456792.0f, "123456792"}, NumberCase{-12345678.0f, "-12345678"},
-                      NumberCase{-123456792.0f, "%-123456792"}, NumberCase{1099511627776.0f, "%1099511627776"},
+                      NumberCase{-123456792.0f, "%-123456792"},
+                      NumberCase{1099511627776.0f, "%1099511627776"},
                       NumberCase{1e20f, "%100000002004087734272"},
                       // A negative value keeps its sign even when it rounds to zero.
                       NumberCase{-0.4f, "       -0"}, NumberCase{-0.0f, "        0"},
@@ -124,7 +124,8 @@ TEST(NumberTextExactness, MatchesExactReferenceOverManyFloats) {
         const std::string text = numberText(value);
         const std::string reference = referenceSevenDigits(value);
         ASSERT_EQ(std::strtod(text.c_str(), nullptr), std::strtod(reference.c_str(), nullptr))
-            << "value " << std::bit_cast<std::uint32_t>(value) << " text " << text << " reference " << reference;
+            << "value " << std::bit_cast<std::uint32_t>(value) << " text " << text << " reference "
+            << reference;
     }
 }
 

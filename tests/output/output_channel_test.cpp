@@ -145,7 +145,7 @@ TEST(DiscChannel, OpenStartsTheDiscColumnAgainAndKeepsThePrinters) {
 
 // The names are relative, so the test works from a folder of its own.
 class DiscNameWrites : public ::testing::TestWithParam<std::pair<std::string, std::string>> {
-protected:
+  protected:
     TempFolder folder;
     fs::path work = folder.path / "work";
     fs::path saved = fs::current_path();
@@ -171,14 +171,15 @@ TEST_P(DiscNameWrites, WritesTheFileTheNameStandsFor) {
     EXPECT_EQ(files, 1u) << "a second file was written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Accepted, DiscNameWrites,
-                         ::testing::Values(std::pair<std::string, std::string>{"C:quad.dat", "quad.dat"},
-                                           std::pair<std::string, std::string>{"dir\\quad.dat", "dir/quad.dat"},
-                                           std::pair<std::string, std::string>{"../x.dat", "../x.dat"},
-                                           std::pair<std::string, std::string>{".x", ".x"},
-                                           std::pair<std::string, std::string>{"a/./b.dat", "a/b.dat"},
-                                           std::pair<std::string, std::string>{std::string(124, 'q') + ".dat",
-                                                                               std::string(124, 'q') + ".dat"}));
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, DiscNameWrites,
+    ::testing::Values(std::pair<std::string, std::string>{"C:quad.dat", "quad.dat"},
+                      std::pair<std::string, std::string>{"dir\\quad.dat", "dir/quad.dat"},
+                      std::pair<std::string, std::string>{"../x.dat", "../x.dat"},
+                      std::pair<std::string, std::string>{".x", ".x"},
+                      std::pair<std::string, std::string>{"a/./b.dat", "a/b.dat"},
+                      std::pair<std::string, std::string>{std::string(124, 'q') + ".dat",
+                                                          std::string(124, 'q') + ".dat"}));
 
 TEST(DiscChannel, OpenFailuresAreReportedAndLeaveNothingOpen) {
     TempFolder folder;
@@ -219,7 +220,8 @@ TEST(DiscChannel, AFullDiscIsDiskFullAtTheWriteOutThatFails) {
         OutputChannel channel;
         openChannel(channel, discRun("/dev/full"));
         int fd = channel.disc.fd;
-        std::optional<FatalFailure> failure = failureOf([&] { writeText(channel, std::string(c.bytes, 'x')); });
+        std::optional<FatalFailure> failure =
+            failureOf([&] { writeText(channel, std::string(c.bytes, 'x')); });
         EXPECT_EQ(failure.has_value(), c.failsWhileWriting);
         if (!failure) {
             failure = failureOf([&] { closeChannel(channel); });
@@ -276,7 +278,7 @@ TEST(DiscChannel, AFileSizeLimitKeepsExactlyTheBytesItAllowed) {
 
 // The printer is chosen from the environment; each test sets its own and puts it back.
 class PrinterChannel : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder;
     std::optional<std::string> savedPrinter;
     std::optional<std::string> savedPath;
@@ -344,7 +346,8 @@ TEST_F(PrinterChannel, ARefusedWriteIsReportedAndClosesThePrinter) {
     ::setenv("KORVANTH_PRINTER", "/dev/full", 1);
     OutputChannel channel;
     openChannel(channel, printerRun());
-    expectFailure(failureOf([&] { writeText(channel, "A"); }), FatalError::OutOfPaper, CodeLocation::PrinterWrite);
+    expectFailure(failureOf([&] { writeText(channel, "A"); }), FatalError::OutOfPaper,
+                  CodeLocation::PrinterWrite);
     EXPECT_EQ(channel.printer.fd, -1);
     EXPECT_NO_THROW(closeChannel(channel));
 }

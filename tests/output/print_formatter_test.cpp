@@ -176,7 +176,8 @@ TEST(PrintStatement, SystemLineFieldsThenPlainNumbersAgain) {
         tabTo(state, 10, out);
         printText(state, "", out);
         beginNumericField(state, "#########");
-        for (const float value : {1024.0f, 17.0f, 3.0f, 12.5f, 4.0f, 0.0f, 0.0f}) printNumber(state, value, out);
+        for (const float value : {1024.0f, 17.0f, 3.0f, 12.5f, 4.0f, 0.0f, 0.0f})
+            printNumber(state, value, out);
         EXPECT_EQ(state.printColumn, 73);
         endPrintLine(state, out);
         EXPECT_EQ(out, blanks(9) + "     1024" + "       17" + "        3" + "       13" + "        4" +

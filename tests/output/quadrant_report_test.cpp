@@ -65,8 +65,7 @@ TEST(QuadrantReport, LabelsAndNumberColumnsOfBothVariants) {
         for (std::size_t empty : {0, 2, 3, 9, 11}) EXPECT_EQ(lines[empty], "") << empty;
 
         const std::string title = lines[1];
-        EXPECT_EQ(title.find("     REPORT FOR QUADRANT "),
-                  c.destination == Destination::DiscFile ? 14u : 0u);
+        EXPECT_EQ(title.find("     REPORT FOR QUADRANT "), c.destination == Destination::DiscFile ? 14u : 0u);
         EXPECT_EQ(title.substr(c.titleNumberColumn - 1), " 7 ");
 
         struct Labelled {
@@ -107,7 +106,8 @@ TEST(QuadrantReport, TerrainLabelsOfBothVariants) {
     EXPECT_EQ(disc.lines[24], std::string(14, ' ') + "   Nebulae & Gravity Wave          =    0 ");
     EXPECT_EQ(disc.lines[27], std::string(14, ' ') + "   Nebulae-Rad-Heat-Dust-Asteroid  =    0 ");
     EXPECT_EQ(printer.lines[14], std::string(14, ' ') + "   Nebulae  " + std::string(25, '.') + " =    0 ");
-    EXPECT_EQ(printer.lines[20], std::string(14, ' ') + "   Asteroid Fields " + std::string(18, '.') + " =    0 ");
+    EXPECT_EQ(printer.lines[20],
+              std::string(14, ' ') + "   Asteroid Fields " + std::string(18, '.') + " =    0 ");
     EXPECT_EQ(printer.lines[24], std::string(14, ' ') + "   Nebulae & Gravity Waves            =    0 ");
     EXPECT_EQ(printer.lines[27], std::string(14, ' ') + "   Nebulae-Rad-Heat-Dust-Asteroids    =    0 ");
     for (std::size_t line = 4; line <= 8; ++line) {

@@ -14,14 +14,14 @@
 namespace korvanth {
 namespace {
 
-using testing::ListingRun;
 using testing::discSettings;
+using testing::ListingRun;
 using testing::splitListing;
 
 constexpr int reportLines = 28;
 const std::string titleStart = std::string(14, ' ') + "Quadrant  ";
-const std::string columnHeader = std::string(9, ' ') +
-    "Hex Number Planet #1 Moons #1 Planet #2 Moons #2  Planet #3 Moons #3";
+const std::string columnHeader =
+    std::string(9, ' ') + "Hex Number Planet #1 Moons #1 Planet #2 Moons #2  Planet #3 Moons #3";
 
 bool isTitle(const std::string& line) { return line.rfind(titleStart, 0) == 0; }
 
@@ -155,8 +155,7 @@ TEST_P(Paging, OneSectorHasItsLinesAndPages) {
     ASSERT_TRUE(split.complete);
     ASSERT_EQ(split.lines.size(), c.linesPerSector + reportLines);
 
-    std::vector<SectorSummary> sectors =
-        readSectors(split.lines, c.linesPerSector, "Single Systems   ");
+    std::vector<SectorSummary> sectors = readSectors(split.lines, c.linesPerSector, "Single Systems   ");
     ASSERT_EQ(sectors.size(), 1u);
     const std::vector<Page>& pages = sectors[0].pages;
     ASSERT_EQ(pages.size(), c.pages);
@@ -205,8 +204,8 @@ TEST(SectorListing, SummariesAndReportAgreeWithTheLines) {
         testing::ListingLines split = splitListing(listing.produce(settings, 0x123400));
         ASSERT_EQ(split.lines.size(), 4 * 1256u + reportLines);
         const bool printer = destination == Destination::Printer;
-        std::vector<SectorSummary> sectors = readSectors(
-            split.lines, 4 * 1256, printer ? "Single Systems    " : "Single Systems   ");
+        std::vector<SectorSummary> sectors =
+            readSectors(split.lines, 4 * 1256, printer ? "Single Systems    " : "Single Systems   ");
         long systems = 0, binaries = 0, triples = 0, moons = 0;
         std::map<std::string, long> terrain;
         for (const SectorSummary& sector : sectors) {
@@ -232,10 +231,21 @@ TEST(SectorListing, SummariesAndReportAgreeWithTheLines) {
         EXPECT_EQ(reportNumber(6), triples);
         EXPECT_EQ(reportNumber(7), moons);
         const std::vector<std::string> names{
-            "      Empty Space", "Variable Pulsar", "Nebulae", "Radiation Zone", "Heat Zone",
-            "Gravity Wave Field", "Black Hole", "Dust Cloud", "Asteroid Field", "Ion Storm Field",
-            "Wormhole (Quadrant:____ Sector:____ Hex:____)", "Dust Cloud & Asteroids",
-            "Nebulae & Gravity Wave", "Ion Storms & Heat Zone", "Heat & Radiation Zone",
+            "      Empty Space",
+            "Variable Pulsar",
+            "Nebulae",
+            "Radiation Zone",
+            "Heat Zone",
+            "Gravity Wave Field",
+            "Black Hole",
+            "Dust Cloud",
+            "Asteroid Field",
+            "Ion Storm Field",
+            "Wormhole (Quadrant:____ Sector:____ Hex:____)",
+            "Dust Cloud & Asteroids",
+            "Nebulae & Gravity Wave",
+            "Ion Storms & Heat Zone",
+            "Heat & Radiation Zone",
             printer ? "Nebulae-Rad-Heat-Dust-Asteroids" : "Nebulae/Rad/Heat/Dust/& Asteroids"};
         long terrainHexes = 0;
         for (std::size_t row = 0; row < names.size(); ++row) {
@@ -270,8 +280,8 @@ TEST(SectorListing, TitleAndHeaderColumns) {
         EXPECT_EQ(title.size(), c.pageDigitColumn + 1) << "the number item's blank ends the line";
         const std::string& header = split.lines.at(5);
         const std::vector<std::pair<std::size_t, std::string>> labels{
-            {10, "Hex Number"}, {20, " Planet #1"}, {30, " Moons #1"}, {39, " Planet #2"},
-            {49, " Moons #2"}, {58, "  Planet #3"}, {69, " Moons #3"}};
+            {10, "Hex Number"}, {20, " Planet #1"},  {30, " Moons #1"}, {39, " Planet #2"},
+            {49, " Moons #2"},  {58, "  Planet #3"}, {69, " Moons #3"}};
         for (const auto& [column, label] : labels) EXPECT_EQ(header.substr(column - 1, label.size()), label);
         EXPECT_EQ(header.size(), 77u);
     }

@@ -114,13 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyLineCase{"EmptyInput", "", {std::nullopt, std::nullopt}},
         ReplyLineCase{"LastLineWithoutLf", "a\nlast", {"a", "last", std::nullopt}},
         ReplyLineCase{"InnerCrKept", "a\rb\n", {"a\rb"}},
-        ReplyLineCase{"LongLineKeeps255", longLine + "\nnext\n",
-                      {std::string(255, 'x'), "next", std::nullopt}},
-        ReplyLineCase{"LineLongerThanOneRead", hugeLine + "\nnext\n",
-                      {std::string(255, 'y'), "next", std::nullopt}},
-        ReplyLineCase{"CtrlCEndsTheLine", "ab\x03" "cd\nnext\n", {"ab\x03", "next"}},
-        ReplyLineCase{"CtrlCBeyondTheLimitStillCounts", longLine + "\x03\n",
-                      {std::string(255, 'x') + "\x03"}}),
+        ReplyLineCase{
+            "LongLineKeeps255", longLine + "\nnext\n", {std::string(255, 'x'), "next", std::nullopt}},
+        ReplyLineCase{
+            "LineLongerThanOneRead", hugeLine + "\nnext\n", {std::string(255, 'y'), "next", std::nullopt}},
+        ReplyLineCase{"CtrlCEndsTheLine",
+                      "ab\x03"
+                      "cd\nnext\n",
+                      {"ab\x03", "next"}},
+        ReplyLineCase{
+            "CtrlCBeyondTheLimitStillCounts", longLine + "\x03\n", {std::string(255, 'x') + "\x03"}}),
     [](const ::testing::TestParamInfo<ReplyLineCase>& info) { return std::string(info.param.name); });
 
 TEST(StreamReplyLine, InputArrivingLaterIsNotLost) {

@@ -55,7 +55,11 @@ TEST(ChoosePrinter, TakesTheFirstPlaceThatIsThere) {
         {"/some/printer", {machine.firstDevice}, machine.spoolerFolder, Kind::Device, "/some/printer"},
         {"", {machine.firstDevice}, machine.spoolerFolder, Kind::Device, machine.firstDevice},
         {nullptr, {missing, machine.secondDevice}, machine.spoolerFolder, Kind::Device, machine.secondDevice},
-        {nullptr, {missing}, machine.idleFolder + "::" + machine.spoolerFolder, Kind::Spooler, machine.spooler},
+        {nullptr,
+         {missing},
+         machine.idleFolder + "::" + machine.spoolerFolder,
+         Kind::Spooler,
+         machine.spooler},
         {nullptr, {missing}, machine.idleFolder + ":" + missing, Kind::None, ""},
         {nullptr, {}, "", Kind::None, ""},
     };
@@ -108,7 +112,8 @@ TEST(PrinterDevice, TheSpoolerGetsTheBytesAndItsExitStatusCounts) {
         std::string script;
         int closeResult;
     };
-    for (const Case& c : {Case{"cat > '" + spooled + "'", 0}, Case{"cat > '" + spooled + "'; exit 1", EPIPE}}) {
+    for (const Case& c :
+         {Case{"cat > '" + spooled + "'", 0}, Case{"cat > '" + spooled + "'; exit 1", EPIPE}}) {
         SCOPED_TRACE(c.script);
         std::string lp = folder.file("lp");
         writeWholeFile(lp, "#!/bin/sh\n" + c.script + "\n");

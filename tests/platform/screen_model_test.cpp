@@ -7,9 +7,7 @@
 namespace korvanth {
 namespace {
 
-std::string padded(const std::string& text) {
-    return text + std::string(screenColumns - text.size(), ' ');
-}
+std::string padded(const std::string& text) { return text + std::string(screenColumns - text.size(), ' '); }
 
 TEST(ScreenModelWrap, FullRowThenLineEndLeavesNoEmptyRow) {
     ScreenModel screen;

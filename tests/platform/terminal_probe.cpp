@@ -13,9 +13,9 @@ namespace {
 using korvanth::KeyKind;
 
 constexpr std::array<std::string_view, 19> kindNames{
-    "Character", "Enter",  "Backspace", "Delete", "Left",        "Right",   "CtrlLeft",
-    "CtrlRight", "Home",   "End",       "CtrlEnd", "Escape",     "Insert",  "Tab",
-    "CtrlC",     "FunctionKey", "Refused", "Resize", "EndOfInput",
+    "Character", "Enter",       "Backspace", "Delete",  "Left",       "Right",  "CtrlLeft",
+    "CtrlRight", "Home",        "End",       "CtrlEnd", "Escape",     "Insert", "Tab",
+    "CtrlC",     "FunctionKey", "Refused",   "Resize",  "EndOfInput",
 };
 
 void put(korvanth::ScreenModel& screen, int row, int column, std::string_view text, int foreground,

@@ -78,20 +78,20 @@ std::vector<std::string> paneLines(const std::string& captured) {
     return lines;
 }
 
-std::vector<std::string> fileLines(const std::string& name) {
-    return paneLines(readWholeFile(name));
-}
+std::vector<std::string> fileLines(const std::string& name) { return paneLines(readWholeFile(name)); }
 
 // The probe between two snapshots of the pane's terminal modes; the shell's line
 // after it shows where the shell carries on.
-std::string probeCommand(const TempFolder& folder, const std::string& term, const std::string& redirection = "") {
+std::string probeCommand(const TempFolder& folder, const std::string& term,
+                         const std::string& redirection = "") {
     return std::string("stty -g > ") + shellQuoted(folder.file("before")) + "; TERM=" + term + " " +
            shellQuoted(TERMINAL_PROBE) + " " + shellQuoted(folder.file("keys")) + redirection +
-           "; status=$?; stty -g > " + shellQuoted(folder.file("after")) + "; echo EXIT=$status; exit $status";
+           "; status=$?; stty -g > " + shellQuoted(folder.file("after")) +
+           "; echo EXIT=$status; exit $status";
 }
 
 class TerminalSession : public ::testing::TestWithParam<const char*> {
-protected:
+  protected:
     void SetUp() override {
         if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     }
@@ -105,34 +105,13 @@ struct KeyCase {
 // Each key goes out on its own and is logged before the next, so an Esc is never
 // typed together with the following key.
 constexpr KeyCase keyCases[] = {
-    {"Left", "Left"},
-    {"Right", "Right"},
-    {"Home", "Home"},
-    {"End", "End"},
-    {"C-Left", "CtrlLeft"},
-    {"C-Right", "CtrlRight"},
-    {"C-End", "CtrlEnd"},
-    {"IC", "Insert"},
-    {"DC", "Delete"},
-    {"BSpace", "Backspace"},
-    {"C-h", "Backspace"},
-    {"Escape", "Escape"},
-    {"Tab", "Tab"},
-    {"Enter", "Enter"},
-    {"C-j", "Enter"},
-    {"a", "Character a"},
-    {"Space", "Character  "},
-    {"~", "Character ~"},
-    {"F1", "FunctionKey"},
-    {"F12", "FunctionKey"},
-    {"Up", "Refused"},
-    {"Down", "Refused"},
-    {"PPage", "Refused"},
-    {"NPage", "Refused"},
-    {"M-x", "Refused"},
-    {"C-a", "Refused"},
-    {"C-z", "Refused"},
-    {"Left", "Left"},
+    {"Left", "Left"},         {"Right", "Right"},       {"Home", "Home"},      {"End", "End"},
+    {"C-Left", "CtrlLeft"},   {"C-Right", "CtrlRight"}, {"C-End", "CtrlEnd"},  {"IC", "Insert"},
+    {"DC", "Delete"},         {"BSpace", "Backspace"},  {"C-h", "Backspace"},  {"Escape", "Escape"},
+    {"Tab", "Tab"},           {"Enter", "Enter"},       {"C-j", "Enter"},      {"a", "Character a"},
+    {"Space", "Character  "}, {"~", "Character ~"},     {"F1", "FunctionKey"}, {"F12", "FunctionKey"},
+    {"Up", "Refused"},        {"Down", "Refused"},      {"PPage", "Refused"},  {"NPage", "Refused"},
+    {"M-x", "Refused"},       {"C-a", "Refused"},       {"C-z", "Refused"},    {"Left", "Left"},
     {"C-c", "CtrlC"},
 };
 
@@ -257,7 +236,8 @@ TEST_P(RefusedTerminal, IsLeftUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RefusedTerminal,
                          ::testing::Values(RefusedCase{"dumb", "the terminal cannot move its cursor"},
-                                           RefusedCase{"no-such-terminal", "the terminal type is not known"}));
+                                           RefusedCase{"no-such-terminal",
+                                                       "the terminal type is not known"}));
 
 }  // namespace
 }  // namespace korvanth::testing

@@ -35,8 +35,8 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-ProgramResult run(const TempFolder& folder, const std::string& input, std::vector<std::string> environment = {},
-                  long fileSizeLimit = -1) {
+ProgramResult run(const TempFolder& folder, const std::string& input,
+                  std::vector<std::string> environment = {}, long fileSizeLimit = -1) {
     ProgramRun options;
     options.input = input;
     options.environment = std::move(environment);
@@ -72,7 +72,8 @@ TEST(FailureSession, FullDiscKeepsWhatWasWritten) {
     TempFolder folder;
     ProgramResult full = run(folder, "\nd\n/dev/full\n1\n\n\n\nN\n");
     EXPECT_EQ(full.exitStatus, 1);
-    EXPECT_TRUE(endsWith(full.output, discStandby + reportLine(FatalError::DiskFull, CodeLocation::DiscWrite)))
+    EXPECT_TRUE(
+        endsWith(full.output, discStandby + reportLine(FatalError::DiskFull, CodeLocation::DiscWrite)))
         << full.output;
 
     const std::string listing = testing::ListingRun().produce(testing::discSettings(9));
@@ -114,11 +115,14 @@ TEST(FailureSession, PrinterFailures) {
         std::filesystem::exists("/dev/lp0") || std::filesystem::exists("/dev/usb/lp0");
     std::vector<Case> cases{
         {"out of paper", {"KORVANTH_PRINTER=/dev/full"}, FatalError::OutOfPaper, CodeLocation::PrinterWrite},
-        {"cannot open", {"KORVANTH_PRINTER=/nonexistent/dir/lp"}, FatalError::DeviceUnavailable,
+        {"cannot open",
+         {"KORVANTH_PRINTER=/nonexistent/dir/lp"},
+         FatalError::DeviceUnavailable,
          CodeLocation::PrinterOpen},
     };
     if (!machineHasPrinter) {
-        cases.push_back({"no printer", {"PATH=/nonexistent"}, FatalError::DeviceUnavailable, CodeLocation::PrinterOpen});
+        cases.push_back(
+            {"no printer", {"PATH=/nonexistent"}, FatalError::DeviceUnavailable, CodeLocation::PrinterOpen});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -171,10 +171,10 @@ std::string fakeTimeEnvironment() {
 // of the shell's that shows where and in which colours the shell carries on. A shell
 // in between notes its own pid and execs the program, so the pid is the program's.
 std::string programCommand(const TempFolder& folder) {
-    const std::string program = "echo $$ > .pid; exec env TERM=tmux-256color " + fakeTimeEnvironment() +
-                                shellQuoted(KORVANTH_BINARY);
-    return "cd " + shellQuoted(folder.path.string()) + " && stty -g > .before; sh -c " + shellQuoted(program) +
-           " 2> .stderr; status=$?; stty -g > .after; echo EXIT=$status; exit $status";
+    const std::string program =
+        "echo $$ > .pid; exec env TERM=tmux-256color " + fakeTimeEnvironment() + shellQuoted(KORVANTH_BINARY);
+    return "cd " + shellQuoted(folder.path.string()) + " && stty -g > .before; sh -c " +
+           shellQuoted(program) + " 2> .stderr; status=$?; stty -g > .after; echo EXIT=$status; exit $status";
 }
 
 // One program run in a pane of its own, in a folder of its own.
@@ -253,7 +253,7 @@ std::string expectedListing(float sectorCount) {
 }
 
 class ScreenSession : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!testing::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     }
@@ -322,8 +322,9 @@ TEST_F(ScreenSession, EditingKeysShapeTheReplies) {
     // again) and an overwritten "ua" mend "quad"; an inserted "a" mends ".dat"; the
     // "xx" typed at the end goes again by Backspace and Delete; Ctrl+Left and a
     // Backspace take one blank from the run.
-    pane.session.sendKeys({"nw", "Tab", "qaud.dt", "Home", "Right", "IC", "e", "C-Right", "Right", "ua", "End",
-                           "Left", "IC", "a", "End", "xx", "BSpace", "Left", "DC", "C-Left", "BSpace"});
+    pane.session.sendKeys({"nw",      "Tab",   "qaud.dt", "Home", "Right", "IC",     "e",
+                           "C-Right", "Right", "ua",      "End",  "Left",  "IC",     "a",
+                           "End",     "xx",    "BSpace",  "Left", "DC",    "C-Left", "BSpace"});
     const std::string name = "new     quad.dat";
     ASSERT_TRUE(pane.waitForRow(9, fileNameRow + "  " + name)) << pane.row(9);
     EXPECT_EQ(pane.cursor(), "9 40") << "at the blanks' end after the last Backspace";
@@ -459,9 +460,11 @@ TEST_F(ScreenSession, FailureReportWaitsForAKey) {
     EXPECT_EQ(report[9], "");
     const std::string reportStart = "Path not found in module VARLO    at address ";
     EXPECT_EQ(report[10].substr(0, reportStart.size()), reportStart);
-    EXPECT_TRUE(isCodeLocation(report[10].substr(std::min(reportStart.size(), report[10].size())))) << report[10];
+    EXPECT_TRUE(isCodeLocation(report[10].substr(std::min(reportStart.size(), report[10].size()))))
+        << report[10];
     EXPECT_EQ(report[11], "");
-    EXPECT_EQ(pane.session.capture().find("How many Sectors"), std::string::npos) << "no question after the failure";
+    EXPECT_EQ(pane.session.capture().find("How many Sectors"), std::string::npos)
+        << "no question after the failure";
 
     EXPECT_FALSE(pane.session.exitStatus(1000ms).has_value()) << "ended without waiting for a key";
     pane.session.sendKeys({"Space"});
@@ -481,7 +484,7 @@ void PrintTo(const TerminateCase& terminateCase, std::ostream* out) { *out << te
 std::string terminateCaseName(const ::testing::TestParamInfo<TerminateCase>& info) { return info.param.name; }
 
 class ScreenSessionSignal : public ::testing::TestWithParam<TerminateCase> {
-protected:
+  protected:
     void SetUp() override {
         if (!testing::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     }

@@ -45,8 +45,8 @@ std::string discDialog(const std::string& quadrant, const std::string& file, con
     return "\r\n\r\n" + quadrantPrompt + quadrant + crlf + crlf +
            "     Do you desire output to your Printer or to an ASCII Disc file?\r\n" + crlf +
            destinationPrompt + "d" + crlf + crlf + "     Save Filename <QUAD.DAT>  " + file + crlf + crlf +
-           "     How many Sectors  <9>  " + sectors + crlf + crlf +
-           "     Lowest Planetary Value  <23>  " + lowest + crlf + crlf +
+           "     How many Sectors  <9>  " + sectors + crlf + crlf + "     Lowest Planetary Value  <23>  " +
+           lowest + crlf + crlf +
            "     Do not enter homeworld value as Highest Value if it is\r\n"
            "      greater than the highest STANDARD value.\r\n" +
            crlf + "     Highest Planetary Value  <73>  " + highest + crlf + crlf +
@@ -54,7 +54,9 @@ std::string discDialog(const std::string& quadrant, const std::string& file, con
            crlf + crlf + "               Standby, Generating and Saving Quadrant/Sector\r\n";
 }
 
-std::string anotherQuestion(const std::string& reply) { return "\r\n\r\n\r\n" + anotherPrompt + reply + crlf; }
+std::string anotherQuestion(const std::string& reply) {
+    return "\r\n\r\n\r\n" + anotherPrompt + reply + crlf;
+}
 
 // The listing the engine writes from the state that a noon seed gives.
 std::string expectedListing(float sectorCount, std::uint32_t state = 0x58E500) {
@@ -100,8 +102,8 @@ TEST(StreamSession, OnlySingleLettersAnswerTheLastQuestion) {
     TempFolder folder;
     ProgramResult result = run(folder, "\nd\n\n1\n\n\n\nyes\nYes\n\n  N  \n");
     EXPECT_EQ(result.exitStatus, 0);
-    const std::string ending = anotherQuestion("yes") + anotherQuestion("Yes") + anotherQuestion("") +
-                               anotherQuestion("  N  ");
+    const std::string ending =
+        anotherQuestion("yes") + anotherQuestion("Yes") + anotherQuestion("") + anotherQuestion("  N  ");
     ASSERT_GE(result.output.size(), ending.size());
     EXPECT_EQ(result.output.substr(result.output.size() - ending.size()), ending);
 }

@@ -28,7 +28,8 @@ static_assert(stateMultiplier * inverseMultiplier % stateCount == 1);
 constexpr std::uint32_t stateAhead(std::uint32_t state, long steps = 1) {
     std::uint64_t s = state;
     for (; steps > 0; --steps) s = (s * stateMultiplier + stateIncrement) % stateCount;
-    for (; steps < 0; ++steps) s = (s + stateCount - stateIncrement) % stateCount * inverseMultiplier % stateCount;
+    for (; steps < 0; ++steps)
+        s = (s + stateCount - stateIncrement) % stateCount * inverseMultiplier % stateCount;
     return static_cast<std::uint32_t>(s);
 }
 

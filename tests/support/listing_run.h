@@ -53,8 +53,7 @@ struct ListingRun {
         runSectors(run, random, channel, console);
         writeReport(run, channel);
         closeChannel(channel);
-        return readWholeFile(settings.destination == Destination::DiscFile ? settings.fileName
-                                                                         : printerFile);
+        return readWholeFile(settings.destination == Destination::DiscFile ? settings.fileName : printerFile);
     }
 
     std::string screen() const { return readWholeFile(screenFile); }

@@ -18,9 +18,9 @@
 namespace korvanth::testing {
 
 inline std::string fakeTimeLibrary() {
-    for (const char* candidate : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                                  "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
-                                  "/usr/lib/faketime/libfaketime.so.1"}) {
+    for (const char* candidate :
+         {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+          "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"}) {
         if (std::filesystem::exists(candidate)) return candidate;
     }
     return {};
@@ -36,7 +36,7 @@ struct ProgramRun {
 
 struct ProgramResult {
     std::string output;
-    int exitStatus = -1;   // -1 when it did not exit by itself
+    int exitStatus = -1;  // -1 when it did not exit by itself
     int signal = 0;
     bool timedOut = false;
 };

@@ -47,9 +47,7 @@ inline int runQuietly(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
-inline bool tmuxInstalled() {
-    return runQuietly("command -v tmux") == 0;
-}
+inline bool tmuxInstalled() { return runQuietly("command -v tmux") == 0; }
 
 /// Polls until the condition holds; false when it still fails after the timeout.
 inline bool waitUntil(const std::function<bool()>& condition,
@@ -76,9 +74,10 @@ struct TmuxSession {
         server = "korvanth-" + std::to_string(getpid()) + "-" + std::to_string(++sessionCount);
         statusFile = (std::filesystem::temp_directory_path() / (server + ".status")).string();
         std::filesystem::remove(statusFile);
-        std::string wrapped = "(" + command + "\n); echo $? > " + shellQuoted(statusFile) + "; exec sleep 100000";
-        started = runQuietly(tmux("new-session -d -x ") + std::to_string(columns) + " -y " + std::to_string(rows) +
-                             " " + shellQuoted(wrapped)) == 0;
+        std::string wrapped =
+            "(" + command + "\n); echo $? > " + shellQuoted(statusFile) + "; exec sleep 100000";
+        started = runQuietly(tmux("new-session -d -x ") + std::to_string(columns) + " -y " +
+                             std::to_string(rows) + " " + shellQuoted(wrapped)) == 0;
         if (started) socketPath = commandOutput(tmux("display-message -p '#{socket_path}'"));
         if (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
     }
@@ -116,7 +115,8 @@ struct TmuxSession {
     /// The pane's visible text, one line per row; with colours, the SGR sequences too
     /// and the trailing blanks, whose colours matter.
     std::string capture(bool withColours = false) const {
-        return commandOutput(tmux(withColours ? "capture-pane -p -e -N -t 0" : "capture-pane -p -t 0") + " 2>/dev/null");
+        return commandOutput(tmux(withColours ? "capture-pane -p -e -N -t 0" : "capture-pane -p -t 0") +
+                             " 2>/dev/null");
     }
 
     bool waitForText(const std::string& text,
