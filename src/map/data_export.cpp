@@ -1,0 +1,194 @@
+#include "map/data_export.h"
+
+#include <string_view>
+
+#include "map/markup_text.h"
+
+namespace korvanth {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// The export names of the classes, made once for all sectors.
+const std::array<std::string_view, terrainClassCount>& exportNames() {
+    static const std::array<std::string, terrainClassCount> names = [] {
+        std::array<std::string, terrainClassCount> result;
+        for (std::size_t index = 0; index < terrainClassCount; ++index) {
+            result[index] = terrainDisplayName(static_cast<TerrainClass>(index));
+        }
+        return result;
+    }();
+    static const std::array<std::string_view, terrainClassCount> views = [] {
+        std::array<std::string_view, terrainClassCount> result;
+        for (std::size_t index = 0; index < terrainClassCount; ++index) result[index] = names[index];
+        return result;
+    }();
+    return views;
+}
+
+std::string_view destinationName(Destination destination) {
+    return destination == Destination::Printer ? "printer" : "disc";
+}
+
+std::string_view numberingName(HexNumbering numbering) {
+    return numbering == HexNumbering::Columns ? "columns" : "rows";
+}
+
+// Every text written is one of the program's fixed names or a number text, none of them
+// holding a quote, a backslash or a control character; the quotes are all JSON needs.
+void appendJsonText(std::string& out, std::string_view text) {
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+void appendJsonKey(std::string& out, std::string_view key) {
+    appendJsonText(out, key);
+    out += ':';
+}
+
+void appendPlanetList(std::string& out, const MapHex& hex, bool values, std::string_view separator) {
+    for (int index = 0; index < hex.planetCount; ++index) {
+        if (index > 0) out += separator;
+        const ListedPlanet& planet = hex.planets[static_cast<std::size_t>(index)];
+        appendInteger(out, values ? planet.planetValue : planet.moonCount);
+    }
+}
+
+void appendJsonCount(std::string& out, std::string_view key, const ListedNumber& number) {
+    appendJsonKey(out, key);
+    appendFloat(out, number.value);
+}
+
+}  // namespace
+
+void appendCsvHeader(std::string& out) {
+    out += "quadrant,sector,hex,column,row,kind,planets,values,moons,terrain\r\n"sv;
+}
+
+void appendCsvRows(std::string& out, const QuadrantMap& map, const MapSector& sector,
+                   HexNumbering numbering) {
+    const std::array<std::string_view, terrainClassCount>& names = exportNames();
+    for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
+        const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+        const HexPosition position = hexPosition(hexNumber, numbering);
+        out += map.quadrantNumber.text;
+        out += ',';
+        appendInteger(out, sector.sectorNumber);
+        out += ',';
+        appendInteger(out, hexNumber);
+        out += ',';
+        appendInteger(out, position.column);
+        out += ',';
+        appendInteger(out, position.row);
+        if (hex.kind == HexKind::System) {
+            out += ",system,"sv;
+            appendInteger(out, hex.planetCount);
+            out += ',';
+            appendPlanetList(out, hex, true, " ");
+            out += ',';
+            appendPlanetList(out, hex, false, " ");
+            out += ",\r\n"sv;
+        } else {
+            out += ",terrain,0,,,"sv;
+            out += names[static_cast<std::size_t>(hex.terrainClass)];
+            out += "\r\n"sv;
+        }
+    }
+}
+
+void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
+    out += "{\n";
+    appendJsonKey(out, "quadrant");
+    appendFloat(out, map.quadrantNumber.value);
+    out += ",\n";
+    appendJsonKey(out, "destination");
+    appendJsonText(out, destinationName(map.destination));
+    out += ",\n";
+    appendJsonKey(out, "numbering");
+    appendJsonText(out, numberingName(numbering));
+    out += ",\n";
+    appendJsonKey(out, "sectors");
+    out += "[";
+}
+
+void appendJsonSector(std::string& out, const MapSector& sector, HexNumbering numbering, bool first) {
+    const std::array<std::string_view, terrainClassCount>& names = exportNames();
+    out += first ? "\n{\"sector\":"sv : ",\n{\"sector\":"sv;
+    appendInteger(out, sector.sectorNumber);
+    out += ',';
+    appendJsonCount(out, "singleSystems", sector.singleSystems);
+    out += ',';
+    appendJsonCount(out, "binarySystems", sector.binarySystems);
+    out += ',';
+    appendJsonCount(out, "tripleSystems", sector.tripleSystems);
+    out += ",\n\"hexes\":["sv;
+    for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
+        const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+        const HexPosition position = hexPosition(hexNumber, numbering);
+        out += hexNumber == 1 ? "\n{\"hex\":"sv : ",\n{\"hex\":"sv;
+        appendInteger(out, hexNumber);
+        out += ",\"column\":"sv;
+        appendInteger(out, position.column);
+        out += ",\"row\":"sv;
+        appendInteger(out, position.row);
+        if (hex.kind == HexKind::System) {
+            out += ",\"kind\":\"system\",\"planets\":"sv;
+            appendInteger(out, hex.planetCount);
+            out += ",\"values\":["sv;
+            appendPlanetList(out, hex, true, ",");
+            out += "],\"moons\":["sv;
+            appendPlanetList(out, hex, false, ",");
+            out += "]}"sv;
+        } else {
+            out += ",\"kind\":\"terrain\",\"terrain\":"sv;
+            appendJsonText(out, names[static_cast<std::size_t>(hex.terrainClass)]);
+            out += '}';
+        }
+    }
+    out += "\n]}"sv;
+}
+
+void appendJsonClosing(std::string& out, const QuadrantMap& map) {
+    const std::array<std::string_view, terrainClassCount>& names = exportNames();
+    out += "\n],\n";
+    const ReportTotals& totals = map.totals;
+    appendJsonKey(out, "totals");
+    out += '{';
+    appendJsonCount(out, "singleSystems", totals.singleSystems);
+    out += ',';
+    appendJsonCount(out, "binarySystems", totals.binarySystems);
+    out += ',';
+    appendJsonCount(out, "tripleSystems", totals.tripleSystems);
+    out += ',';
+    appendJsonCount(out, "satellites", totals.satellites);
+    out += ',';
+    appendJsonCount(out, "quadrantValue", totals.quadrantValue);
+    out += ",\n";
+    appendJsonKey(out, "terrain");
+    out += '{';
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        if (index > 0) out += ',';
+        appendJsonCount(out, names[index], totals.terrainCounts[index]);
+    }
+    out += "}}\n}\n";
+}
+
+std::string quadrantCsv(const QuadrantMap& map, HexNumbering numbering) {
+    std::string out;
+    appendCsvHeader(out);
+    for (const MapSector& sector : map.sectors) appendCsvRows(out, map, sector, numbering);
+    return out;
+}
+
+std::string quadrantJson(const QuadrantMap& map, HexNumbering numbering) {
+    std::string out;
+    appendJsonOpening(out, map, numbering);
+    for (const MapSector& sector : map.sectors)
+        appendJsonSector(out, sector, numbering, &sector == &map.sectors.front());
+    appendJsonClosing(out, map);
+    return out;
+}
+
+}  // namespace korvanth

@@ -1,0 +1,556 @@
+#include "map/listing_parser.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "generation/terrain_roller.h"
+#include "output/listing_texts.h"
+#include "output/number_text.h"
+
+namespace korvanth {
+
+namespace {
+
+constexpr int emptyLinesBeforeSector = 3;
+constexpr int emptyLinesOfPageBreak = 7;
+constexpr int emptyLinesAfterSummary = 23;
+constexpr int maxSectors = 9;
+constexpr std::size_t printerLineWidth = 80;
+constexpr std::size_t fieldWidth = 9;
+constexpr std::string_view titleIndent = "              ";       // the tab to column 15
+constexpr std::string_view systemIndent = "         ";           // the tab to column 10
+constexpr std::string_view terrainIndent = "                 ";  // the tab to column 18
+
+struct ParseFailure {
+    int lineNumber;
+    std::string message;
+};
+
+struct Line {
+    std::string_view text;
+    int number = 0;
+};
+
+// Hands out the listing line by line. On the printer a line that reached column 80 was
+// ended by the printer itself, so a physical line of exactly 80 characters continues
+// on the next one.
+struct LineReader {
+    std::string_view bytes;
+    std::size_t offset = 0;
+    int physicalLine = 0;
+    bool joinPrinterWraps = false;
+    std::string joined;
+};
+
+struct ReaderMark {
+    std::size_t offset;
+    int physicalLine;
+};
+
+ReaderMark mark(const LineReader& reader) { return {reader.offset, reader.physicalLine}; }
+
+void restore(LineReader& reader, ReaderMark at) {
+    reader.offset = at.offset;
+    reader.physicalLine = at.physicalLine;
+}
+
+std::optional<std::string_view> nextPhysicalLine(LineReader& reader) {
+    if (reader.offset >= reader.bytes.size()) return std::nullopt;
+    ++reader.physicalLine;
+    const std::size_t end = reader.bytes.find('\n', reader.offset);
+    if (end == std::string_view::npos) {
+        throw ParseFailure{reader.physicalLine,
+                           "the listing ends in the middle of this line; expected its line end"};
+    }
+    std::string_view text = reader.bytes.substr(reader.offset, end - reader.offset);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    reader.offset = end + 1;
+    return text;
+}
+
+std::optional<Line> nextLine(LineReader& reader) {
+    std::optional<std::string_view> text = nextPhysicalLine(reader);
+    if (!text) return std::nullopt;
+    Line line{*text, reader.physicalLine};
+    if (!reader.joinPrinterWraps || text->size() != printerLineWidth) return line;
+    reader.joined.assign(*text);
+    while (text && text->size() == printerLineWidth) {
+        text = nextPhysicalLine(reader);
+        if (!text) {
+            throw ParseFailure{reader.physicalLine + 1,
+                               "the listing ends here; expected the rest of the printer line begun at "
+                               "line " +
+                                   std::to_string(line.number)};
+        }
+        reader.joined.append(*text);
+    }
+    line.text = reader.joined;
+    return line;
+}
+
+std::string quoted(std::string_view text) {
+    constexpr std::size_t shown = 60;
+    if (text.empty()) return "an empty line";
+    std::string result = "\"";
+    result.append(text.substr(0, shown));
+    if (text.size() > shown) result += "...";
+    return result + "\"";
+}
+
+[[noreturn]] void refuse(const Line& line, const std::string& expectation) {
+    throw ParseFailure{line.number, "expected " + expectation + ", found " + quoted(line.text)};
+}
+
+std::string numberWord(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    return numberText(static_cast<float>(value));
+}
+
+// Reading along one line, item by item.
+struct Cursor {
+    std::string_view rest;
+};
+
+bool takeLiteral(Cursor& cursor, std::string_view literal) {
+    if (!cursor.rest.starts_with(literal)) return false;
+    cursor.rest.remove_prefix(literal.size());
+    return true;
+}
+
+// A number as it stands in its line: the text with its "-", if any, and its value.
+struct NumberView {
+    std::string_view text;
+    float value = 0;
+};
+
+ListedNumber listed(const NumberView& number) { return {std::string(number.text), number.value}; }
+
+// A number item: the sign position, the number text, one blank; only the texts the
+// program's own number rules would write for the value are taken.
+std::optional<NumberView> takeNumberItem(Cursor& cursor) {
+    std::string_view rest = cursor.rest;
+    if (rest.size() < 3 || (rest[0] != ' ' && rest[0] != '-')) return std::nullopt;
+    std::size_t blank = 1;
+    bool plainDigits = true;
+    int whole = 0;
+    for (; blank < rest.size() && rest[blank] != ' '; ++blank) {
+        const char character = rest[blank];
+        plainDigits = plainDigits && character >= '0' && character <= '9';
+        if (plainDigits) whole = whole * 10 + (character - '0');
+    }
+    if (blank == rest.size() || blank == 1) return std::nullopt;
+    const bool negative = rest[0] == '-';
+    const std::string_view digits = rest.substr(1, blank - 1);
+    float value = 0;
+    // Whole numbers of up to seven digits, the hex numbers and counts, are written as
+    // their plain digits; everything else is checked against the number rules themselves.
+    if (plainDigits && digits.size() <= 7 && (digits.size() == 1 || digits[0] != '0')) {
+        value = static_cast<float>(whole);
+    } else {
+        const std::from_chars_result read =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (read.ec != std::errc{} || read.ptr != digits.data() + digits.size()) return std::nullopt;
+        if (numberItem(negative ? -value : value) != rest.substr(0, blank + 1)) return std::nullopt;
+    }
+    cursor.rest.remove_prefix(blank + 1);
+    return NumberView{negative ? rest.substr(0, blank) : digits, negative ? -value : value};
+}
+
+bool isWhole(float value, float low, float high) {
+    return value == std::floor(value) && value >= low && value <= high;
+}
+
+// One "#########" field: nine places, or "%" and the whole digits when they do not fit.
+std::optional<std::int64_t> takeField(Cursor& cursor) {
+    std::string_view rest = cursor.rest;
+    std::string_view digits;
+    if (!rest.empty() && rest[0] == '%') {
+        std::size_t end = 1;
+        while (end < rest.size() && rest[end] != ' ' && rest[end] != '%') ++end;
+        digits = rest.substr(1, end - 1);
+        if (digits.size() < fieldWidth + 1) return std::nullopt;
+        cursor.rest.remove_prefix(end);
+    } else {
+        if (rest.size() < fieldWidth) return std::nullopt;
+        std::string_view field = rest.substr(0, fieldWidth);
+        const std::size_t start = field.find_first_not_of(' ');
+        if (start == std::string_view::npos) return std::nullopt;
+        digits = field.substr(start);
+        cursor.rest.remove_prefix(fieldWidth);
+    }
+    if (digits.empty() || digits[0] == '-') return std::nullopt;  // no listed number is negative
+    std::int64_t value = 0;
+    const std::from_chars_result read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (read.ec != std::errc{} || read.ptr != digits.data() + digits.size()) return std::nullopt;
+    if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
+    return value;
+}
+
+struct SectorTally {
+    std::int64_t systems = 0;
+    std::int64_t withSecondPlanet = 0;
+    std::int64_t withThirdPlanet = 0;
+};
+
+struct Parser {
+    LineReader reader;
+    QuadrantMap map;
+    const DestinationTexts* texts = nullptr;
+    std::array<std::string_view, terrainClassCount> terrainNames{};
+    float pageNumber = 0;
+    SectorTally quadrantTally;
+    std::int64_t moons = 0;
+    std::array<std::int64_t, terrainClassCount> terrainCounts{};
+};
+
+[[noreturn]] void refuseEnd(const Parser& parser, const std::string& expectation) {
+    throw ParseFailure{parser.reader.physicalLine + 1, "the listing ends here; expected " + expectation};
+}
+
+Line require(Parser& parser, const std::string& expectation) {
+    std::optional<Line> line = nextLine(parser.reader);
+    if (!line) refuseEnd(parser, expectation);
+    return *line;
+}
+
+void requireEmpty(Parser& parser, const std::string& expectation) {
+    Line line = require(parser, expectation);
+    if (!line.text.empty()) refuse(line, expectation);
+}
+
+// How many empty lines follow, without taking them.
+int emptyLinesAhead(Parser& parser) {
+    const ReaderMark start = mark(parser.reader);
+    int count = 0;
+    for (std::optional<Line> line = nextLine(parser.reader); line && line->text.empty();
+         line = nextLine(parser.reader)) {
+        ++count;
+    }
+    restore(parser.reader, start);
+    return count;
+}
+
+void chooseDestination(Parser& parser, Destination destination) {
+    parser.map.destination = destination;
+    parser.texts = &destinationTexts(destination);
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        parser.terrainNames[index] = listingName(static_cast<TerrainClass>(index), destination);
+    }
+    parser.reader.joinPrinterWraps = destination == Destination::Printer;
+}
+
+void readPageHeader(Parser& parser, int sectorNumber) {
+    const std::string what = "the page header of sector " + std::to_string(sectorNumber);
+    const Line title = require(parser, what);
+    Cursor cursor{title.text};
+    std::optional<NumberView> quadrant;
+    std::optional<NumberView> sector;
+    if (!takeLiteral(cursor, titleIndent) || !takeLiteral(cursor, quadrantLabel) ||
+        !(quadrant = takeNumberItem(cursor)) || !takeLiteral(cursor, sectorLabel) ||
+        !(sector = takeNumberItem(cursor))) {
+        refuse(title, "the title line \"Quadrant  n      Sector  n ...\" of " + what);
+    }
+    if (parser.texts == nullptr) {
+        const DestinationTexts& disc = destinationTexts(Destination::DiscFile);
+        const DestinationTexts& printer = destinationTexts(Destination::Printer);
+        if (cursor.rest.starts_with(disc.pageLabel)) {
+            chooseDestination(parser, Destination::DiscFile);
+        } else if (cursor.rest.starts_with(printer.pageLabel)) {
+            chooseDestination(parser, Destination::Printer);
+        } else {
+            refuse(title, "the page label of the disc file or the printer in " + what);
+        }
+        parser.map.quadrantNumber = listed(*quadrant);
+    }
+    std::optional<NumberView> page;
+    if (!takeLiteral(cursor, parser.texts->pageLabel) || !(page = takeNumberItem(cursor)) ||
+        !cursor.rest.empty()) {
+        refuse(title, "the page label and page number in " + what);
+    }
+    if (quadrant->text != parser.map.quadrantNumber.text) {
+        refuse(title, "quadrant " + parser.map.quadrantNumber.text + " in " + what);
+    }
+    if (sector->value != static_cast<float>(sectorNumber)) {
+        refuse(title, "sector " + std::to_string(sectorNumber) + " in " + what);
+    }
+    parser.pageNumber = parser.pageNumber + 1;
+    if (page->value != parser.pageNumber) {
+        refuse(title,
+               "page " + numberWord(parser.pageNumber) + " (pages are numbered on through the quadrant)");
+    }
+    requireEmpty(parser, "an empty line after the title line of " + what);
+    std::string columnHeader(systemIndent);
+    for (std::string_view label : columnHeaderLabels) columnHeader.append(label);
+    const Line header = require(parser, what);
+    if (header.text != columnHeader) refuse(header, "the column header line of " + what);
+    requireEmpty(parser, "an empty line after the column header of " + what);
+}
+
+std::string hexLineExpectation(int hexNumber, int sectorNumber) {
+    return "the line of hex " + std::to_string(hexNumber) + " of sector " + std::to_string(sectorNumber);
+}
+
+MapHex readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sectorNumber) {
+    const auto expectation = [&] { return hexLineExpectation(hexNumber, sectorNumber); };
+    Cursor cursor{line.text.substr(terrainIndent.size())};
+    std::optional<NumberView> number = takeNumberItem(cursor);
+    if (!number || !takeLiteral(cursor, terrainNameSeparator)) refuse(line, expectation());
+    if (!isWhole(number->value, 1, hexesPerSector)) refuse(line, expectation());
+    const int listedHex = static_cast<int>(number->value);
+    if (listedHex != hexNumber) {
+        const std::string found = "hex " + std::to_string(listedHex);
+        throw ParseFailure{line.number,
+                           listedHex < hexNumber
+                               ? found + " appears a second time; expected hex " + std::to_string(hexNumber)
+                               : "hex " + std::to_string(hexNumber) + " is missing; found " + found};
+    }
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        if (cursor.rest == parser.terrainNames[index]) {
+            MapHex hex;
+            hex.terrainClass = static_cast<TerrainClass>(index);
+            ++parser.terrainCounts[index];
+            return hex;
+        }
+    }
+    refuse(line, "one of the sixteen terrain names after hex " + std::to_string(hexNumber));
+}
+
+MapHex readSystemLine(Parser& parser, const Line& line, int hexNumber, int sectorNumber) {
+    const auto expectation = [&] {
+        return hexLineExpectation(hexNumber, sectorNumber) + " (seven nine-place numbers)";
+    };
+    Cursor cursor{line.text.substr(systemIndent.size())};
+    std::array<std::int64_t, 7> fields{};
+    for (std::int64_t& field : fields) {
+        std::optional<std::int64_t> value = takeField(cursor);
+        if (!value) refuse(line, expectation());
+        field = *value;
+    }
+    if (!cursor.rest.empty()) refuse(line, expectation());
+    if (fields[0] != hexNumber) {
+        const std::string found = "hex " + std::to_string(fields[0]);
+        throw ParseFailure{line.number,
+                           fields[0] < hexNumber && fields[0] >= 1
+                               ? found + " appears a second time; expected hex " + std::to_string(hexNumber)
+                               : "hex " + std::to_string(hexNumber) + " is missing; found " + found};
+    }
+    MapHex hex;
+    hex.kind = HexKind::System;
+    for (std::size_t index = 0; index < 3; ++index) {
+        const ListedPlanet planet{fields[1 + 2 * index], fields[2 + 2 * index]};
+        const bool present = planet.moonCount >= 1 && planet.moonCount <= 4;
+        const bool absent = planet.moonCount == 0 && planet.planetValue == 0;
+        if ((!present && !absent) || (present && static_cast<int>(index) != hex.planetCount) ||
+            (absent && index == 0)) {
+            refuse(line, "a system of one to three planets with one to four moons each on the line of hex " +
+                             std::to_string(hexNumber));
+        }
+        if (present) {
+            hex.planets[index] = planet;
+            ++hex.planetCount;
+            parser.moons += planet.moonCount;
+        }
+    }
+    return hex;
+}
+
+void readHexLine(Parser& parser, MapSector& sector, int hexNumber) {
+    const int sectorNumber = sector.sectorNumber;
+    std::optional<Line> line = nextLine(parser.reader);
+    if (!line) refuseEnd(parser, hexLineExpectation(hexNumber, sectorNumber));
+    if (line->text.empty()) {
+        const int following = emptyLinesAhead(parser);
+        if (following != emptyLinesOfPageBreak - 1) {
+            if (hexNumber > 1 && following == 0) {
+                throw ParseFailure{line->number, "the hex lines of sector " + std::to_string(sectorNumber) +
+                                                     " end after hex " + std::to_string(hexNumber - 1) +
+                                                     "; expected the line of hex " +
+                                                     std::to_string(hexNumber)};
+            }
+            refuse(*line, hexLineExpectation(hexNumber, sectorNumber) +
+                              " or a page break of seven empty lines and a page header");
+        }
+        for (int count = 1; count < emptyLinesOfPageBreak; ++count) requireEmpty(parser, "an empty line");
+        readPageHeader(parser, sectorNumber);
+        line = require(parser, hexLineExpectation(hexNumber, sectorNumber));
+    }
+    MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+    const std::string_view text = line->text;
+    if (text.starts_with(terrainIndent) && text.size() > terrainIndent.size() &&
+        text[terrainIndent.size()] == ' ') {
+        hex = readTerrainLine(parser, *line, hexNumber, sectorNumber);
+    } else if (text.starts_with(systemIndent)) {
+        hex = readSystemLine(parser, *line, hexNumber, sectorNumber);
+    } else {
+        refuse(*line, hexLineExpectation(hexNumber, sectorNumber));
+    }
+}
+
+ListedNumber readLabelledLine(Parser& parser, std::string_view indent, std::string_view label,
+                              const std::string& expectation) {
+    const Line line = require(parser, expectation);
+    Cursor cursor{line.text};
+    std::optional<NumberView> number;
+    if (!takeLiteral(cursor, indent) || !takeLiteral(cursor, label) || !(number = takeNumberItem(cursor)) ||
+        !cursor.rest.empty()) {
+        refuse(line, expectation);
+    }
+    return listed(*number);
+}
+
+void checkCount(int lineNumber, const ListedNumber& listed, std::int64_t counted, const std::string& what,
+                const std::string& where) {
+    if (listed.value != static_cast<float>(counted)) {
+        throw ParseFailure{lineNumber, where + " gives " + listed.text + " " + what +
+                                           ", but the hex lines hold " + std::to_string(counted)};
+    }
+}
+
+void readSectorSummary(Parser& parser, MapSector& sector, const SectorTally& tally) {
+    const std::string sectorName = "sector " + std::to_string(sector.sectorNumber);
+    requireEmpty(parser, "an empty line after hex 1024 of " + sectorName);
+    struct SummaryRow {
+        std::string_view label;
+        ListedNumber* listed;
+        std::int64_t counted;
+        const char* what;
+    };
+    const std::array<SummaryRow, 3> rows{{
+        {parser.texts->firstSummaryLabel, &sector.singleSystems, tally.systems, "systems"},
+        {binarySummaryLabel, &sector.binarySystems, tally.withSecondPlanet, "systems with a second planet"},
+        {tripleSummaryLabel, &sector.tripleSystems, tally.withThirdPlanet, "systems with a third planet"},
+    }};
+    for (const SummaryRow& row : rows) {
+        *row.listed =
+            readLabelledLine(parser, titleIndent, row.label,
+                             "the summary line \"" + std::string(row.label) + "\" of " + sectorName);
+        checkCount(parser.reader.physicalLine, *row.listed, row.counted, row.what,
+                   "the summary of " + sectorName);
+    }
+    for (int count = 0; count < emptyLinesAfterSummary; ++count) {
+        requireEmpty(parser, "the 23 empty lines after the summary of " + sectorName);
+    }
+}
+
+void readSector(Parser& parser, int sectorNumber) {
+    MapSector& sector = parser.map.sectors.emplace_back();
+    sector.sectorNumber = sectorNumber;
+    readPageHeader(parser, sectorNumber);
+    for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) readHexLine(parser, sector, hexNumber);
+    SectorTally tally;
+    for (const MapHex& hex : sector.hexes) {
+        if (hex.kind != HexKind::System) continue;
+        ++tally.systems;
+        tally.withSecondPlanet += hex.planetCount >= 2;
+        tally.withThirdPlanet += hex.planetCount >= 3;
+    }
+    readSectorSummary(parser, sector, tally);
+    parser.quadrantTally.systems += tally.systems;
+    parser.quadrantTally.withSecondPlanet += tally.withSecondPlanet;
+    parser.quadrantTally.withThirdPlanet += tally.withThirdPlanet;
+}
+
+void readReport(Parser& parser, const Line& title) {
+    const bool disc = parser.map.destination == Destination::DiscFile;
+    Cursor cursor{title.text};
+    std::optional<NumberView> quadrant;
+    if ((disc && !takeLiteral(cursor, titleIndent)) || !takeLiteral(cursor, reportTitle) ||
+        !(quadrant = takeNumberItem(cursor)) || !cursor.rest.empty()) {
+        refuse(title, "the next sector's three empty lines and page header, or the title line \"" +
+                          std::string(reportTitle) + "\" of the quadrant report");
+    }
+    if (quadrant->text != parser.map.quadrantNumber.text) {
+        refuse(title, "the report for quadrant " + parser.map.quadrantNumber.text);
+    }
+    requireEmpty(parser, "an empty line after the report's title line");
+    requireEmpty(parser, "an empty line after the report's title line");
+    ReportTotals& totals = parser.map.totals;
+    struct ReportRow {
+        std::string_view label;
+        ListedNumber* listed;
+        std::optional<std::int64_t> counted;
+        const char* what;
+    };
+    const std::array<ReportRow, 5> rows{{
+        {totalSingleLabel, &totals.singleSystems, parser.quadrantTally.systems, "systems"},
+        {totalBinaryLabel, &totals.binarySystems, parser.quadrantTally.withSecondPlanet,
+         "systems with a second planet"},
+        {totalTripleLabel, &totals.tripleSystems, parser.quadrantTally.withThirdPlanet,
+         "systems with a third planet"},
+        {parser.texts->satellitesLabel, &totals.satellites, parser.moons, "moons"},
+        {quadrantValueLabel, &totals.quadrantValue, std::nullopt, ""},
+    }};
+    for (const ReportRow& row : rows) {
+        *row.listed = readLabelledLine(parser, titleIndent, row.label,
+                                       "the report line \"" + std::string(row.label) + "\"");
+        if (row.counted) {
+            checkCount(parser.reader.physicalLine, *row.listed, *row.counted, row.what, "the report");
+        }
+    }
+    requireEmpty(parser, "an empty line before \"" + std::string(terrainClassesHeading) + "\"");
+    const Line heading = require(parser, "the report line \"" + std::string(terrainClassesHeading) + "\"");
+    if (heading.text != std::string(titleIndent) + std::string(terrainClassesHeading)) {
+        refuse(heading, "the report line \"" + std::string(terrainClassesHeading) + "\"");
+    }
+    requireEmpty(parser, "an empty line after \"" + std::string(terrainClassesHeading) + "\"");
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        const std::string_view label = parser.texts->terrainLabels[index];
+        totals.terrainCounts[index] =
+            readLabelledLine(parser, titleIndent, label, "the report line \"" + std::string(label) + "\"");
+        checkCount(parser.reader.physicalLine, totals.terrainCounts[index], parser.terrainCounts[index],
+                   "hexes of " + terrainDisplayName(static_cast<TerrainClass>(index)), "the report");
+    }
+}
+
+void readQuadrant(Parser& parser) {
+    for (int count = 0; count < emptyLinesBeforeSector; ++count) {
+        requireEmpty(parser,
+                     "an empty line: a listing written by korvanth begins with three empty lines "
+                     "and a page header");
+    }
+    for (int sectorNumber = 1;; ++sectorNumber) {
+        readSector(parser, sectorNumber);
+        // The report follows after one empty line, the next sector after three.
+        requireEmpty(parser, "an empty line before the next sector or the quadrant report");
+        const Line next = require(parser, "the next sector or the quadrant report");
+        if (!next.text.empty()) {
+            readReport(parser, next);
+            break;
+        }
+        requireEmpty(parser, "the third empty line before sector " + std::to_string(sectorNumber + 1));
+        if (sectorNumber == maxSectors) {
+            throw ParseFailure{parser.reader.physicalLine,
+                               "a quadrant has at most nine sectors; expected the quadrant report"};
+        }
+    }
+    for (std::optional<Line> line = nextLine(parser.reader); line; line = nextLine(parser.reader)) {
+        if (!line->text.empty()) refuse(*line, "the end of the listing after the quadrant report");
+    }
+}
+
+}  // namespace
+
+ListingParse parseListing(std::string_view bytes) {
+    ListingParse result;
+    if (bytes.empty()) {
+        result.error = {1, "the file is empty; expected a listing written by korvanth"};
+        return result;
+    }
+    Parser parser;
+    parser.reader.bytes = bytes;
+    parser.map.sectors.reserve(maxSectors);
+    try {
+        readQuadrant(parser);
+    } catch (const ParseFailure& failure) {
+        result.error = {failure.lineNumber, failure.message};
+        return result;
+    }
+    result.ok = true;
+    result.map = std::move(parser.map);
+    return result;
+}
+
+}  // namespace korvanth

@@ -1,0 +1,27 @@
+// Reads a listing written by korvanth (disc file or captured printer stream) back into
+// its hexes and totals, checking that it agrees with itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "map/map_model.h"
+
+namespace korvanth {
+
+/// Why a listing was refused: the line (counted from 1) and what was expected there.
+struct ListingError {
+    int lineNumber = 0;
+    std::string message;
+};
+
+struct ListingParse {
+    bool ok = false;
+    QuadrantMap map;
+    ListingError error;  // set when ok is false
+};
+
+/// The quadrant of a whole listing, or the first place where it is not one.
+ListingParse parseListing(std::string_view bytes);
+
+}  // namespace korvanth

@@ -1,0 +1,38 @@
+// The korvanth-map command: its options, and one whole conversion of a listing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "map/map_model.h"
+
+namespace korvanth {
+
+struct MapOptions {
+    std::string listingPath;
+    std::string outputFolder;  // empty: beside the listing, see defaultOutputFolder
+    HexNumbering numbering = HexNumbering::Rows;
+    bool csv = false;
+    bool json = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct OptionsParse {
+    bool ok = false;
+    MapOptions options;
+    std::string error;
+};
+
+/// Reads the command line, program name excluded.
+OptionsParse parseMapOptions(const std::vector<std::string>& arguments);
+
+/// The listing's path without its extension, plus "-map": "maps/Quad.Dat" gives "maps/Quad-map".
+std::string defaultOutputFolder(const std::string& listingPath);
+
+/// Runs the command: 0 when done, 1 when the listing is refused or cannot be read or
+/// written, 2 for a wrong command line. Messages go to standard error.
+int runMapCommand(const std::vector<std::string>& arguments, std::string_view version);
+
+}  // namespace korvanth

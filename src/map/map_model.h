@@ -1,0 +1,82 @@
+// A quadrant as read back from its listing: every hex of every sector, the sector
+// summaries and the report's totals, each number as the listing shows it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/run_state.h"
+
+namespace korvanth {
+
+inline constexpr int hexesPerSector = 1024;
+inline constexpr int hexesPerSide = 32;
+
+/// A number the listing prints as a number item: its text and the float it stands for.
+struct ListedNumber {
+    std::string text;
+    float value = 0;
+};
+
+enum class HexKind { Terrain, System };
+
+/// One planet of a system hex: the rounded value and the moons of its line.
+struct ListedPlanet {
+    std::int64_t planetValue = 0;
+    std::int64_t moonCount = 0;
+};
+
+struct MapHex {
+    HexKind kind = HexKind::Terrain;
+    TerrainClass terrainClass = TerrainClass::EmptySpace;  // terrain hexes only
+    int planetCount = 0;                                   // 1 to 3 for system hexes
+    std::array<ListedPlanet, 3> planets{};                 // absent planets read 0 and 0
+};
+
+struct MapSector {
+    int sectorNumber = 0;
+    std::array<MapHex, hexesPerSector> hexes{};  // hex n at index n - 1
+    ListedNumber singleSystems;                  // the summary's counts, as printed
+    ListedNumber binarySystems;
+    ListedNumber tripleSystems;
+};
+
+struct ReportTotals {
+    ListedNumber singleSystems;
+    ListedNumber binarySystems;
+    ListedNumber tripleSystems;
+    ListedNumber satellites;
+    ListedNumber quadrantValue;
+    std::array<ListedNumber, terrainClassCount> terrainCounts;
+};
+
+struct QuadrantMap {
+    Destination destination = Destination::DiscFile;
+    ListedNumber quadrantNumber;
+    std::vector<MapSector> sectors;
+    ReportTotals totals;
+};
+
+/// How hex numbers run over the 32 by 32 map.
+enum class HexNumbering { Rows, Columns };
+
+/// Column and row of a hex on the map, both counted from 1 at the top left.
+struct HexPosition {
+    int column = 1;
+    int row = 1;
+};
+
+/// Where hex `hexNumber` (1 to 1024) stands under the given numbering.
+inline HexPosition hexPosition(int hexNumber, HexNumbering numbering) {
+    const int along = (hexNumber - 1) % hexesPerSide + 1;
+    const int across = (hexNumber - 1) / hexesPerSide + 1;
+    if (numbering == HexNumbering::Rows) return {along, across};
+    return {across, along};
+}
+
+/// The class's plain name, as the disc report's label gives it: "Empty Space", "Wormhole".
+std::string terrainDisplayName(TerrainClass terrainClass);
+
+}  // namespace korvanth

@@ -1,0 +1,52 @@
+#include "map/markup_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace korvanth {
+
+void appendEscaped(std::string& out, std::string_view text) {
+    for (char character : text) {
+        switch (character) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += character;
+        }
+    }
+}
+
+void appendInteger(std::string& out, std::int64_t value) {
+    char buffer[24];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<std::size_t>(written.ptr - buffer));
+}
+
+void appendTenths(std::string& out, double value) {
+    const std::int64_t tenths = std::llround(value * 10);
+    const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
+    if (tenths < 0) out += '-';
+    appendInteger(out, magnitude / 10);
+    if (magnitude % 10 != 0) {
+        out += '.';
+        out += static_cast<char>('0' + magnitude % 10);
+    }
+}
+
+void appendFloat(std::string& out, float value) {
+    char buffer[32];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<std::size_t>(written.ptr - buffer));
+}
+
+}  // namespace korvanth

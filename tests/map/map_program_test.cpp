@@ -1,0 +1,220 @@
+// The korvanth-map program as a user runs it: what it writes where, its exports, its
+// refusals and how it leaves an existing output folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "map/map_command.h"
+#include "map_run.h"
+#include "support/listing_lines.h"
+#include "support/listing_run.h"
+
+namespace korvanth {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::runMap;
+using testing::TempFolder;
+
+std::string listingOf(float sectors, Destination destination = Destination::DiscFile) {
+    RunSettings settings = testing::discSettings(sectors);
+    settings.destination = destination;
+    testing::ListingRun run;
+    return run.produce(settings, 0x2468AC);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        result.push_back(line);
+        start = end + 1;
+    }
+    return result;
+}
+
+std::vector<std::string> fields(const std::string& row) {
+    std::vector<std::string> result(1);
+    for (char character : row) {
+        if (character == ',') {
+            result.emplace_back();
+        } else {
+            result.back() += character;
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> folderContents(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(MapProgram, WritesPicturesAndIndexBesideTheListingByDefault) {
+    TempFolder folder;
+    testing::writeWholeFile(folder.file("Quad.Dat"), listingOf(2));
+    const testing::CommandResult result = runMap({"Quad.Dat"}, folder.path);
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(folderContents(folder.path / "Quad-map"),
+              (std::vector<std::string>{"index.html", "sector-1.svg", "sector-2.svg"}));
+    EXPECT_EQ(defaultOutputFolder("maps/run.7/Quad.Dat"), "maps/run.7/Quad-map");
+    EXPECT_EQ(defaultOutputFolder("quadrant"), "quadrant-map");
+}
+
+TEST(MapProgram, CsvHasOneRowPerHexWithItsPlaceOnTheMap) {
+    TempFolder folder;
+    testing::writeWholeFile(folder.file("q.txt"), listingOf(2));
+    ASSERT_EQ(runMap({"--csv", "-o", "rows", "q.txt"}, folder.path).exitStatus, 0);
+    ASSERT_EQ(runMap({"--csv", "--numbering", "columns", "-o", "columns", "q.txt"}, folder.path).exitStatus,
+              0);
+    const std::vector<std::string> byRows = lines(testing::readWholeFile(folder.file("rows/quadrant.csv")));
+    const std::vector<std::string> byColumns =
+        lines(testing::readWholeFile(folder.file("columns/quadrant.csv")));
+    ASSERT_EQ(byRows.size(), 1u + 2 * 1024);
+    EXPECT_EQ(byRows[0], "quadrant,sector,hex,column,row,kind,planets,values,moons,terrain");
+    struct Place {
+        std::size_t row;  // in the file
+        const char* rowsPlace;
+        const char* columnsPlace;
+    };
+    // Hex 1, 32, 33 and 1024 of sector 1, then hex 1 of sector 2.
+    for (const Place& place :
+         {Place{1, "1,1,1,1,1", "1,1,1,1,1"}, Place{32, "1,1,32,32,1", "1,1,32,1,32"},
+          Place{33, "1,1,33,1,2", "1,1,33,2,1"}, Place{1024, "1,1,1024,32,32", "1,1,1024,32,32"},
+          Place{1025, "1,2,1,1,1", "1,2,1,1,1"}}) {
+        EXPECT_EQ(byRows[place.row].rfind(place.rowsPlace, 0), 0u) << byRows[place.row];
+        EXPECT_EQ(byColumns[place.row].rfind(place.columnsPlace, 0), 0u) << byColumns[place.row];
+    }
+    int systems = 0;
+    for (std::size_t row = 1; row < byRows.size(); ++row) {
+        const std::vector<std::string> cells = fields(byRows[row]);
+        ASSERT_EQ(cells.size(), 10u) << byRows[row];
+        if (cells[5] == "system") {
+            ++systems;
+            const int planets = std::stoi(cells[6]);
+            EXPECT_EQ(std::count(cells[7].begin(), cells[7].end(), ' '), planets - 1) << byRows[row];
+            EXPECT_EQ(std::count(cells[8].begin(), cells[8].end(), ' '), planets - 1) << byRows[row];
+            EXPECT_EQ(cells[9], "");
+        } else {
+            EXPECT_EQ(cells[5], "terrain");
+            EXPECT_EQ(cells[6], "0");
+            EXPECT_FALSE(cells[9].empty());
+        }
+    }
+    EXPECT_GT(systems, 100);
+}
+
+TEST(MapProgram, JsonIsValidAndHoldsEveryHexAndTheTotals) {
+    const std::string python = testing::findOnPath("python3");
+    if (python.empty()) GTEST_SKIP() << "python3 is not installed";
+    TempFolder folder;
+    testing::writeWholeFile(folder.file("q.dat"), listingOf(3, Destination::Printer));
+    ASSERT_EQ(runMap({"--json", "-o", "out", "q.dat"}, folder.path).exitStatus, 0);
+    const std::string check =
+        "import json,sys\n"
+        "d=json.load(open('out/quadrant.json'))\n"
+        "assert d['destination']=='printer' and d['numbering']=='rows' and d['quadrant']==1\n"
+        "assert [s['sector'] for s in d['sectors']]==[1,2,3]\n"
+        "hexes=[h for s in d['sectors'] for h in s['hexes']]\n"
+        "assert len(hexes)==3072 and [h['hex'] for h in d['sectors'][1]['hexes']]==list(range(1,1025))\n"
+        "systems=[h for h in hexes if h['kind']=='system']\n"
+        "assert len(systems)==d['totals']['singleSystems']==sum(s['singleSystems'] for s in d['sectors'])\n"
+        "assert sum(1 for h in systems if h['planets']>=2)==d['totals']['binarySystems']\n"
+        "assert sum(sum(h['moons']) for h in systems)==d['totals']['satellites']\n"
+        "assert all(len(h['values'])==h['planets']==len(h['moons']) for h in systems)\n"
+        "t=d['totals']['terrain']\n"
+        "assert len(t)==16 and sum(t.values())+len(systems)==3072\n"
+        "assert sum(1 for h in hexes if h.get('terrain')=='Wormhole')==t['Wormhole']\n"
+        "print('ok')\n";
+    testing::writeWholeFile(folder.file("check.py"), check);
+    const testing::CommandResult result = testing::runCommand({python, "check.py"}, folder.path);
+    EXPECT_EQ(result.output, "ok\n") << result.errors;
+}
+
+TEST(MapProgram, RefusedListingLeavesNoOutputAndExitsWithOne) {
+    TempFolder folder;
+    std::string listing = listingOf(1);
+    listing.resize(listing.size() / 2);
+    testing::writeWholeFile(folder.file("cut.dat"), listing);
+    const testing::CommandResult result = runMap({"--csv", "--json", "cut.dat"}, folder.path);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.errors.rfind("korvanth-map: cut.dat: line ", 0), 0u) << result.errors;
+    EXPECT_EQ(folderContents(folder.path), (std::vector<std::string>{"cut.dat"}));
+}
+
+TEST(MapProgram, MissingListingIsReportedWithExitOne) {
+    TempFolder folder;
+    const testing::CommandResult result = runMap({"absent.dat"}, folder.path);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.errors.find("cannot read absent.dat"), std::string::npos) << result.errors;
+}
+
+TEST(MapProgram, ExistingFolderChangesOnlyWhenTheConversionSucceeds) {
+    TempFolder folder;
+    const fs::path out = folder.path / "out";
+    fs::create_directory(out);
+    testing::writeWholeFile((out / "notes.txt").string(), "the game master's notes");
+    testing::writeWholeFile((out / "index.html").string(), "old index");
+    testing::writeWholeFile((out / "sector-9.svg").string(), "a sector of an older quadrant");
+    testing::writeWholeFile(folder.file("bad.dat"), "not a listing\r\n");
+    testing::writeWholeFile(folder.file("good.dat"), listingOf(1));
+
+    EXPECT_EQ(runMap({"-o", "out", "bad.dat"}, folder.path).exitStatus, 1);
+    EXPECT_EQ(folderContents(out), (std::vector<std::string>{"index.html", "notes.txt", "sector-9.svg"}));
+    EXPECT_EQ(testing::readWholeFile((out / "index.html").string()), "old index");
+
+    EXPECT_EQ(runMap({"-o", "out", "--csv", "good.dat"}, folder.path).exitStatus, 0);
+    EXPECT_EQ(folderContents(out),
+              (std::vector<std::string>{"index.html", "notes.txt", "quadrant.csv", "sector-1.svg"}));
+    EXPECT_EQ(testing::readWholeFile((out / "notes.txt").string()), "the game master's notes");
+    EXPECT_NE(testing::readWholeFile((out / "index.html").string()), "old index");
+    // No staging folder is left behind.
+    EXPECT_EQ(folderContents(folder.path), (std::vector<std::string>{"bad.dat", "good.dat", "out"}));
+}
+
+TEST(MapProgram, OutputThatIsAFileIsRefused) {
+    TempFolder folder;
+    testing::writeWholeFile(folder.file("good.dat"), listingOf(1));
+    testing::writeWholeFile(folder.file("taken"), "a file");
+    const testing::CommandResult result = runMap({"-o", "taken", "good.dat"}, folder.path);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.errors.find("taken exists and is not a folder"), std::string::npos) << result.errors;
+    EXPECT_EQ(testing::readWholeFile(folder.file("taken")), "a file");
+}
+
+TEST(MapProgram, HelpVersionAndWrongCommandLines) {
+    TempFolder folder;
+    const testing::CommandResult help = runMap({"--help"}, folder.path);
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.output.rfind("Usage: korvanth-map [options] LISTING\n", 0), 0u);
+    const testing::CommandResult version = runMap({"--version"}, folder.path);
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.output.rfind("korvanth-map ", 0), 0u);
+
+    struct Wrong {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    for (const Wrong& wrong :
+         {Wrong{{}, "no listing named"}, Wrong{{"--frobnicate", "q"}, "unknown option --frobnicate"},
+          Wrong{{"--numbering", "spiral", "q"}, "takes rows or columns, not spiral"},
+          Wrong{{"q", "-o"}, "option -o needs a folder name"},
+          Wrong{{"a", "b"}, "more than one listing named"}}) {
+        const testing::CommandResult result = runMap(wrong.arguments, folder.path);
+        EXPECT_EQ(result.exitStatus, 2) << wrong.message;
+        EXPECT_NE(result.errors.find(wrong.message), std::string::npos) << result.errors;
+    }
+}
+
+}  // namespace
+}  // namespace korvanth
