@@ -52,6 +52,9 @@ void readMoreInput(Console& console) {
             return;
         }
         endIfSignalled();
+        if (!waitForInputOrSignal(console.inFd)) {
+            continue;
+        }
         const ssize_t got = ::read(console.inFd, buffer, sizeof buffer);
         if (got > 0) {
             console.streamInput.append(buffer, static_cast<std::size_t>(got));

@@ -16,4 +16,9 @@ void clearPendingSignal();
 /// Throws Interruption when a signal has asked the program to end.
 void endIfSignalled();
 
+/// Waits until `fd` has input (or has ended) or any signal arrives; false when a
+/// signal that ends the program was noted. A signal arriving between the check and
+/// the wait still ends the wait.
+bool waitForInputOrSignal(int fd);
+
 }  // namespace korvanth

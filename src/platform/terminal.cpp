@@ -305,6 +305,31 @@ void drawScreen(const ScreenModel& screen) {
     state.promptRow = rowAfterContent(screen);
 }
 
+namespace {
+
+constexpr int signalNoted = -2;
+
+int keyWithoutWaiting() {
+    nodelay(stdscr, TRUE);
+    const int code = getch();
+    nodelay(stdscr, FALSE);
+    return code;
+}
+
+// A key that ncurses already holds comes first; only then does the wait start, and it
+// is a wait that a signal cannot slip past. After the wait, a read that finds nothing
+// is what lets ncurses report a resize.
+int nextKeyCode() {
+    int code = keyWithoutWaiting();
+    if (code != ERR) return code;
+    if (!waitForInputOrSignal(STDIN_FILENO)) return signalNoted;
+    code = keyWithoutWaiting();
+    if (code != ERR) return code;
+    return getch();
+}
+
+}  // namespace
+
 Key readTerminalKey() {
     if (!state.running || stopped) return {KeyKind::EndOfInput, 0};
     for (;;) {
@@ -317,7 +342,8 @@ Key readTerminalKey() {
         }
         endIfSignalled();
         errno = 0;
-        int code = getch();
+        int code = nextKeyCode();
+        if (code == signalNoted) continue;
         if (code == ERR) {
             if (errno == EINTR) continue;
             return {KeyKind::EndOfInput, 0};
