@@ -6,64 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/pane_colours.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace korvanth::testing {
 namespace {
-
-struct PaneColour {
-    int foreground = -1;
-    int background = -1;
-    bool operator==(const PaneColour&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const PaneColour& colour) {
-    return out << "{fg " << colour.foreground << ", bg " << colour.background << "}";
-}
-
-void applySgr(const std::string& parameters, PaneColour& colour) {
-    std::vector<int> codes;
-    std::stringstream in(parameters);
-    std::string part;
-    while (std::getline(in, part, ';')) codes.push_back(part.empty() ? 0 : std::stoi(part));
-    if (codes.empty()) codes.push_back(0);
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        int code = codes[i];
-        if (code == 0) colour = {};
-        if (code >= 30 && code <= 37) colour.foreground = code - 30;
-        if (code >= 90 && code <= 97) colour.foreground = code - 90 + 8;
-        if (code == 39) colour.foreground = -1;
-        if (code >= 40 && code <= 47) colour.background = code - 40;
-        if (code >= 100 && code <= 107) colour.background = code - 100 + 8;
-        if (code == 49) colour.background = -1;
-        if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
-            (code == 38 ? colour.foreground : colour.background) = codes[i + 2];
-            i += 2;
-        }
-    }
-}
-
-// The colours of every character of every row, from `capture-pane -e` (whose colour
-// changes carry on from one row to the next).
-std::vector<std::vector<PaneColour>> paneColours(const std::string& captured) {
-    std::vector<std::vector<PaneColour>> rows(1);
-    PaneColour current;
-    for (std::size_t i = 0; i < captured.size(); ++i) {
-        char character = captured[i];
-        if (character == '\x1b' && i + 1 < captured.size() && captured[i + 1] == '[') {
-            std::size_t end = captured.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
-            if (end == std::string::npos) break;
-            if (captured[end] == 'm') applySgr(captured.substr(i + 2, end - i - 2), current);
-            i = end;
-        } else if (character == '\n') {
-            rows.emplace_back();
-        } else {
-            rows.back().push_back(current);
-        }
-    }
-    return rows;
-}
 
 PaneColour colourAt(const std::vector<std::vector<PaneColour>>& rows, std::size_t row, std::size_t column) {
     if (row >= rows.size() || column >= rows[row].size()) return {};

@@ -18,12 +18,17 @@
 #include <vector>
 
 #include "support/listing_run.h"
+#include "support/pane_colours.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace korvanth {
 namespace {
+
+using testing::ColourGrid;
+using testing::PaneColour;
+using testing::paneColours;
 
 using namespace std::chrono_literals;
 using testing::readWholeFile;
@@ -70,62 +75,8 @@ const std::string keyPromptRow = "Hit any key to return to system";
 // The title pause alone is two seconds; a sanitizer build is slow to start as well.
 constexpr auto dialogTimeout = 15000ms;
 
-struct PaneColour {
-    int foreground = -1;  // -1: the terminal's own colour
-    int background = -1;
-    bool operator==(const PaneColour&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const PaneColour& colour) {
-    return out << "{fg " << colour.foreground << ", bg " << colour.background << "}";
-}
-
 const PaneColour terminalDefault{-1, -1};
 const PaneColour blackOnGrey{0, 7};
-
-void applySgr(const std::string& parameters, PaneColour& colour) {
-    std::vector<int> codes;
-    std::stringstream in(parameters);
-    std::string part;
-    while (std::getline(in, part, ';')) codes.push_back(part.empty() ? 0 : std::stoi(part));
-    if (codes.empty()) codes.push_back(0);
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        const int code = codes[i];
-        if (code == 0) colour = {};
-        if (code >= 30 && code <= 37) colour.foreground = code - 30;
-        if (code >= 90 && code <= 97) colour.foreground = code - 90 + 8;
-        if (code == 39) colour.foreground = -1;
-        if (code >= 40 && code <= 47) colour.background = code - 40;
-        if (code >= 100 && code <= 107) colour.background = code - 100 + 8;
-        if (code == 49) colour.background = -1;
-        if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
-            (code == 38 ? colour.foreground : colour.background) = codes[i + 2];
-            i += 2;
-        }
-    }
-}
-
-using ColourGrid = std::vector<std::vector<PaneColour>>;
-
-// The colours of every cell from `capture-pane -e`, whose colour changes carry on
-// from one row to the next.
-ColourGrid paneColours(const std::string& captured) {
-    ColourGrid rows(1);
-    PaneColour current;
-    for (std::size_t i = 0; i < captured.size(); ++i) {
-        if (captured[i] == '\x1b' && i + 1 < captured.size() && captured[i + 1] == '[') {
-            const std::size_t end = captured.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
-            if (end == std::string::npos) break;
-            if (captured[end] == 'm') applySgr(captured.substr(i + 2, end - i - 2), current);
-            i = end;
-        } else if (captured[i] == '\n') {
-            rows.emplace_back();
-        } else {
-            rows.back().push_back(current);
-        }
-    }
-    return rows;
-}
 
 // A cell the capture left out (a trimmed blank) has the terminal's own colours.
 PaneColour colourAt(const ColourGrid& grid, int row, int column) {
