@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace korvanth {
 
@@ -92,11 +93,21 @@ static_assert(coversEveryRollOnce(), "the terrain table must give every roll 1 t
 constexpr float lowestRoll = 1;
 constexpr float highestRoll = 100;
 
+// The row of every roll, looked up directly: a search of the ranges costs a mispredicted
+// branch or two on every terrain hex.
+constexpr std::array<std::uint8_t, 101> rowOfRoll = [] {
+    std::array<std::uint8_t, 101> rows{};
+    for (std::size_t row = 0; row < terrainTable.size(); ++row) {
+        for (int roll = terrainTable[row].firstRoll; roll <= terrainTable[row].lastRoll; ++roll) {
+            rows[static_cast<std::size_t>(roll)] = static_cast<std::uint8_t>(row);
+        }
+    }
+    return rows;
+}();
+
 const TerrainOutcome& outcomeFor(Destination destination, float terrainRoll) {
     const int roll = static_cast<int>(std::clamp(terrainRoll, lowestRoll, highestRoll));
-    const TerrainRow& row =
-        *std::find_if(terrainTable.begin(), terrainTable.end(),
-                      [roll](const TerrainRow& candidate) { return roll <= candidate.lastRoll; });
+    const TerrainRow& row = terrainTable[rowOfRoll[static_cast<std::size_t>(roll)]];
     return destination == Destination::Printer ? row.printer : row.disc;
 }
 

@@ -28,8 +28,9 @@ void summaryLine(OutputChannel& channel, std::string_view label, float count) {
 
 // The pause after each sector is a short idle count, not a timed wait.
 void sectorPause() {
-    volatile float step = 1;
-    while (step <= sectorPauseSteps) step = step + 1;
+    // The empty statement keeps the compiler from dropping the count, without sending
+    // the counter through memory on every step.
+    for (float step = 1; step <= sectorPauseSteps; step = step + 1) __asm__ __volatile__("");
 }
 
 void showPrinterStandby(Console& console) {
