@@ -214,5 +214,16 @@ TEST(FailureSession, SignalAtAPrompt) {
     }
 }
 
+TEST(FailureSession, NoMemoryAtStartUp) {
+    TempFolder folder;
+    ProgramRun options;
+    options.input = "\nd\n\n1\n\n\n\nN\n";
+    options.environment = {std::string("LD_PRELOAD=") + NO_MEMORY_PROBE};
+    ProgramResult result = testing::runProgram(KORVANTH_BINARY, folder, options);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, "\r\nOut of memory\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Quad.Dat")));
+}
+
 }  // namespace
 }  // namespace korvanth
