@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/chosen_draws.h"
+#include "support/terrain_names.h"
 
 namespace korvanth {
 namespace {
@@ -145,27 +146,12 @@ TEST(TerrainRoll, TablesDifferOnlyAtRoll91) {
 }
 
 TEST(TerrainNames, BothDestinations) {
-    const std::array<std::string, terrainClassCount> disc = {"      Empty Space",
-                                                             "Variable Pulsar",
-                                                             "Nebulae",
-                                                             "Radiation Zone",
-                                                             "Heat Zone",
-                                                             "Gravity Wave Field",
-                                                             "Black Hole",
-                                                             "Dust Cloud",
-                                                             "Asteroid Field",
-                                                             "Ion Storm Field",
-                                                             "Wormhole (Quadrant:____ Sector:____ Hex:____)",
-                                                             "Dust Cloud & Asteroids",
-                                                             "Nebulae & Gravity Wave",
-                                                             "Ion Storms & Heat Zone",
-                                                             "Heat & Radiation Zone",
-                                                             "Nebulae/Rad/Heat/Dust/& Asteroids"};
+    const auto& disc = testing::expectedTerrainNames(Destination::DiscFile);
+    const auto& printer = testing::expectedTerrainNames(Destination::Printer);
     for (std::size_t i = 0; i < terrainClassCount; ++i) {
         const auto terrainClass = static_cast<TerrainClass>(i);
         EXPECT_EQ(listingName(terrainClass, Destination::DiscFile), disc[i]);
-        EXPECT_EQ(listingName(terrainClass, Destination::Printer),
-                  terrainClass == NebulaeRadHeatDustAsteroid ? "Nebulae-Rad-Heat-Dust-Asteroids" : disc[i]);
+        EXPECT_EQ(listingName(terrainClass, Destination::Printer), printer[i]);
     }
     EXPECT_EQ(listingName(EmptySpace, Destination::Printer).size(), 17u);
     EXPECT_EQ(listingName(NebulaeRadHeatDustAsteroid, Destination::DiscFile).size(), 33u);

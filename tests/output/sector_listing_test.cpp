@@ -10,6 +10,7 @@
 
 #include "support/listing_lines.h"
 #include "support/listing_run.h"
+#include "support/terrain_names.h"
 
 namespace korvanth {
 namespace {
@@ -230,23 +231,7 @@ TEST(SectorListing, SummariesAndReportAgreeWithTheLines) {
         EXPECT_EQ(reportNumber(5), binaries);
         EXPECT_EQ(reportNumber(6), triples);
         EXPECT_EQ(reportNumber(7), moons);
-        const std::vector<std::string> names{
-            "      Empty Space",
-            "Variable Pulsar",
-            "Nebulae",
-            "Radiation Zone",
-            "Heat Zone",
-            "Gravity Wave Field",
-            "Black Hole",
-            "Dust Cloud",
-            "Asteroid Field",
-            "Ion Storm Field",
-            "Wormhole (Quadrant:____ Sector:____ Hex:____)",
-            "Dust Cloud & Asteroids",
-            "Nebulae & Gravity Wave",
-            "Ion Storms & Heat Zone",
-            "Heat & Radiation Zone",
-            printer ? "Nebulae-Rad-Heat-Dust-Asteroids" : "Nebulae/Rad/Heat/Dust/& Asteroids"};
+        const auto& names = testing::expectedTerrainNames(destination);
         long terrainHexes = 0;
         for (std::size_t row = 0; row < names.size(); ++row) {
             EXPECT_EQ(reportNumber(12 + row), terrain[names[row]]) << names[row];
