@@ -61,6 +61,16 @@ void appendJsonCount(std::string& out, std::string_view key, const ListedNumber&
     appendFloat(out, number.value);
 }
 
+// The three cumulative system counts, as both a sector and the whole quadrant give them.
+void appendJsonSystemCounts(std::string& out, const ListedNumber& single, const ListedNumber& binary,
+                            const ListedNumber& triple) {
+    appendJsonCount(out, "singleSystems", single);
+    out += ',';
+    appendJsonCount(out, "binarySystems", binary);
+    out += ',';
+    appendJsonCount(out, "tripleSystems", triple);
+}
+
 }  // namespace
 
 void appendCsvHeader(std::string& out) {
@@ -118,11 +128,7 @@ void appendJsonSector(std::string& out, const MapSector& sector, HexNumbering nu
     out += first ? "\n{\"sector\":"sv : ",\n{\"sector\":"sv;
     appendInteger(out, sector.sectorNumber);
     out += ',';
-    appendJsonCount(out, "singleSystems", sector.singleSystems);
-    out += ',';
-    appendJsonCount(out, "binarySystems", sector.binarySystems);
-    out += ',';
-    appendJsonCount(out, "tripleSystems", sector.tripleSystems);
+    appendJsonSystemCounts(out, sector.singleSystems, sector.binarySystems, sector.tripleSystems);
     out += ",\n\"hexes\":["sv;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
@@ -156,11 +162,7 @@ void appendJsonClosing(std::string& out, const QuadrantMap& map) {
     const ReportTotals& totals = map.totals;
     appendJsonKey(out, "totals");
     out += '{';
-    appendJsonCount(out, "singleSystems", totals.singleSystems);
-    out += ',';
-    appendJsonCount(out, "binarySystems", totals.binarySystems);
-    out += ',';
-    appendJsonCount(out, "tripleSystems", totals.tripleSystems);
+    appendJsonSystemCounts(out, totals.singleSystems, totals.binarySystems, totals.tripleSystems);
     out += ',';
     appendJsonCount(out, "satellites", totals.satellites);
     out += ',';
