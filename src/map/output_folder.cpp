@@ -19,12 +19,7 @@ namespace fs = std::filesystem;
 
 constexpr int maxSectors = 9;
 
-bool isSectorPicture(const std::string& name) {
-    for (int sector = 1; sector <= maxSectors; ++sector) {
-        if (name == "sector-" + std::to_string(sector) + ".svg") return true;
-    }
-    return false;
-}
+std::string sectorPictureName(int sector) { return "sector-" + std::to_string(sector) + ".svg"; }
 
 mode_t folderMode() {
     const mode_t mask = ::umask(0);
@@ -32,59 +27,93 @@ mode_t folderMode() {
     return 0777 & ~mask;
 }
 
-// Where the folders cannot be swapped: file by file, each rename still replacing its
-// file whole.
-bool moveFilesIn(const StagingFolder& staging, const std::set<std::string>& names, std::string& error) {
-    std::error_code code;
-    for (const std::string& name : names) {
-        fs::rename(fs::path(staging.staging) / name, fs::path(staging.target) / name, code);
-        if (code) {
-            error = "cannot move " + name + " into " + staging.target + ": " + code.message();
-            return false;
-        }
+// "out", "out/" and "out/." all name the folder out.
+std::string folderPath(const std::string& folder) {
+    std::string path = fs::path(folder).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+bool makeStagingFolder(const fs::path& inside, const std::string& name, StagingFolder& staging,
+                       std::string& error) {
+    std::string pattern = (inside / ("." + name + ".partial-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        error = "cannot create a folder in " + inside.string() + ": " + std::strerror(errno);
+        return false;
     }
-    for (int sector = 1; sector <= maxSectors; ++sector) {
-        const std::string name = "sector-" + std::to_string(sector) + ".svg";
-        if (names.count(name) == 0) fs::remove(fs::path(staging.target) / name, code);
-    }
+    staging.staging = pattern;
     return true;
 }
 
-// What the old folder held besides this program's files goes over to the new one.
-bool keepOtherFiles(const StagingFolder& staging, const std::set<std::string>& names, std::string& error) {
+std::set<std::string> stagedNames(const StagingFolder& staging) {
     std::error_code code;
+    std::set<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(staging.staging, code)) {
-        const std::string name = entry.path().filename().string();
-        if (names.count(name) != 0 || isSectorPicture(name)) continue;
-        std::error_code moved;
-        fs::rename(entry.path(), fs::path(staging.target) / name, moved);
-        if (moved) {
-            error = "cannot keep " + name + " in " + staging.target + ": " + moved.message() +
-                    "; the old folder is left as " + staging.staging;
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A file of the folder is taken out of its place and left in the staging folder, which
+// goes at the end. Exchanging keeps each name whole all the time, and, unlike a rename
+// over the old file, does not make the file system write the new one out at once.
+bool putInPlace(const StagingFolder& staging, const std::string& name, std::string& error) {
+    const std::string from = (fs::path(staging.staging) / name).string();
+    const std::string to = (fs::path(staging.target) / name).string();
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if ((errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) &&
+        ::rename(from.c_str(), to.c_str()) == 0) {
+        return true;
+    }
+    error = "cannot move " + name + " into " + staging.target + ": " + std::strerror(errno);
+    return false;
+}
+
+// Only this program's own files change: a folder of the same name as one of them stops
+// the whole commit before any file has moved.
+bool moveFilesIn(const StagingFolder& staging, const std::set<std::string>& names, std::string& error) {
+    for (const std::string& name : names) {
+        struct stat status {};
+        const std::string to = (fs::path(staging.target) / name).string();
+        if (::lstat(to.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            error = "cannot replace " + to + ": it is a folder";
             return false;
         }
     }
+    for (const std::string& name : names) {
+        if (!putInPlace(staging, name, error)) return false;
+    }
+    for (int sector = 1; sector <= maxSectors; ++sector) {
+        const std::string name = sectorPictureName(sector);
+        if (names.count(name) == 0) ::unlink((fs::path(staging.target) / name).c_str());
+    }
+    discardStaging(staging);
     return true;
 }
 
 }  // namespace
 
 bool openStaging(const std::string& folder, StagingFolder& staging, std::string& error) {
-    const fs::path target = fs::path(folder).lexically_normal();
-    fs::path parent = target.parent_path();
+    const std::string target = folderPath(folder);
+    staging = StagingFolder{target, {}, false};
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0) {
+        if (!S_ISDIR(status.st_mode)) {
+            error = target + " exists and is not a folder";
+            return false;
+        }
+        // Inside the folder the staging folder is on the same file system as the files
+        // it replaces, wherever a link has led.
+        staging.targetExists = true;
+        return makeStagingFolder(target, "korvanth-map", staging, error);
+    }
+    if (::lstat(target.c_str(), &status) == 0) {
+        error = target + " is a link to a folder that does not exist";
+        return false;
+    }
+    fs::path parent = fs::path(target).parent_path();
     if (parent.empty()) parent = ".";
-    std::error_code code;
-    if (fs::exists(target, code) && !fs::is_directory(target, code)) {
-        error = target.string() + " exists and is not a folder";
-        return false;
-    }
-    std::string pattern = (parent / ("." + target.filename().string() + ".partial-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        error = "cannot create a folder in " + parent.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    staging = StagingFolder{target.string(), pattern};
-    return true;
+    return makeStagingFolder(parent, fs::path(target).filename().string(), staging, error);
 }
 
 bool beginStagedFile(const StagingFolder& staging, const std::string& name, StagedFile& file,
@@ -122,30 +151,15 @@ bool endStagedFile(StagedFile& file, std::string& error) {
 }
 
 bool commitStaging(const StagingFolder& staging, std::string& error) {
-    std::error_code code;
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(staging.staging, code)) {
-        names.insert(entry.path().filename().string());
-    }
-    if (!fs::exists(staging.target, code)) {
+    const std::set<std::string> names = stagedNames(staging);
+    if (!staging.targetExists) {
         ::chmod(staging.staging.c_str(), folderMode());
-        fs::rename(staging.staging, staging.target, code);
-        if (!code) return true;
-        error = "cannot create " + staging.target + ": " + code.message();
-        return false;
-    }
-    // Swapping the folders in one step is both all-or-nothing and far quicker than
-    // renaming over each old file, which makes the file system write the new one out.
-    fs::permissions(staging.staging, fs::status(staging.target, code).permissions(), code);
-    if (::renameat2(AT_FDCWD, staging.staging.c_str(), AT_FDCWD, staging.target.c_str(), RENAME_EXCHANGE) ==
-        0) {
-        if (!keepOtherFiles(staging, names, error)) return false;
-        discardStaging(staging);
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        error = "cannot replace " + staging.target + ": " + std::strerror(errno);
-        return false;
+        if (::rename(staging.staging.c_str(), staging.target.c_str()) == 0) return true;
+        // A folder made there meanwhile takes the files as any existing folder does.
+        if (errno != EEXIST && errno != ENOTEMPTY) {
+            error = "cannot create " + staging.target + ": " + std::strerror(errno);
+            return false;
+        }
     }
     return moveFilesIn(staging, names, error);
 }

@@ -1,5 +1,7 @@
-// Puts the finished files into the output folder all together, or not at all: they are
-// written into a staging folder beside it, which takes the folder's place at the end.
+// Puts the finished files into the output folder all together, or not at all. A new
+// folder is made beside its place and renamed into it at the end; an existing folder
+// (or the folder a link leads to) gets a staging folder inside it, and at the end each
+// file of this program takes its place in the folder, every other entry staying as it is.
 #pragma once
 
 #include <string>
@@ -8,8 +10,9 @@
 namespace korvanth {
 
 struct StagingFolder {
-    std::string target;   // the output folder
-    std::string staging;  // where the new files are written meanwhile
+    std::string target;         // the output folder
+    std::string staging;        // where the new files are written meanwhile
+    bool targetExists = false;  // staging is inside the target, which stays
 };
 
 struct StagedFile {
@@ -17,7 +20,8 @@ struct StagedFile {
     std::string path;
 };
 
-/// Creates the staging folder beside `folder`; refuses a `folder` that is not a folder.
+/// Creates the staging folder for `folder` ("out" and "out/" are the same folder);
+/// refuses a `folder` that is not a folder or a link that leads nowhere.
 bool openStaging(const std::string& folder, StagingFolder& staging, std::string& error);
 
 /// Creates file `name` (a plain file name) in the staging folder. Files of different
@@ -31,8 +35,9 @@ bool writeStagedFile(StagedFile& file, std::string_view bytes, std::string& erro
 /// Closes the file; a failed close is a failed write.
 bool endStagedFile(StagedFile& file, std::string& error);
 
-/// Makes the staged files the folder's: they replace files of the same names, other files
-/// in the folder stay, and sector pictures that were not staged go.
+/// Makes the staged files the folder's: they replace files of the same names, other
+/// entries of the folder stay where they are, and sector pictures that were not staged go.
+/// Nothing is replaced when a folder stands in the place of one of the files.
 bool commitStaging(const StagingFolder& staging, std::string& error);
 
 /// Removes the staging folder and everything in it; the output folder stays untouched.

@@ -1,6 +1,7 @@
 // The korvanth-map program as a user runs it: what it writes where, its exports, its
 // refusals and how it leaves an existing output folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -180,6 +181,75 @@ TEST(MapProgram, ExistingFolderChangesOnlyWhenTheConversionSucceeds) {
     EXPECT_NE(testing::readWholeFile((out / "index.html").string()), "old index");
     // No staging folder is left behind.
     EXPECT_EQ(folderContents(folder.path), (std::vector<std::string>{"bad.dat", "good.dat", "out"}));
+}
+
+TEST(MapProgram, OutputThroughALinkGoesIntoTheFolderItLeadsTo) {
+    TempFolder folder;
+    const fs::path real = folder.path / "real";
+    fs::create_directory(real);
+    fs::create_directory(real / "campaign");
+    testing::writeWholeFile((real / "notes.txt").string(), "the game master's notes");
+    testing::writeWholeFile((real / "campaign" / "turn1.txt").string(), "turn one");
+    fs::create_directory_symlink("real", folder.path / "link");
+    testing::writeWholeFile(folder.file("good.dat"), listingOf(2));
+    struct stat before {};
+    ASSERT_EQ(::stat(real.c_str(), &before), 0);
+
+    const testing::CommandResult result = runMap({"-o", "link", "good.dat"}, folder.path);
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    ASSERT_TRUE(fs::is_symlink(folder.path / "link"));
+    EXPECT_EQ(fs::read_symlink(folder.path / "link"), "real");
+    EXPECT_EQ(folderContents(real), (std::vector<std::string>{"campaign", "index.html", "notes.txt",
+                                                              "sector-1.svg", "sector-2.svg"}));
+    EXPECT_EQ(testing::readWholeFile((real / "notes.txt").string()), "the game master's notes");
+    EXPECT_EQ(testing::readWholeFile((real / "campaign" / "turn1.txt").string()), "turn one");
+    // The user's folder is the same folder, not a new one put in its place.
+    struct stat after {};
+    ASSERT_EQ(::stat(real.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(folderContents(folder.path), (std::vector<std::string>{"good.dat", "link", "real"}));
+}
+
+TEST(MapProgram, LinkThatLeadsNowhereIsRefused) {
+    TempFolder folder;
+    fs::create_directory_symlink("gone", folder.path / "link");
+    testing::writeWholeFile(folder.file("good.dat"), listingOf(1));
+    const testing::CommandResult result = runMap({"-o", "link", "good.dat"}, folder.path);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.errors.find("link is a link to a folder that does not exist"), std::string::npos)
+        << result.errors;
+    EXPECT_TRUE(fs::is_symlink(folder.path / "link"));
+    EXPECT_EQ(folderContents(folder.path), (std::vector<std::string>{"good.dat", "link"}));
+}
+
+TEST(MapProgram, FolderInThePlaceOfAFileStopsTheWholeCommit) {
+    TempFolder folder;
+    const fs::path out = folder.path / "out";
+    fs::create_directories(out / "sector-2.svg");
+    testing::writeWholeFile((out / "index.html").string(), "old index");
+    testing::writeWholeFile(folder.file("good.dat"), listingOf(2));
+    const testing::CommandResult result = runMap({"-o", "out", "good.dat"}, folder.path);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.errors.find("cannot replace out/sector-2.svg: it is a folder"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(folderContents(out), (std::vector<std::string>{"index.html", "sector-2.svg"}));
+    EXPECT_EQ(testing::readWholeFile((out / "index.html").string()), "old index");
+}
+
+TEST(MapProgram, TrailingSlashNamesTheSameFolder) {
+    for (const char* name : {"out/", "out//", "./out/."}) {
+        for (const bool exists : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (exists ? " existing" : " new"));
+            TempFolder folder;
+            if (exists) fs::create_directory(folder.path / "out");
+            testing::writeWholeFile(folder.file("good.dat"), listingOf(1));
+            const testing::CommandResult result = runMap({"-o", name, "good.dat"}, folder.path);
+            EXPECT_EQ(result.exitStatus, 0) << result.errors;
+            EXPECT_EQ(folderContents(folder.path / "out"),
+                      (std::vector<std::string>{"index.html", "sector-1.svg"}));
+            EXPECT_EQ(folderContents(folder.path), (std::vector<std::string>{"good.dat", "out"}));
+        }
+    }
 }
 
 TEST(MapProgram, OutputThatIsAFileIsRefused) {
