@@ -1,0 +1,33 @@
+# The program's libraries, one per subsystem folder of src/, with the compile rules
+# they are built under. The program's own build and the fuzz build both include this
+# file, so that the fuzz targets link the very libraries the program is made of.
+
+set(KORVANTH_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# The program's arithmetic is single precision and exact by design: never let the
+# compiler contract or reorder it.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+set(CURSES_NEED_NCURSES TRUE)
+find_package(Curses REQUIRED)
+
+get_filename_component(korvanth_source_root ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
+
+# A static library korvanth_NAME of every .cpp in src/NAME, linked to the libraries
+# after the name. It is built only when something links it, so that a build that
+# needs a few of them (the fuzz targets) compiles no more than those.
+function(korvanth_folder_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${korvanth_source_root}/${name}/*.cpp)
+  add_library(korvanth_${name} STATIC EXCLUDE_FROM_ALL ${sources})
+  target_include_directories(korvanth_${name} PUBLIC ${korvanth_source_root})
+  target_compile_options(korvanth_${name} PRIVATE ${KORVANTH_WARNINGS})
+  target_link_libraries(korvanth_${name} PUBLIC ${ARGN})
+endfunction()
+
+korvanth_folder_library(common)
+korvanth_folder_library(platform korvanth_common ${CURSES_LIBRARIES})
+target_include_directories(korvanth_platform PRIVATE ${CURSES_INCLUDE_DIRS})
+korvanth_folder_library(generation korvanth_common)
+korvanth_folder_library(output korvanth_generation korvanth_platform korvanth_common)
+korvanth_folder_library(failure korvanth_output korvanth_platform korvanth_common)
+korvanth_folder_library(control korvanth_failure korvanth_output korvanth_generation korvanth_platform korvanth_common)
+korvanth_folder_library(map korvanth_output korvanth_generation korvanth_common)
