@@ -50,26 +50,26 @@ constexpr float pageFeederPageLength = 50;
 void emptyLine(Console& console) { writeConsoleLine(console, ""); }
 
 void askNumericGroup(Console& console, RunSettings& settings, const GroupTexts& texts) {
-    settings.sectorCount = settledSectorCount(askNumber(console, texts.sectorPrompt));
+    settings.sectorCount = sectorCountOrDefault(askNumber(console, texts.sectorPrompt));
     emptyLine(console);
-    settings.lowestValue = settledLowestValue(askNumber(console, texts.lowestPrompt));
+    settings.lowestValue = lowestValueOrDefault(askNumber(console, texts.lowestPrompt));
     emptyLine(console);
     writeConsoleLine(console, texts.noteLine1);
     writeConsoleLine(console, texts.noteLine2);
     emptyLine(console);
     settings.highestValue =
-        settledHighestValue(askNumber(console, texts.highestPrompt), settings.lowestValue);
+        highestValueOrDefault(askNumber(console, texts.highestPrompt), settings.lowestValue);
 }
 
 }  // namespace
 
-float settledQuadrantNumber(float reply) { return reply == 0 ? 1 : reply; }
+float quadrantNumberOrDefault(float reply) { return reply == 0 ? 1 : reply; }
 
-float settledSectorCount(float reply) { return reply < 1 || reply > 9 ? 9 : reply; }
+float sectorCountOrDefault(float reply) { return reply < 1 || reply > 9 ? 9 : reply; }
 
-float settledLowestValue(float reply) { return reply < 1 ? 23 : reply; }
+float lowestValueOrDefault(float reply) { return reply < 1 ? 23 : reply; }
 
-float settledHighestValue(float reply, float lowestValue) {
+float highestValueOrDefault(float reply, float lowestValue) {
     if (!(reply < 1)) return reply;
     float highest = 73;
     if (highest <= lowestValue) highest = lowestValue + 10;
@@ -86,7 +86,7 @@ void askSettings(Console& console, RunSettings& settings, OutputChannel& channel
     clearScreen(console);
     emptyLine(console);
     emptyLine(console);
-    settings.quadrantNumber = settledQuadrantNumber(askNumber(console, quadrantPrompt));
+    settings.quadrantNumber = quadrantNumberOrDefault(askNumber(console, quadrantPrompt));
     emptyLine(console);
     writeConsoleLine(console, destinationQuestion);
     std::string destination;

@@ -11,11 +11,11 @@ namespace korvanth {
 /// the file is opened as soon as its name is answered.
 void askSettings(Console& console, RunSettings& settings, OutputChannel& channel);
 
-/// The rules that replace out-of-range answers.
-float settledQuadrantNumber(float reply);
-float settledSectorCount(float reply);
-float settledLowestValue(float reply);
-float settledHighestValue(float reply, float lowestValue);
+/// The reply, or the question's default when the reply is out of range.
+float quadrantNumberOrDefault(float reply);
+float sectorCountOrDefault(float reply);
+float lowestValueOrDefault(float reply);
+float highestValueOrDefault(float reply, float lowestValue);
 /// 55 or 50 for the print styles; 55 for any other reply.
 float pageLengthForStyle(const std::string& reply);
 

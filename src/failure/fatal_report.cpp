@@ -37,8 +37,7 @@ void awaitKeystroke(Console& console) {
     refreshConsole(console);
 }
 
-}  // namespace
-
+// CR LF, the message, the module and the address, CR LF.
 std::string fatalReportLine(const FatalFailure& failure) {
     std::string line = "\r\n";
     line += fatalErrorMessage(failure.error);
@@ -51,6 +50,8 @@ std::string fatalReportLine(const FatalFailure& failure) {
     line += "\r\n";
     return line;
 }
+
+}  // namespace
 
 int endOnSignal(OutputChannel& channel, const Interruption& interruption) {
     closeEverything(channel);

@@ -19,7 +19,4 @@ int reportFatalError(Console& console, OutputChannel& channel, const FatalFailur
 /// returns 128 plus the signal's number.
 int endOnSignal(OutputChannel& channel, const Interruption& interruption);
 
-/// The report line itself: CR LF, the message, the module and the address, CR LF.
-std::string fatalReportLine(const FatalFailure& failure);
-
 }  // namespace korvanth
