@@ -1,5 +1,6 @@
 #include "map/data_export.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "map/markup_text.h"
@@ -52,13 +53,23 @@ void appendPlanetList(std::string& out, const MapHex& hex, bool values, std::str
     for (int index = 0; index < hex.planetCount; ++index) {
         if (index > 0) out += separator;
         const ListedPlanet& planet = hex.planets[static_cast<std::size_t>(index)];
-        appendInteger(out, values ? planet.planetValue : planet.moonCount);
+        // A value keeps every digit of its line: as JSON and CSV text, a number of any size.
+        if (values) {
+            out += planet.planetValue.text;
+        } else {
+            appendInteger(out, planet.moonCount);
+        }
     }
 }
 
+// A tally beyond the float range has no JSON number: it is the listing's text, "INF".
 void appendJsonCount(std::string& out, std::string_view key, const ListedNumber& number) {
     appendJsonKey(out, key);
-    appendFloat(out, number.value);
+    if (std::isfinite(number.value)) {
+        appendFloat(out, number.value);
+    } else {
+        appendJsonText(out, number.text);
+    }
 }
 
 // The three cumulative system counts, as both a sector and the whole quadrant give them.

@@ -164,29 +164,39 @@ bool isWhole(float value, float low, float high) {
 }
 
 // One "#########" field: nine places, or "%" and the whole digits when they do not fit.
-std::optional<std::int64_t> takeField(Cursor& cursor) {
-    std::string_view rest = cursor.rest;
+// A field holds a float rounded to a whole number, so its digits may be many more than
+// any integer type holds; only the texts the field rule would write for a float are taken.
+std::optional<NumberView> takeField(Cursor& cursor) {
+    const std::string_view rest = cursor.rest;
+    std::string_view field;
     std::string_view digits;
     if (!rest.empty() && rest[0] == '%') {
         std::size_t end = 1;
         while (end < rest.size() && rest[end] != ' ' && rest[end] != '%') ++end;
-        digits = rest.substr(1, end - 1);
+        field = rest.substr(0, end);
+        digits = field.substr(1);
         if (digits.size() < fieldWidth + 1) return std::nullopt;
-        cursor.rest.remove_prefix(end);
     } else {
         if (rest.size() < fieldWidth) return std::nullopt;
-        std::string_view field = rest.substr(0, fieldWidth);
+        field = rest.substr(0, fieldWidth);
         const std::size_t start = field.find_first_not_of(' ');
         if (start == std::string_view::npos) return std::nullopt;
         digits = field.substr(start);
-        cursor.rest.remove_prefix(fieldWidth);
     }
-    if (digits.empty() || digits[0] == '-') return std::nullopt;  // no listed number is negative
-    std::int64_t value = 0;
-    const std::from_chars_result read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (read.ec != std::errc{} || read.ptr != digits.data() + digits.size()) return std::nullopt;
+    int whole = 0;
+    for (const char character : digits) {
+        if (character < '0' || character > '9') return std::nullopt;  // no listed number is negative
+        whole = digits.size() <= 7 ? whole * 10 + (character - '0') : 0;
+    }
     if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
-    return value;
+    float value = static_cast<float>(whole);
+    if (digits.size() > 7) {
+        const std::from_chars_result read =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (read.ec != std::errc{} || numericFieldText(value) != field) return std::nullopt;
+    }
+    cursor.rest.remove_prefix(field.size());
+    return NumberView{digits, value};
 }
 
 struct SectorTally {
@@ -323,35 +333,37 @@ MapHex readSystemLine(Parser& parser, const Line& line, int hexNumber, int secto
         return hexLineExpectation(hexNumber, sectorNumber) + " (seven nine-place numbers)";
     };
     Cursor cursor{line.text.substr(systemIndent.size())};
-    std::array<std::int64_t, 7> fields{};
-    for (std::int64_t& field : fields) {
-        std::optional<std::int64_t> value = takeField(cursor);
+    std::array<NumberView, 7> fields{};
+    for (NumberView& field : fields) {
+        std::optional<NumberView> value = takeField(cursor);
         if (!value) refuse(line, expectation());
         field = *value;
     }
     if (!cursor.rest.empty()) refuse(line, expectation());
-    if (fields[0] != hexNumber) {
-        const std::string found = "hex " + std::to_string(fields[0]);
+    const float listedHex = fields[0].value;
+    if (listedHex != static_cast<float>(hexNumber)) {
+        const std::string found = "hex " + std::string(fields[0].text);
         throw ParseFailure{line.number,
-                           fields[0] < hexNumber && fields[0] >= 1
+                           listedHex < static_cast<float>(hexNumber) && listedHex >= 1
                                ? found + " appears a second time; expected hex " + std::to_string(hexNumber)
                                : "hex " + std::to_string(hexNumber) + " is missing; found " + found};
     }
     MapHex hex;
     hex.kind = HexKind::System;
     for (std::size_t index = 0; index < 3; ++index) {
-        const ListedPlanet planet{fields[1 + 2 * index], fields[2 + 2 * index]};
-        const bool present = planet.moonCount >= 1 && planet.moonCount <= 4;
-        const bool absent = planet.moonCount == 0 && planet.planetValue == 0;
+        const NumberView& value = fields[1 + 2 * index];
+        const float moons = fields[2 + 2 * index].value;
+        const bool present = moons >= 1 && moons <= 4;
+        const bool absent = moons == 0 && value.value == 0;
         if ((!present && !absent) || (present && static_cast<int>(index) != hex.planetCount) ||
             (absent && index == 0)) {
             refuse(line, "a system of one to three planets with one to four moons each on the line of hex " +
                              std::to_string(hexNumber));
         }
         if (present) {
-            hex.planets[index] = planet;
+            hex.planets[index] = {listed(value), static_cast<std::int64_t>(moons)};
             ++hex.planetCount;
-            parser.moons += planet.moonCount;
+            parser.moons += hex.planets[index].moonCount;
         }
     }
     return hex;

@@ -22,9 +22,10 @@ struct ListedNumber {
 
 enum class HexKind { Terrain, System };
 
-/// One planet of a system hex: the rounded value and the moons of its line.
+/// One planet of a system hex: its value rounded to a whole number, with every digit the
+/// line gives (up to 39: values are floats), and its moons.
 struct ListedPlanet {
-    std::int64_t planetValue = 0;
+    ListedNumber planetValue;
     std::int64_t moonCount = 0;
 };
 

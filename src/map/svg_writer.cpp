@@ -133,8 +133,7 @@ void appendPlanets(std::string& out, const MapHex& hex, double centreX, double c
             appendAttribute(out, "cy", centreY + 3.8);
             out += " r=\".8\"/>";
         }
-        std::string value;
-        appendInteger(value, planet.planetValue);
+        const std::string& value = planet.planetValue.text;
         out += "<text class=\"v\"";
         appendAttribute(out, "x", x);
         appendAttribute(out, "y", centreY + 11.5);
@@ -157,7 +156,7 @@ void appendSystemTitle(std::string& out, int hexNumber, const MapHex& hex) {
         out += index == 0 ? " planet " : ", planet ";
         appendInteger(out, index + 1);
         out += " value ";
-        appendInteger(out, planet.planetValue);
+        out += planet.planetValue.text;
         out += planet.moonCount == 1 ? " with 1 moon" : " with ";
         if (planet.moonCount != 1) {
             appendInteger(out, planet.moonCount);
@@ -255,7 +254,9 @@ void appendLegend(std::string& out, double top) {
         sample.kind = HexKind::System;
         sample.planetCount = planets;
         for (int index = 0; index < planets; ++index) {
-            sample.planets[static_cast<std::size_t>(index)] = {45 - 10 * index, 1 + index};
+            const float value = static_cast<float>(45 - 10 * index);
+            sample.planets[static_cast<std::size_t>(index)] = {{std::to_string(45 - 10 * index), value},
+                                                               1 + index};
         }
         appendPlanets(out, sample, x, y - 3);
         constexpr std::array<std::string_view, 3> labels{"System of one planet", "System of two planets",

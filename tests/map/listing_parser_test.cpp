@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,7 +28,13 @@ struct RolledQuadrant {
     QuadrantTallies tallies;
 };
 
-std::int64_t listedValue(float value) { return static_cast<std::int64_t>(std::floor(double{value} + 0.5)); }
+// The value rounded half up, with every digit: from 2^24 on a float is a whole number, and
+// printf writes a whole double's digits exactly.
+std::string listedDigits(float value) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.0f", std::floor(double{value} + 0.5));
+    return digits;
+}
 
 RolledQuadrant rollQuadrant(const RunSettings& settings, std::uint32_t generatorState) {
     RolledQuadrant rolled;
@@ -50,8 +56,8 @@ RolledQuadrant rollQuadrant(const RunSettings& settings, std::uint32_t generator
                                                                   : 3;
             for (int planet = 0; planet < hex.planetCount; ++planet) {
                 const Planet& source = system.record.planets[static_cast<std::size_t>(planet)];
-                hex.planets[static_cast<std::size_t>(planet)] = {listedValue(source.planetValue),
-                                                                 listedValue(source.moonCount)};
+                hex.planets[static_cast<std::size_t>(planet)] = {{listedDigits(source.planetValue), 0},
+                                                                 std::stoll(listedDigits(source.moonCount))};
             }
             summary[0] += 1;
             summary[1] += hex.planetCount >= 2;
@@ -110,7 +116,7 @@ TEST_P(RoundTrip, GivesBackTheRolledHexesAndTheReportedTotals) {
             }
             ASSERT_EQ(got.planetCount, want.planetCount);
             for (std::size_t planet = 0; planet < 3; ++planet) {
-                ASSERT_EQ(got.planets[planet].planetValue, want.planets[planet].planetValue);
+                ASSERT_EQ(got.planets[planet].planetValue.text, want.planets[planet].planetValue.text);
                 ASSERT_EQ(got.planets[planet].moonCount, want.planets[planet].moonCount);
             }
         }
@@ -138,18 +144,21 @@ constexpr auto printer = Destination::Printer;
 
 INSTANTIATE_TEST_SUITE_P(
     Listings, RoundTrip,
-    ::testing::Values(RoundTripCase{"DiscOneSector", disc, 1, 55, 23, 73, 1, 0x58E500},
-                      RoundTripCase{"DiscNineSectorsPageFeeder", disc, 9, 50, 23, 73, 3, 0x123456},
-                      RoundTripCase{"PrinterOneSector", printer, 1, 55, 23, 73, 1, 0x58E500},
-                      RoundTripCase{"PrinterNineSectors", printer, 9, 55, 23, 73, 7, 0xABCDEF},
-                      // Halves and quarters in every planet column, a fractional quadrant number.
-                      RoundTripCase{"FractionalValues", disc, 2, 55, 7, 29.5, 2.5, 0x0F0F0F},
-                      // Values of twelve digits widen the fields past the printer's 80 columns, which the
-                      // printer then wraps.
-                      RoundTripCase{"LargeHighestValueDisc", disc, 3, 55, 1000, 1e11, -2, 0x31337},
-                      RoundTripCase{"LargeHighestValuePrinter", printer, 3, 55, 1000, 1e11, 12345678,
-                                    0x31337},
-                      RoundTripCase{"PrinterPageBeforeEveryHex", printer, 1, 0, 23, 73, 1, 0x424242}),
+    ::testing::Values(
+        RoundTripCase{"DiscOneSector", disc, 1, 55, 23, 73, 1, 0x58E500},
+        RoundTripCase{"DiscNineSectorsPageFeeder", disc, 9, 50, 23, 73, 3, 0x123456},
+        RoundTripCase{"PrinterOneSector", printer, 1, 55, 23, 73, 1, 0x58E500},
+        RoundTripCase{"PrinterNineSectors", printer, 9, 55, 23, 73, 7, 0xABCDEF},
+        // Halves and quarters in every planet column, a fractional quadrant number.
+        RoundTripCase{"FractionalValues", disc, 2, 55, 7, 29.5, 2.5, 0x0F0F0F},
+        // Values of twelve digits widen the fields past the printer's 80 columns, which the
+        // printer then wraps.
+        RoundTripCase{"LargeHighestValueDisc", disc, 3, 55, 1000, 1e11, -2, 0x31337},
+        RoundTripCase{"LargeHighestValuePrinter", printer, 3, 55, 1000, 1e11, 12345678, 0x31337},
+        RoundTripCase{"PrinterPageBeforeEveryHex", printer, 1, 0, 23, 73, 1, 0x424242},
+        // Values from 1E19, beyond any 64-bit integer, up to the largest float.
+        RoundTripCase{"ValuesBeyondIntegersDisc", disc, 2, 55, 1e19f, 3.4e38f, 1, 0x2468AC},
+        RoundTripCase{"ValuesBeyondIntegersPrinter", printer, 2, 55, 1e19f, 3.4e38f, 1, 0x2468AC}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 std::string joinLines(const std::vector<std::string>& lines, std::string_view end) {
@@ -233,6 +242,16 @@ TEST_P(Refusals, NameTheLineAndWhatWasExpected) {
 
 int lineOf(std::size_t index) { return static_cast<int>(index) + 1; }
 
+// A system line of the given fields, each right-aligned in nine places unless it is wider.
+std::string systemLine(std::initializer_list<std::string_view> fields) {
+    std::string line(9, ' ');
+    for (std::string_view field : fields) {
+        if (field.size() < 9) line.append(9 - field.size(), ' ');
+        line += field;
+    }
+    return line;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Listings, Refusals,
     ::testing::Values(Refusal{"EmptyFile",
@@ -307,13 +326,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"SecondPlanetWithoutMoons",
                               [](std::vector<std::string>& lines, const ListingFixture& fixture) {
                                   const std::size_t row = fixture.hexLine(9);
-                                  lines[row] = std::string(9, ' ');
-                                  for (const char* field : {"9", "40", "2", "30", "0", "0", "0"}) {
-                                      lines[row] += std::string(9 - std::strlen(field), ' ') + field;
-                                  }
+                                  lines[row] = systemLine({"9", "40", "2", "30", "0", "0", "0"});
                                   return lineOf(row);
                               },
                               "one to three planets with one to four moons"},
+                      Refusal{"ValueNoFloatRoundsTo",
+                              [](std::vector<std::string>& lines, const ListingFixture& fixture) {
+                                  // 10^19 lies between two floats: the field rule never writes it.
+                                  const std::size_t row = fixture.hexLine(9);
+                                  lines[row] =
+                                      systemLine({"9", "%10000000000000000000", "3", "0", "0", "0", "0"});
+                                  return lineOf(row);
+                              },
+                              "seven nine-place numbers"},
                       Refusal{"PageNumberSkipped",
                               [](std::vector<std::string>& lines, const ListingFixture& fixture) {
                                   const std::size_t title = fixture.lineStarting("Page    3 ");

@@ -19,9 +19,12 @@ namespace fs = std::filesystem;
 using testing::runMap;
 using testing::TempFolder;
 
-std::string listingOf(float sectors, Destination destination = Destination::DiscFile) {
+std::string listingOf(float sectors, Destination destination = Destination::DiscFile, float lowestValue = 23,
+                      float highestValue = 73) {
     RunSettings settings = testing::discSettings(sectors);
     settings.destination = destination;
+    settings.lowestValue = lowestValue;
+    settings.highestValue = highestValue;
     testing::ListingRun run;
     return run.produce(settings, 0x2468AC);
 }
@@ -140,6 +143,31 @@ TEST(MapProgram, JsonIsValidAndHoldsEveryHexAndTheTotals) {
     testing::writeWholeFile(folder.file("check.py"), check);
     const testing::CommandResult result = testing::runCommand({python, "check.py"}, folder.path);
     EXPECT_EQ(result.output, "ok\n") << result.errors;
+}
+
+TEST(MapProgram, ValuesBeyondAnyIntegerKeepEveryDigitInTheExports) {
+    const std::string python = testing::findOnPath("python3");
+    if (python.empty()) GTEST_SKIP() << "python3 is not installed";
+    TempFolder folder;
+    testing::writeWholeFile(folder.file("q.dat"), listingOf(1, Destination::DiscFile, 1e19f, 3.4e38f));
+    const testing::CommandResult result = runMap({"--csv", "--json", "-o", "out", "q.dat"}, folder.path);
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    // The listing's own "%" fields, the CSV values and the JSON values hold the same digits.
+    const std::string check =
+        "import csv,json,re\n"
+        "listed=[int(v) for v in re.findall(r'%([0-9]+)',open('q.dat').read())]\n"
+        "rows=list(csv.DictReader(open('out/quadrant.csv',newline='')))\n"
+        "inCsv=[int(v) for r in rows if r['kind']=='system' for v in r['values'].split(' ')]\n"
+        "d=json.load(open('out/quadrant.json'))\n"
+        "inJson=[v for h in d['sectors'][0]['hexes'] if h['kind']=='system' for v in h['values']]\n"
+        "assert inCsv==inJson and all(type(v) is int for v in inJson)\n"
+        "assert sorted(listed)==sorted(inCsv) and min(inCsv)>=9999999980506447872\n"
+        "assert max(len(str(v)) for v in inCsv)==39\n"
+        "assert d['totals']['quadrantValue']=='INF'\n"
+        "print('ok')\n";
+    testing::writeWholeFile(folder.file("check.py"), check);
+    const testing::CommandResult checked = testing::runCommand({python, "check.py"}, folder.path);
+    EXPECT_EQ(checked.output, "ok\n") << checked.errors;
 }
 
 TEST(MapProgram, RefusedListingLeavesNoOutputAndExitsWithOne) {
