@@ -16,6 +16,7 @@
 #include "map/listing_parser.h"
 #include "map/output_folder.h"
 #include "map/svg_writer.h"
+#include "platform/descriptor_io.h"
 
 namespace korvanth {
 
@@ -56,19 +57,12 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
         return false;
     }
     if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            error = "cannot read " + path + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (count == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
+    const int failure = readToEnd(fd, bytes);
     ::close(fd);
+    if (failure != 0) {
+        error = "cannot read " + path + ": " + std::strerror(failure);
+        return false;
+    }
     return true;
 }
 

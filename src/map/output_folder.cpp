@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/descriptor_io.h"
+
 namespace korvanth {
 
 namespace {
@@ -128,16 +130,11 @@ bool beginStagedFile(const StagingFolder& staging, const std::string& name, Stag
 }
 
 bool writeStagedFile(StagedFile& file, std::string_view bytes, std::string& error) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(file.fd, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            error = "cannot write " + file.path + ": " + std::strerror(count < 0 ? errno : ENOSPC);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
+    const WriteAllResult result = writeAll(file.fd, bytes);
+    if (result.error == 0 && result.written == bytes.size()) return true;
+    // A file that takes no more without saying why has filled its disc.
+    error = "cannot write " + file.path + ": " + std::strerror(result.error != 0 ? result.error : ENOSPC);
+    return false;
 }
 
 bool endStagedFile(StagedFile& file, std::string& error) {

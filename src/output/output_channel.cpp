@@ -7,6 +7,7 @@
 #include "common/fatal_error.h"
 #include "output/disc_file_name.h"
 #include "output/failure_mapping.h"
+#include "platform/descriptor_io.h"
 #include "platform/disc_file.h"
 
 namespace korvanth {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/descriptor_io.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
@@ -14,20 +15,6 @@ namespace {
 
 constexpr std::size_t replyLineLimit = 255;
 constexpr char breakCode = 3;
-
-// A failed write has nowhere to be reported: the console is where reports go.
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
 
 void advanceStreamColumn(Console& console, std::string_view bytes) {
     for (char byte : bytes) {
@@ -100,6 +87,7 @@ void consoleWrite(Console& console, std::string_view bytes) {
         refreshConsole(console);
         return;
     }
+    // A failed write has nowhere to be reported: the console is where reports go.
     writeAll(console.outFd, bytes);
     advanceStreamColumn(console, bytes);
 }

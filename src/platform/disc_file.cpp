@@ -36,25 +36,6 @@ int truncateToEmpty(int fd) { return ::ftruncate(fd, 0) == 0 ? 0 : errno; }
 
 int seekToStart(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0 ? 0 : errno; }
 
-WriteAllResult writeAll(int fd, std::string_view bytes) {
-    WriteAllResult result;
-    while (result.written < bytes.size()) {
-        ssize_t count = ::write(fd, bytes.data() + result.written, bytes.size() - result.written);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            result.error = errno;
-            return result;
-        }
-        if (count == 0) {
-            return result;
-        }
-        result.written += static_cast<std::size_t>(count);
-    }
-    return result;
-}
-
 int closeFile(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 
 }  // namespace korvanth

@@ -2,20 +2,13 @@
 // back the errno of a failure and decides nothing.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace korvanth {
 
 struct FileOpenResult {
     int fd = -1;
     int error = 0;  // errno, 0 when fd is open
-};
-
-struct WriteAllResult {
-    std::size_t written = 0;
-    int error = 0;  // errno; 0 with written short of the size: the file took no more
 };
 
 /// Opens an existing file for writing, position 0, without emptying it.
@@ -28,8 +21,6 @@ bool isRegularFile(int fd);
 int truncateToEmpty(int fd);
 /// Moves the write position to the start; 0 or errno.
 int seekToStart(int fd);
-/// Writes all bytes, going on after partial writes until the file refuses.
-WriteAllResult writeAll(int fd, std::string_view bytes);
 /// Closes the descriptor; 0 or errno.
 int closeFile(int fd);
 

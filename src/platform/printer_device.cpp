@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/descriptor_io.h"
 #include "platform/disc_file.h"
 
 extern char** environ;

@@ -1,0 +1,150 @@
+#include "platform/descriptor_io.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace korvanth {
+namespace {
+
+std::atomic<int> interruptions{0};
+
+void countInterruption(int) { ++interruptions; }
+
+// A timer that keeps interrupting the calling thread's reads and writes: its handler
+// is installed without SA_RESTART, so a blocked call returns early.
+struct InterruptingTimer {
+    struct sigaction previous {};
+    InterruptingTimer() {
+        struct sigaction action {};
+        action.sa_handler = countInterruption;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGALRM, &action, &previous);
+        interruptions = 0;
+        itimerval every{{0, 200}, {0, 200}};
+        setitimer(ITIMER_REAL, &every, nullptr);
+    }
+    ~InterruptingTimer() {
+        itimerval off{};
+        setitimer(ITIMER_REAL, &off, nullptr);
+        sigaction(SIGALRM, &previous, nullptr);
+    }
+};
+
+// The helper thread must not take the timer's signals, or the call under test would
+// never see one.
+std::thread threadWithoutAlarms(auto&& work) {
+    sigset_t alarm;
+    sigset_t previous;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, &previous);
+    std::thread thread(std::forward<decltype(work)>(work));
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return thread;
+}
+
+std::string knownBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    std::uint32_t state = 777;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+constexpr std::size_t manyPipesFull = 4 << 20;
+
+TEST(DescriptorIo, AWriteInterruptedAndCutShortStillDeliversEveryByteInOrder) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string bytes = knownBytes(manyPipesFull);
+    std::string received;
+    std::thread reader = threadWithoutAlarms([&] {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0) received.append(buffer, got);
+    });
+    WriteAllResult result;
+    {
+        InterruptingTimer timer;
+        result = writeAll(ends[1], bytes);
+    }
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    EXPECT_EQ(result.error, 0);
+    EXPECT_EQ(result.written, bytes.size());
+    EXPECT_TRUE(received == bytes) << "received " << received.size() << " of " << bytes.size() << " bytes";
+    EXPECT_GT(interruptions.load(), 0) << "the write was never interrupted";
+}
+
+TEST(DescriptorIo, AReadInterruptedOnTheWayGathersEverythingToTheEnd) {
+    ::signal(SIGPIPE, SIG_IGN);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string bytes = knownBytes(manyPipesFull);
+    // The pieces come slowly, so that the read mostly waits and the timer finds it waiting.
+    constexpr std::size_t piece = 40000;
+    std::thread writer = threadWithoutAlarms([&] {
+        for (std::size_t at = 0; at < bytes.size(); at += piece) {
+            const std::size_t size = std::min(piece, bytes.size() - at);
+            if (::write(ends[1], bytes.data() + at, size) != static_cast<ssize_t>(size)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::close(ends[1]);
+    });
+    std::string received = "kept";
+    int error = -1;
+    {
+        InterruptingTimer timer;
+        error = readToEnd(ends[0], received);
+    }
+    // Closed first, so that a read that gave up early cannot leave the writer waiting.
+    ::close(ends[0]);
+    writer.join();
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(received == "kept" + bytes) << "received " << received.size() << " bytes";
+    EXPECT_GT(interruptions.load(), 0) << "the read was never interrupted";
+}
+
+TEST(DescriptorIo, AFailureIsReportedWithItsErrno) {
+    ::signal(SIGPIPE, SIG_IGN);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full >= 0) {
+        const WriteAllResult result = writeAll(full, "abc");
+        EXPECT_EQ(result.error, ENOSPC);
+        EXPECT_EQ(result.written, 0u);
+        ::close(full);
+    }
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    EXPECT_EQ(writeAll(ends[1], "abc").error, EPIPE);
+    ::close(ends[1]);
+
+    const int folder = ::open("/", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    std::string bytes;
+    EXPECT_EQ(readToEnd(folder, bytes), EISDIR);
+    EXPECT_EQ(bytes, "");
+    ::close(folder);
+
+    EXPECT_EQ(writeAll(-1, "abc").error, EBADF);
+    EXPECT_EQ(readToEnd(-1, bytes), EBADF);
+}
+
+}  // namespace
+}  // namespace korvanth
