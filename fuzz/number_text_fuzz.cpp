@@ -1,5 +1,6 @@
 // Any four bytes as a float: its number text must read back to a value with the same
-// seven significant digits, and its numeric field to the value rounded to a whole.
+// seven significant digits, its numeric field to the value rounded to a whole, and its
+// shortest text must be the C++ library's and read back as the same float.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/float_text.h"
 #include "fuzz_check.h"
 #include "output/number_text.h"
 
@@ -76,6 +78,18 @@ void checkNumericField(float value) {
     fuzzCheck(numericFieldText(value) == expected, "a numeric field is the whole value, padded or marked");
 }
 
+void checkShortestText(float value) {
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const std::string text = shortestFloatText(value);
+    fuzzCheck(text == std::string(buffer, written.ptr), "a shortest text is std::to_chars's");
+    const FloatReading back = readDecimalFloat(text);
+    fuzzCheck(back.outcome == FloatReading::Outcome::Value, "a shortest text reads back");
+    fuzzCheck(
+        std::isnan(value) ? std::isnan(back.value) : std::memcmp(&back.value, &value, sizeof value) == 0,
+        "a shortest text reads back as the same float");
+}
+
 }  // namespace
 }  // namespace korvanth
 
@@ -84,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < sizeof(float)) return 0;
     float value = 0;
     std::memcpy(&value, data, sizeof value);
+    checkShortestText(value);
     if (std::isnan(value)) {
         fuzzCheck(numberText(value) == "NAN", "NaN prints as NAN");
         return 0;

@@ -1,8 +1,6 @@
 #include "control/reply_rules.h"
 
-#include <algorithm>
-#include <charconv>
-#include <system_error>
+#include "common/float_text.h"
 
 namespace korvanth {
 
@@ -33,16 +31,10 @@ std::string withoutBlanks(std::string_view reply) {
 
 // Hexadecimal digits go to the float in one correctly rounded step.
 NumberReply hexValue(std::string_view digits) {
-    float value = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::hex);
-    if (error == std::errc::result_out_of_range) {
-        return overflow();
-    }
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-        return refused();
-    }
-    return valueOf(value);
+    const FloatReading reading = readHexWhole(digits);
+    if (reading.outcome == FloatReading::Outcome::Overflow) return overflow();
+    if (reading.outcome != FloatReading::Outcome::Value) return refused();
+    return valueOf(reading.value);
 }
 
 // Octal is regrouped into hexadecimal digits, three bits at a time into four, so that
@@ -138,28 +130,6 @@ DecimalShape decimalShape(std::string_view text) {
     return shape;
 }
 
-// The power of ten of the first significant digit; only its sign matters, to tell a
-// value too large for a float from one too small (a zero mantissa is neither).
-long magnitudeOrder(const DecimalShape& shape) {
-    constexpr long saturation = 1'000'000;
-    long exponent = 0;
-    for (char c : shape.exponentDigits) {
-        exponent = std::min(exponent * 10 + (c - '0'), saturation);
-    }
-    if (shape.exponentNegative) {
-        exponent = -exponent;
-    }
-    const std::size_t leading = shape.integerDigits.find_first_not_of('0');
-    if (leading != std::string_view::npos) {
-        return static_cast<long>(shape.integerDigits.size() - 1 - leading) + exponent;
-    }
-    const std::size_t first = shape.fractionDigits.find_first_not_of('0');
-    if (first == std::string_view::npos) {
-        return 0;
-    }
-    return -static_cast<long>(first + 1) + exponent;
-}
-
 NumberReply decimalNumber(std::string_view text) {
     const DecimalShape shape = decimalShape(text);
     if (!shape.valid) {
@@ -179,18 +149,12 @@ NumberReply decimalNumber(std::string_view text) {
         }
         cleaned.append(shape.exponentDigits);
     }
-    // from_chars rounds the decimal text straight to the nearest float, never through
-    // a double, and does not depend on the locale.
-    float value = 0;
-    const auto [end, error] =
-        std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
-        return magnitudeOrder(shape) > 0 ? overflow() : valueOf(0);
-    }
-    if (error != std::errc() || end != cleaned.data() + cleaned.size()) {
-        return refused();
-    }
-    return valueOf(value);
+    // The decimal text is rounded straight to the nearest float, never through a double,
+    // whatever the locale; a value too small for a float is zero.
+    const FloatReading reading = readDecimalFloat(cleaned);
+    if (reading.outcome == FloatReading::Outcome::Overflow) return overflow();
+    if (reading.outcome != FloatReading::Outcome::Value) return refused();
+    return valueOf(reading.value);
 }
 
 }  // namespace

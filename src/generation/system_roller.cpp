@@ -1,9 +1,10 @@
 #include "generation/system_roller.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "common/float_bits.h"
 
 namespace korvanth {
 
@@ -29,7 +30,7 @@ float sumRoundedOnce(double a, double b) {
     double sum = a + b;
     const double bPart = sum - a;
     const double error = (a - (sum - bPart)) + (b - bPart);
-    if (error != 0 && (std::bit_cast<std::uint64_t>(sum) & 1) == 0) {
+    if (error != 0 && (doubleBits(sum) & 1) == 0) {
         sum = std::nextafter(sum, error > 0 ? std::numeric_limits<double>::infinity()
                                             : -std::numeric_limits<double>::infinity());
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/float_text.h"
 #include "generation/terrain_roller.h"
 #include "output/listing_texts.h"
 #include "output/number_text.h"
@@ -150,9 +151,9 @@ std::optional<NumberView> takeNumberItem(Cursor& cursor) {
     if (plainDigits && digits.size() <= 7 && (digits.size() == 1 || digits[0] != '0')) {
         value = static_cast<float>(whole);
     } else {
-        const std::from_chars_result read =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (read.ec != std::errc{} || read.ptr != digits.data() + digits.size()) return std::nullopt;
+        const FloatReading read = readDecimalFloat(digits);
+        if (read.outcome != FloatReading::Outcome::Value) return std::nullopt;
+        value = read.value;
         if (numberItem(negative ? -value : value) != rest.substr(0, blank + 1)) return std::nullopt;
     }
     cursor.rest.remove_prefix(blank + 1);

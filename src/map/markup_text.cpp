@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/float_text.h"
+
 namespace korvanth {
 
 void appendEscaped(std::string& out, std::string_view text) {
@@ -43,10 +45,6 @@ void appendTenths(std::string& out, double value) {
     }
 }
 
-void appendFloat(std::string& out, float value) {
-    char buffer[32];
-    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, static_cast<std::size_t>(written.ptr - buffer));
-}
+void appendFloat(std::string& out, float value) { out += shortestFloatText(value); }
 
 }  // namespace korvanth

@@ -1,92 +1,16 @@
 #include "output/number_text.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "common/float_bits.h"
+#include "common/float_text.h"
+
 namespace korvanth {
 
 namespace {
-
-// The exact value of a float's magnitude as a decimal: the integer `digits` times
-// 10^exponent. A float is m × 2^e, so m × 2^e (e ≥ 0) or m × 5^-e × 10^e (e < 0) is
-// exact; the longest expansion, of a denormal, has well under 120 digits.
-struct ExactDecimal {
-    std::array<char, 128> digits{};
-    int count = 0;
-    int exponent = 0;
-};
-
-// Base 10^9 limbs, least significant first, so that the decimal digits fall out
-// directly; 5^149 × 2^24 needs 13 of them, 2^128 needs 5.
-struct Limbs {
-    std::array<std::uint32_t, 16> limb{};
-    int used = 1;
-};
-
-constexpr std::uint32_t limbBase = 1000000000u;
-
-void multiplyLimbs(Limbs& n, std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < n.used; ++i) {
-        const std::uint64_t product = std::uint64_t{n.limb[i]} * factor + carry;
-        n.limb[i] = static_cast<std::uint32_t>(product % limbBase);
-        carry = product / limbBase;
-    }
-    while (carry != 0) {
-        n.limb[n.used++] = static_cast<std::uint32_t>(carry % limbBase);
-        carry /= limbBase;
-    }
-}
-
-void appendDigits(ExactDecimal& d, std::uint32_t limb, bool padToNine) {
-    std::array<char, 9> reversed{};
-    int length = 0;
-    do {
-        reversed[length++] = static_cast<char>('0' + limb % 10);
-        limb /= 10;
-    } while (limb != 0);
-    if (padToNine) {
-        while (length < 9) reversed[length++] = '0';
-    }
-    while (length > 0) d.digits[d.count++] = reversed[--length];
-}
-
-// The magnitude's bits must be those of a finite, non-zero float.
-ExactDecimal exactDecimal(std::uint32_t magnitudeBits) {
-    const std::uint32_t fraction = magnitudeBits & 0x7FFFFFu;
-    const int biased = static_cast<int>(magnitudeBits >> 23);
-    const std::uint32_t mantissa = biased == 0 ? fraction : (fraction | 0x800000u);
-    int power = biased == 0 ? -149 : biased - 150;
-
-    Limbs n;
-    n.limb[0] = mantissa % limbBase;
-    if (mantissa >= limbBase) n.limb[n.used++] = mantissa / limbBase;
-
-    ExactDecimal d;
-    if (power >= 0) {
-        while (power > 0) {
-            const int step = power < 29 ? power : 29;
-            multiplyLimbs(n, std::uint32_t{1} << step);
-            power -= step;
-        }
-    } else {
-        d.exponent = power;
-        int fives = -power;
-        while (fives > 0) {
-            const int step = fives < 13 ? fives : 13;
-            std::uint32_t factor = 1;
-            for (int i = 0; i < step; ++i) factor *= 5;
-            multiplyLimbs(n, factor);
-            fives -= step;
-        }
-    }
-    appendDigits(d, n.limb[n.used - 1], false);
-    for (int i = n.used - 2; i >= 0; --i) appendDigits(d, n.limb[i], true);
-    return d;
-}
 
 bool isNegative(std::uint32_t bits) { return (bits >> 31) != 0; }
 bool isNotFinite(std::uint32_t bits) { return ((bits >> 23) & 0xFFu) == 0xFFu; }
@@ -94,18 +18,6 @@ bool isNaN(std::uint32_t bits) { return isNotFinite(bits) && (bits & 0x7FFFFFu) 
 
 // Only a tally that overflows reaches infinity; NaN cannot arise but must print.
 const char* notFiniteText(std::uint32_t bits) { return isNaN(bits) ? "NAN" : "INF"; }
-
-// Adds one to the digit string, growing it by a leading "1" when every digit carries.
-void incrementDigits(std::string& digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return;
-        }
-        *it = '0';
-    }
-    digits.insert(digits.begin(), '1');
-}
 
 // Whole numbers below ten million have at most seven digits and need no rounding;
 // they are nearly every number of a listing.
@@ -124,7 +36,7 @@ std::string numberText(float value) {
     if (positive < shortWholeLimit && positive == std::floor(positive)) {
         return wholeNumberText(static_cast<std::uint32_t>(positive));
     }
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = floatBits(value);
     const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
     if (isNotFinite(bits)) return notFiniteText(bits);
     if (magnitude == 0) return "0";
@@ -176,7 +88,7 @@ std::string numberText(float value) {
 }
 
 std::string numberItem(float value) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = floatBits(value);
     // Negative zero is zero, so it gets the blank sign position.
     const bool minus = isNegative(bits) && (bits & 0x7FFFFFFFu) != 0 && !isNaN(bits);
     std::string item(1, minus ? '-' : ' ');
@@ -186,10 +98,10 @@ std::string numberItem(float value) {
 }
 
 std::string numericFieldText(float value) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = floatBits(value);
     const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
     std::string whole;
-    if (magnitude < std::bit_cast<std::uint32_t>(16777216.0f)) {
+    if (magnitude < floatBits(16777216.0f)) {
         // Below 2^24 the sum of the magnitude and one half is exact in double, so its
         // floor is the magnitude rounded half up.
         const double exactMagnitude = std::fabs(static_cast<double>(value));
