@@ -1,6 +1,8 @@
 // The questions of one run, which fill its settings.
 #pragma once
 
+#include <string>
+
 #include "common/run_state.h"
 #include "output/output_channel.h"
 #include "platform/console.h"
@@ -11,12 +13,15 @@ namespace korvanth {
 /// the file is opened as soon as its name is answered.
 void askSettings(Console& console, RunSettings& settings, OutputChannel& channel);
 
-/// The reply, or the question's default when the reply is out of range.
+/// The rules of the questions: the reply, or the question's default when the reply is
+/// out of range. Anything else that sets these values applies the same rules.
 float quadrantNumberOrDefault(float reply);
 float sectorCountOrDefault(float reply);
 float lowestValueOrDefault(float reply);
+/// Its default is raised to ten above the lowest value when it is not above it.
 float highestValueOrDefault(float reply, float lowestValue);
-/// 55 or 50 for the print styles; 55 for any other reply.
+/// The page length of the print style the reply names; the standard page for any
+/// other reply.
 float pageLengthForStyle(const std::string& reply);
 
 }  // namespace korvanth

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "common/fatal_error.h"
+#include "support/stream_console.h"
 
 namespace korvanth {
 namespace {
+
+using testing::StreamConsole;
 
 void type(Console& console, std::string_view text, KeyKind last = KeyKind::Enter) {
     for (char c : text) {
@@ -135,42 +138,6 @@ TEST(ScreenPrompt, KeyboardGoneStopsInsteadOfAskingAgain) {
     }
     EXPECT_EQ(row(console, 4), "?");  // the prompt shown again, then nothing more
 }
-
-// Standard input and output redirected: both ends are pipes.
-struct StreamConsole {
-    int input[2] = {-1, -1};
-    int output[2] = {-1, -1};
-    Console console;
-    explicit StreamConsole(const std::string& typed) {
-        EXPECT_EQ(::pipe(input), 0);
-        EXPECT_EQ(::pipe(output), 0);
-        EXPECT_EQ(::write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-        ::close(input[1]);
-        console.mode = ConsoleMode::Stream;
-        console.inFd = input[0];
-        console.outFd = output[1];
-    }
-    ~StreamConsole() {
-        ::close(input[0]);
-        ::close(output[0]);
-        if (output[1] >= 0) {
-            ::close(output[1]);
-        }
-    }
-    StreamConsole(const StreamConsole&) = delete;
-    StreamConsole& operator=(const StreamConsole&) = delete;
-    std::string written() {
-        ::close(output[1]);
-        output[1] = -1;
-        std::string bytes;
-        char buffer[4096];
-        ssize_t got;
-        while ((got = ::read(output[0], buffer, sizeof buffer)) > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        }
-        return bytes;
-    }
-};
 
 struct StreamCase {
     const char* name;

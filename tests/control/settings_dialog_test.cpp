@@ -1,0 +1,117 @@
+#include "control/settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/stream_console.h"
+#include "support/temp_folder.h"
+
+namespace korvanth {
+namespace {
+
+using testing::StreamConsole;
+using testing::TempFolder;
+
+TEST(AnswerRules, OutOfRangeRepliesTakeTheDefault) {
+    struct Case {
+        float reply;
+        float quadrant;
+        float sectors;
+        float lowest;
+    };
+    for (const Case& c : {Case{0, 1, 9, 23}, Case{-3, -3, 9, 23}, Case{0.5f, 0.5f, 9, 23}, Case{1, 1, 1, 1},
+                          Case{2.5f, 2.5f, 2.5f, 2.5f}, Case{9, 9, 9, 9}, Case{9.5f, 9.5f, 9, 9.5f},
+                          Case{10, 10, 9, 10}, Case{500, 500, 9, 500}}) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(quadrantNumberOrDefault(c.reply), c.quadrant);
+        EXPECT_EQ(sectorCountOrDefault(c.reply), c.sectors);
+        EXPECT_EQ(lowestValueOrDefault(c.reply), c.lowest);
+    }
+}
+
+TEST(AnswerRules, HighestValueDefaultStaysAboveTheLowest) {
+    struct Case {
+        float reply;
+        float lowest;
+        float highest;
+    };
+    for (const Case& c : {Case{0, 23, 73}, Case{0.5f, 23, 73}, Case{-4, 72.5f, 73}, Case{0, 73, 83},
+                          Case{0, 100, 110}, Case{50, 100, 50}, Case{1, 23, 1}}) {
+        EXPECT_EQ(highestValueOrDefault(c.reply, c.lowest), c.highest) << c.reply << " above " << c.lowest;
+    }
+}
+
+TEST(AnswerRules, OnlyTheOtherStyleLetterGivesTheShortPage) {
+    for (const char* reply : {"P", "p"}) EXPECT_EQ(pageLengthForStyle(reply), 50) << reply;
+    for (const char* reply : {"S", "s", "", "x", "PP", " P", "Page"})
+        EXPECT_EQ(pageLengthForStyle(reply), 55) << reply;
+}
+
+// The answers the dialog leaves in the settings, each through its question's rule.
+TEST(SettingsDialog, RepliesBecomeTheSettings) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> replies;  // "<file>" stands for a file in the test's folder
+        RunSettings expected;
+    };
+    const std::vector<Case> cases{
+        {"DiscWithReplies",
+         {"3", "D", "<file>", "4", "30", "20", "p"},
+         {3, Destination::DiscFile, "", 4, 30, 20, 50}},
+        {"DiscOutOfRange",
+         {"0", "x", "<file>", "10", "0.5", "0", "s"},
+         {1, Destination::DiscFile, "", 9, 23, 73, 55}},
+        {"DiscHighestAboveTheLowest",
+         {"-2", "d", "<file>", "0", "80", "", "q"},
+         {-2, Destination::DiscFile, "", 9, 80, 90, 55}},
+        {"Printer", {"7", "p", "2", "73", ""}, {7, Destination::Printer, "", 2, 73, 83, 55}},
+        {"PrinterDefaults", {"", "P", "", "", ""}, {1, Destination::Printer, "", 9, 23, 73, 55}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        std::string input;
+        RunSettings expected = c.expected;
+        for (const std::string& reply : c.replies) {
+            if (reply == "<file>") expected.fileName = folder.file("q.dat");
+            input += (reply == "<file>" ? expected.fileName : reply) + "\n";
+        }
+        StreamConsole stream(input);
+        RunSettings settings;
+        OutputChannel channel;
+        askSettings(stream.console, settings, channel);
+        closeChannel(channel);
+        EXPECT_EQ(settings.quadrantNumber, expected.quadrantNumber);
+        EXPECT_EQ(settings.destination, expected.destination);
+        EXPECT_EQ(channel.destination, expected.destination);
+        EXPECT_EQ(settings.fileName, expected.fileName);
+        EXPECT_EQ(settings.sectorCount, expected.sectorCount);
+        EXPECT_EQ(settings.lowestValue, expected.lowestValue);
+        EXPECT_EQ(settings.highestValue, expected.highestValue);
+        EXPECT_EQ(settings.pageLength, expected.pageLength);
+    }
+}
+
+// The printer group words its questions in its own indents; the disc group's words
+// are checked with the whole program's transcript.
+TEST(SettingsDialog, PrinterGroupTranscript) {
+    StreamConsole stream("\np\n\n\n\n");
+    RunSettings settings;
+    OutputChannel channel;
+    askSettings(stream.console, settings, channel);
+    EXPECT_EQ(stream.written(),
+              "\r\n\r\n"
+              "     Enter Quadrant Number <1>  \r\n\r\n"
+              "     Do you desire output to your Printer or to an ASCII Disc file?\r\n\r\n"
+              "     (P)rinter - (D)isc File  p\r\n\r\n"
+              "   How many Sectors  <9>  \r\n\r\n"
+              "   Lowest Planetary Value   <23>  \r\n\r\n"
+              "   Do not enter homeworld value as Highest Value if it is\r\n"
+              "    greater than the highest STANDARD value.\r\n\r\n"
+              "   Highest Planetary Value  <73>  \r\n");
+}
+
+}  // namespace
+}  // namespace korvanth
