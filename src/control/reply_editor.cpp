@@ -1,6 +1,7 @@
 #include "control/reply_editor.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "common/fatal_error.h"
@@ -98,83 +99,137 @@ std::size_t nextWordStart(const std::string& text, std::size_t at) {
     return at;
 }
 
-bool switchesInsertOff(KeyKind kind) {
-    switch (kind) {
-        case KeyKind::Enter:
-        case KeyKind::Escape:
-        case KeyKind::Home:
-        case KeyKind::End:
-        case KeyKind::Left:
-        case KeyKind::Right:
-        case KeyKind::CtrlLeft:
-        case KeyKind::CtrlRight:
-        case KeyKind::CtrlEnd:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool isPrintable(char character) { return character >= 32 && character <= 126; }
 
-// Applies one editing key; false when the key is refused and deserves a beep.
-bool applyKey(EditState& state, const Key& key) {
-    std::string& text = state.text;
-    switch (key.kind) {
-        case KeyKind::Character:
-            return isPrintable(key.character) && typeText(state, std::string_view(&key.character, 1));
-        case KeyKind::Backspace:
-            if (state.cursor > 0) {
-                text.erase(--state.cursor, 1);
-            } else if (!text.empty()) {
-                text.erase(0, 1);
-            }
-            return true;
-        case KeyKind::Delete:
-            if (state.cursor < text.size()) {
-                text.erase(state.cursor, 1);
-            }
-            return true;
-        case KeyKind::Left:
-            state.cursor -= state.cursor > 0 ? 1 : 0;
-            return true;
-        case KeyKind::Right:
-            if (state.cursor < text.size()) {
-                ++state.cursor;
-                return true;
-            }
-            return typeText(state, " ");
-        case KeyKind::CtrlLeft:
-            state.cursor = previousWordStart(text, state.cursor);
-            return true;
-        case KeyKind::CtrlRight:
-            state.cursor = nextWordStart(text, state.cursor);
-            return true;
-        case KeyKind::Home:
-            state.cursor = 0;
-            return true;
-        case KeyKind::End:
-            state.cursor = text.size();
-            return true;
-        case KeyKind::CtrlEnd:
-            text.erase(state.cursor);
-            return true;
-        case KeyKind::Escape:
-            text.clear();
-            state.cursor = 0;
-            return true;
-        case KeyKind::Insert:
-            state.insert = !state.insert;
-            return true;
-        case KeyKind::Tab:
-            return typeText(state, std::string(8 - state.cursor % 8, ' '));
-        case KeyKind::FunctionKey:
-        case KeyKind::Resize:
-            return true;
-        default:
-            return false;
-    }
+// What a key did: a reply goes on being edited, or ends, or the key is refused and
+// deserves a beep.
+enum class KeyOutcome { Edited, Refused, Entered, BrokenOff };
+
+KeyOutcome edited(bool accepted) { return accepted ? KeyOutcome::Edited : KeyOutcome::Refused; }
+
+KeyOutcome typeCharacter(EditState& state, const Key& key) {
+    return edited(isPrintable(key.character) && typeText(state, std::string_view(&key.character, 1)));
 }
+
+KeyOutcome enter(EditState&, const Key&) { return KeyOutcome::Entered; }
+
+KeyOutcome breakOff(EditState&, const Key&) { return KeyOutcome::BrokenOff; }
+
+KeyOutcome endOfInput(EditState&, const Key&) {
+    throw FatalFailure{FatalError::InputPastEndOfFile, CodeLocation::ConsoleRead};
+}
+
+// At the first position Backspace takes the character under the cursor.
+KeyOutcome backspace(EditState& state, const Key&) {
+    if (state.cursor > 0) {
+        state.text.erase(--state.cursor, 1);
+    } else if (!state.text.empty()) {
+        state.text.erase(0, 1);
+    }
+    return KeyOutcome::Edited;
+}
+
+KeyOutcome deleteUnderCursor(EditState& state, const Key&) {
+    if (state.cursor < state.text.size()) state.text.erase(state.cursor, 1);
+    return KeyOutcome::Edited;
+}
+
+KeyOutcome left(EditState& state, const Key&) {
+    state.cursor -= state.cursor > 0 ? 1 : 0;
+    return KeyOutcome::Edited;
+}
+
+// Right at the end of the reply adds a blank.
+KeyOutcome right(EditState& state, const Key&) {
+    if (state.cursor < state.text.size()) {
+        ++state.cursor;
+        return KeyOutcome::Edited;
+    }
+    return edited(typeText(state, " "));
+}
+
+KeyOutcome previousWord(EditState& state, const Key&) {
+    state.cursor = previousWordStart(state.text, state.cursor);
+    return KeyOutcome::Edited;
+}
+
+KeyOutcome nextWord(EditState& state, const Key&) {
+    state.cursor = nextWordStart(state.text, state.cursor);
+    return KeyOutcome::Edited;
+}
+
+KeyOutcome home(EditState& state, const Key&) {
+    state.cursor = 0;
+    return KeyOutcome::Edited;
+}
+
+KeyOutcome end(EditState& state, const Key&) {
+    state.cursor = state.text.size();
+    return KeyOutcome::Edited;
+}
+
+KeyOutcome deleteToEnd(EditState& state, const Key&) {
+    state.text.erase(state.cursor);
+    return KeyOutcome::Edited;
+}
+
+KeyOutcome clear(EditState& state, const Key&) {
+    state.text.clear();
+    state.cursor = 0;
+    return KeyOutcome::Edited;
+}
+
+KeyOutcome toggleInsert(EditState& state, const Key&) {
+    state.insert = !state.insert;
+    return KeyOutcome::Edited;
+}
+
+// Blanks up to the next multiple of eight.
+KeyOutcome tab(EditState& state, const Key&) {
+    return edited(typeText(state, std::string(8 - state.cursor % 8, ' ')));
+}
+
+KeyOutcome ignore(EditState&, const Key&) { return KeyOutcome::Edited; }
+
+KeyOutcome refuse(EditState&, const Key&) { return KeyOutcome::Refused; }
+
+// One row per key, in the order of KeyKind: what it does, and whether it switches
+// insert off before it does it.
+struct KeyBinding {
+    KeyKind kind;
+    bool switchesInsertOff;
+    KeyOutcome (*action)(EditState& state, const Key& key);
+};
+
+constexpr std::array<KeyBinding, 19> keyBindings{{
+    {KeyKind::Character, false, typeCharacter},
+    {KeyKind::Enter, true, enter},
+    {KeyKind::Backspace, false, backspace},
+    {KeyKind::Delete, false, deleteUnderCursor},
+    {KeyKind::Left, true, left},
+    {KeyKind::Right, true, right},
+    {KeyKind::CtrlLeft, true, previousWord},
+    {KeyKind::CtrlRight, true, nextWord},
+    {KeyKind::Home, true, home},
+    {KeyKind::End, true, end},
+    {KeyKind::CtrlEnd, true, deleteToEnd},
+    {KeyKind::Escape, true, clear},
+    {KeyKind::Insert, false, toggleInsert},
+    {KeyKind::Tab, false, tab},
+    {KeyKind::CtrlC, false, breakOff},
+    {KeyKind::FunctionKey, false, ignore},
+    {KeyKind::Refused, false, refuse},
+    {KeyKind::Resize, false, ignore},
+    {KeyKind::EndOfInput, false, endOfInput},
+}};
+
+constexpr bool inKeyOrder() {
+    for (std::size_t index = 0; index < keyBindings.size(); ++index) {
+        if (static_cast<std::size_t>(keyBindings[index].kind) != index) return false;
+    }
+    return keyBindings.size() == static_cast<std::size_t>(KeyKind::EndOfInput) + 1;
+}
+static_assert(inKeyOrder(), "one row per key, in the order of KeyKind");
 
 // Enter leaves the cursor at the start of the row below the reply, as a line end would.
 void leaveAfterEnter(ScreenModel& screen, const ReplyView& view, std::size_t length) {
@@ -204,24 +259,22 @@ EditedReply editReply(Console& console) {
     show(console, state, view);
     for (;;) {
         const Key key = readKey(console);
-        if (switchesInsertOff(key.kind)) {
-            state.insert = false;
-        }
-        if (key.kind == KeyKind::EndOfInput) {
-            throw FatalFailure{FatalError::InputPastEndOfFile, CodeLocation::ConsoleRead};
-        }
-        if (key.kind == KeyKind::Enter) {
-            leaveAfterEnter(console.screen, view, state.text.size());
-            refreshConsole(console);
-            return {state.text, ReplyEnd::Entered};
-        }
-        if (key.kind == KeyKind::CtrlC) {
-            leaveAfterBreak(console.screen, view, state.text.size());
-            refreshConsole(console);
-            return {state.text, ReplyEnd::Break};
-        }
-        if (!applyKey(state, key)) {
-            beep(console);
+        const KeyBinding& binding = keyBindings[static_cast<std::size_t>(key.kind)];
+        if (binding.switchesInsertOff) state.insert = false;
+        switch (binding.action(state, key)) {
+            case KeyOutcome::Entered:
+                leaveAfterEnter(console.screen, view, state.text.size());
+                refreshConsole(console);
+                return {state.text, ReplyEnd::Entered};
+            case KeyOutcome::BrokenOff:
+                leaveAfterBreak(console.screen, view, state.text.size());
+                refreshConsole(console);
+                return {state.text, ReplyEnd::Break};
+            case KeyOutcome::Refused:
+                beep(console);
+                break;
+            case KeyOutcome::Edited:
+                break;
         }
         show(console, state, view);
     }
