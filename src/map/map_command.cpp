@@ -1,9 +1,11 @@
 #include "map/map_command.h"
 
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,22 +24,97 @@ namespace korvanth {
 
 namespace {
 
-constexpr std::string_view usageText =
+constexpr std::string_view usageHead =
     "Usage: korvanth-map [options] LISTING\n"
     "Draws the hex maps of a listing written by korvanth (disc file or captured printer\n"
     "stream) and exports its data.\n"
-    "\n"
-    "  -o, --output DIR      write into DIR (default: the listing's name without its\n"
-    "                        extension, plus -map)\n"
-    "      --numbering rows|columns\n"
-    "                        number the hexes row by row (default) or column by column\n"
-    "      --csv             also write quadrant.csv, one row per hex\n"
-    "      --json            also write quadrant.json, nested by sector, with the totals\n"
-    "  -h, --help            show this help and exit\n"
-    "  -V, --version         show the version and exit\n"
+    "\n";
+
+constexpr std::string_view usageTail =
     "\n"
     "Writes sector-N.svg for every sector and index.html into DIR. Exit status: 0 done,\n"
     "1 listing refused or files not written, 2 wrong command line.\n";
+
+// What an option does with its value (null for an option without one); false, with
+// the error, when it refuses the value.
+using OptionAction = bool (*)(MapOptions& options, const char* value, std::string& error);
+
+// One row per option; the help text and the parser are both made from these rows.
+struct MapOption {
+    const char* longName;
+    char shortName;           // 0: none
+    const char* valueName;    // null: the option takes no value
+    const char* valueNeeded;  // what a missing value is reported as
+    std::string_view help;    // a line break goes on under the first line
+    OptionAction apply;
+};
+
+bool setOutputFolder(MapOptions& options, const char* value, std::string& error) {
+    options.outputFolder = value;
+    if (options.outputFolder.empty()) error = "the output folder name is empty";
+    return error.empty();
+}
+
+bool setNumbering(MapOptions& options, const char* value, std::string& error) {
+    const std::string_view name = value;
+    if (name == "rows") {
+        options.numbering = HexNumbering::Rows;
+    } else if (name == "columns") {
+        options.numbering = HexNumbering::Columns;
+    } else {
+        error = "option --numbering takes rows or columns, not " + std::string(name);
+    }
+    return error.empty();
+}
+
+constexpr std::array<MapOption, 6> mapOptions{{
+    {"output", 'o', "DIR", "a folder name",
+     "write into DIR (default: the listing's name without its\nextension, plus -map)", setOutputFolder},
+    {"numbering", 0, "rows|columns", "rows or columns",
+     "number the hexes row by row (default) or column by column", setNumbering},
+    {"csv", 0, nullptr, nullptr, "also write quadrant.csv, one row per hex",
+     [](MapOptions& options, const char*, std::string&) { return options.csv = true; }},
+    {"json", 0, nullptr, nullptr, "also write quadrant.json, nested by sector, with the totals",
+     [](MapOptions& options, const char*, std::string&) { return options.json = true; }},
+    {"help", 'h', nullptr, nullptr, "show this help and exit",
+     [](MapOptions& options, const char*, std::string&) { return options.help = true; }},
+    {"version", 'V', nullptr, nullptr, "show the version and exit",
+     [](MapOptions& options, const char*, std::string&) { return options.version = true; }},
+}};
+
+// The column at which every option's description starts.
+constexpr std::size_t helpColumn = 24;
+
+std::string usageText() {
+    std::string text(usageHead);
+    for (const MapOption& option : mapOptions) {
+        std::string head = option.shortName != 0 ? std::string("  -") + option.shortName + ", " : "      ";
+        head += std::string("--") + option.longName;
+        if (option.valueName != nullptr) head += std::string(" ") + option.valueName;
+        // A head too long for its column puts the description on the next line.
+        head += head.size() + 2 <= helpColumn ? std::string(helpColumn - head.size(), ' ')
+                                              : "\n" + std::string(helpColumn, ' ');
+        std::string description(option.help);
+        for (std::size_t at = description.find('\n'); at != std::string::npos;
+             at = description.find('\n', at + 1)) {
+            description.insert(at + 1, helpColumn, ' ');
+        }
+        text += head + description + "\n";
+    }
+    return text + std::string(usageTail);
+}
+
+// An option's code for getopt_long: its letter, or a number past every letter.
+int optionCode(std::size_t index) {
+    return mapOptions[index].shortName != 0 ? mapOptions[index].shortName : 256 + static_cast<int>(index);
+}
+
+const MapOption* optionOfCode(int code) {
+    for (std::size_t index = 0; index < mapOptions.size(); ++index) {
+        if (optionCode(index) == code) return &mapOptions[index];
+    }
+    return nullptr;
+}
 
 void writeError(const std::string& message) {
     const std::string line = "korvanth-map: " + message + "\n";
@@ -142,66 +219,81 @@ bool exportQuadrant(const QuadrantMap& map, const MapOptions& options, const std
     return true;
 }
 
+// The rows as getopt_long reads them. A leading "-" hands over each listing in its
+// place, whatever POSIXLY_CORRECT says; ":" tells a missing value from an unknown option.
+struct GetoptTables {
+    std::string shortOptions = "-:";
+    std::vector<option> longOptions;
+};
+
+constexpr int listingCode = 1;
+
+GetoptTables getoptTables() {
+    GetoptTables tables;
+    for (std::size_t index = 0; index < mapOptions.size(); ++index) {
+        const MapOption& row = mapOptions[index];
+        const int hasValue = row.valueName != nullptr ? required_argument : no_argument;
+        if (row.shortName != 0) tables.shortOptions += std::string(1, row.shortName) + (hasValue ? ":" : "");
+        tables.longOptions.push_back({row.longName, hasValue, nullptr, optionCode(index)});
+    }
+    tables.longOptions.push_back({nullptr, 0, nullptr, 0});
+    return tables;
+}
+
+// What getopt_long refused (`code` ':' for a missing value, '?' otherwise), named as
+// the user wrote it; `word` is the word it stopped in.
+std::string refusal(int code, std::string_view word) {
+    const MapOption* row = optionOfCode(optopt);
+    if (code == ':') {
+        const std::string name =
+            word.starts_with("--") ? std::string("--") + row->longName : std::string("-") + row->shortName;
+        return "option " + name + " needs " + row->valueNeeded;
+    }
+    if (optopt == 0) return "unknown option " + std::string(word);
+    if (row != nullptr) return std::string("option --") + row->longName + " takes no value";
+    return "unknown option -" + std::string(1, static_cast<char>(optopt));
+}
+
 }  // namespace
 
 OptionsParse parseMapOptions(const std::vector<std::string>& arguments) {
+    const GetoptTables tables = getoptTables();
+    std::vector<std::string> words{"korvanth-map"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
     OptionsParse result;
     MapOptions& options = result.options;
-    bool optionsEnded = false;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string& argument = arguments[index];
-        const bool hasNext = index + 1 < arguments.size();
-        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-            if (!options.listingPath.empty()) {
-                result.error = "more than one listing named: " + options.listingPath + " and " + argument;
-                return result;
-            }
-            options.listingPath = argument;
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "-h" || argument == "--help") {
-            options.help = true;
-        } else if (argument == "-V" || argument == "--version") {
-            options.version = true;
-        } else if (argument == "--csv") {
-            options.csv = true;
-        } else if (argument == "--json") {
-            options.json = true;
-        } else if (argument == "-o" || argument == "--output" || argument.starts_with("--output=")) {
-            if (argument.starts_with("--output=")) {
-                options.outputFolder = argument.substr(9);
-            } else if (hasNext) {
-                options.outputFolder = arguments[++index];
-            } else {
-                result.error = "option " + argument + " needs a folder name";
-                return result;
-            }
-            if (options.outputFolder.empty()) {
-                result.error = "the output folder name is empty";
-                return result;
-            }
-        } else if (argument == "--numbering" || argument.starts_with("--numbering=")) {
-            std::string value;
-            if (argument.starts_with("--numbering=")) {
-                value = argument.substr(12);
-            } else if (hasNext) {
-                value = arguments[++index];
-            } else {
-                result.error = "option --numbering needs rows or columns";
-                return result;
-            }
-            if (value == "rows") {
-                options.numbering = HexNumbering::Rows;
-            } else if (value == "columns") {
-                options.numbering = HexNumbering::Columns;
-            } else {
-                result.error = "option --numbering takes rows or columns, not " + value;
-                return result;
-            }
-        } else {
-            result.error = "unknown option " + argument;
+    auto takeListing = [&](const char* path) {
+        if (!options.listingPath.empty()) {
+            result.error = "more than one listing named: " + options.listingPath + " and " + path;
+            return false;
+        }
+        options.listingPath = path;
+        return true;
+    };
+    // The parser keeps its place in globals: start afresh, and say nothing itself.
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        const int code =
+            getopt_long(argc, argv.data(), tables.shortOptions.c_str(), tables.longOptions.data(), nullptr);
+        if (code == -1) break;
+        if (code == listingCode) {
+            if (!takeListing(optarg)) return result;
+        } else if (code == ':' || code == '?') {
+            result.error = refusal(code, argv[optind - 1]);
+            return result;
+        } else if (!optionOfCode(code)->apply(options, optarg, result.error)) {
             return result;
         }
+    }
+    // What follows "--" is listings, even when it looks like an option.
+    for (int index = optind; index < argc; ++index) {
+        if (!takeListing(argv[index])) return result;
     }
     if (options.listingPath.empty() && !options.help && !options.version) {
         result.error = "no listing named";
@@ -225,7 +317,8 @@ int runMapCommand(const std::vector<std::string>& arguments, std::string_view ve
     }
     const MapOptions& options = parsed.options;
     if (options.help) {
-        std::fwrite(usageText.data(), 1, usageText.size(), stdout);
+        const std::string usage = usageText();
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
         return 0;
     }
     if (options.version) {

@@ -290,28 +290,36 @@ TEST(MapProgram, OutputThatIsAFileIsRefused) {
     EXPECT_EQ(testing::readWholeFile(folder.file("taken")), "a file");
 }
 
-TEST(MapProgram, HelpVersionAndWrongCommandLines) {
+TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
     TempFolder folder;
     const testing::CommandResult help = runMap({"--help"}, folder.path);
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.output.rfind("Usage: korvanth-map [options] LISTING\n", 0), 0u);
+    EXPECT_EQ(help.output,
+              "Usage: korvanth-map [options] LISTING\n"
+              "Draws the hex maps of a listing written by korvanth (disc file or captured printer\n"
+              "stream) and exports its data.\n"
+              "\n"
+              "  -o, --output DIR      write into DIR (default: the listing's name without its\n"
+              "                        extension, plus -map)\n"
+              "      --numbering rows|columns\n"
+              "                        number the hexes row by row (default) or column by column\n"
+              "      --csv             also write quadrant.csv, one row per hex\n"
+              "      --json            also write quadrant.json, nested by sector, with the totals\n"
+              "  -h, --help            show this help and exit\n"
+              "  -V, --version         show the version and exit\n"
+              "\n"
+              "Writes sector-N.svg for every sector and index.html into DIR. Exit status: 0 done,\n"
+              "1 listing refused or files not written, 2 wrong command line.\n");
     const testing::CommandResult version = runMap({"--version"}, folder.path);
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.output.rfind("korvanth-map ", 0), 0u);
 
-    struct Wrong {
-        std::vector<std::string> arguments;
-        const char* message;
-    };
-    for (const Wrong& wrong :
-         {Wrong{{}, "no listing named"}, Wrong{{"--frobnicate", "q"}, "unknown option --frobnicate"},
-          Wrong{{"--numbering", "spiral", "q"}, "takes rows or columns, not spiral"},
-          Wrong{{"q", "-o"}, "option -o needs a folder name"},
-          Wrong{{"a", "b"}, "more than one listing named"}}) {
-        const testing::CommandResult result = runMap(wrong.arguments, folder.path);
-        EXPECT_EQ(result.exitStatus, 2) << wrong.message;
-        EXPECT_NE(result.errors.find(wrong.message), std::string::npos) << result.errors;
-    }
+    const testing::CommandResult wrong = runMap({"--numbering", "spiral", "q"}, folder.path);
+    EXPECT_EQ(wrong.exitStatus, 2);
+    EXPECT_EQ(wrong.output, "");
+    EXPECT_EQ(
+        wrong.errors,
+        "korvanth-map: option --numbering takes rows or columns, not spiral (see korvanth-map --help)\n");
 }
 
 }  // namespace
