@@ -1,6 +1,5 @@
 #include "map/listing_parser.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -192,9 +191,10 @@ std::optional<NumberView> takeField(Cursor& cursor) {
     if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
     float value = static_cast<float>(whole);
     if (digits.size() > 7) {
-        const std::from_chars_result read =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (read.ec != std::errc{} || numericFieldText(value) != field) return std::nullopt;
+        const FloatReading read = readDecimalFloat(digits);
+        if (read.outcome != FloatReading::Outcome::Value) return std::nullopt;
+        value = read.value;
+        if (numericFieldText(value) != field) return std::nullopt;
     }
     cursor.rest.remove_prefix(field.size());
     return NumberView{digits, value};
