@@ -1,5 +1,7 @@
 // How long a full nine-sector quadrant takes to generate and write, against the floor
-// of writing the same bytes in 64 KiB blocks.
+// of writing the same bytes in 64 KiB blocks to the same file system.
+// Usage: quadrant_bench [benchmark options] [FOLDER=NAME]...: one pair of benchmarks for
+// each folder, named after its file system; by default the temporary folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,30 +51,34 @@ void writeQuadrant(const std::string& fileName) {
     writeReport(run, channel);
 }
 
+// Each run writes a new file, as a user's first run does: rewriting one that was just
+// emptied makes some file systems (ext4) write it back at once on close.
+void removeUntimed(benchmark::State& state, const std::string& file) {
+    state.PauseTiming();
+    ::unlink(file.c_str());
+    state.ResumeTiming();
+}
+
 void quadrantTo(benchmark::State& state, const std::filesystem::path& base) {
     const std::string folder = folderIn(base);
     const std::string file = folder + "/quad.dat";
-    for (auto _ : state) writeQuadrant(file);
+    for (auto _ : state) {
+        removeUntimed(state, file);
+        writeQuadrant(file);
+    }
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(file));
     std::filesystem::remove_all(folder);
 }
 
-void QuadrantToFile(benchmark::State& state) { quadrantTo(state, std::filesystem::temp_directory_path()); }
-
-// tmpfs keeps the file in memory: what is left is the program's own work.
-void QuadrantToMemory(benchmark::State& state) {
-    quadrantTo(state,
-               std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path());
-}
-
-void CopyFloorToFile(benchmark::State& state) {
-    const std::string folder = folderIn(std::filesystem::temp_directory_path());
+void copyFloorTo(benchmark::State& state, const std::filesystem::path& base) {
+    const std::string folder = folderIn(base);
     const std::string listing = folder + "/quad.dat";
     writeQuadrant(listing);
     std::ifstream in(listing, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string copy = folder + "/copy.dat";
     for (auto _ : state) {
+        removeUntimed(state, copy);
         int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         for (std::size_t at = 0; at < bytes.size(); at += 65536) {
             std::size_t size = std::min<std::size_t>(65536, bytes.size() - at);
@@ -84,9 +90,28 @@ void CopyFloorToFile(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
+void registerFor(const std::filesystem::path& folder, const std::string& name) {
+    benchmark::RegisterBenchmark(("Quadrant/" + name).c_str(), quadrantTo, folder)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("CopyFloor/" + name).c_str(), copyFloorTo, folder)
+        ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
-BENCHMARK(QuadrantToFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(QuadrantToMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(CopyFloorToFile)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (argc == 1) registerFor(std::filesystem::temp_directory_path(), "temp");
+    for (int at = 1; at < argc; ++at) {
+        const std::string folder = argv[at];
+        const std::size_t equals = folder.find('=');
+        if (equals == std::string::npos) {
+            registerFor(folder, folder);
+        } else {
+            registerFor(folder.substr(0, equals), folder.substr(equals + 1));
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
