@@ -13,10 +13,14 @@ constexpr float stateCount = 16777216.0f;       // 2^24
 
 }  // namespace
 
-float draw(RandomSource& source) {
+std::uint32_t nextState(RandomSource& source) {
     source.generatorState =
         static_cast<std::uint32_t>((source.generatorState * multiplier + increment) & stateMask);
-    return static_cast<float>(source.generatorState) / stateCount;  // exact: 24 bits
+    return source.generatorState;
+}
+
+float draw(RandomSource& source) {
+    return static_cast<float>(nextState(source)) / stateCount;  // exact: 24 bits
 }
 
 void seedFromTimeOfDay(RandomSource& source, TimeOfDay time) {

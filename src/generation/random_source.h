@@ -11,6 +11,9 @@ struct RandomSource {
     std::uint32_t generatorState = 327680;
 };
 
+/// Advance the generator one step and return the new state, 0 to 2^24 - 1.
+std::uint32_t nextState(RandomSource& source);
+
 /// Advance the generator one step and return state / 2^24, in [0, 1).
 float draw(RandomSource& source);
 

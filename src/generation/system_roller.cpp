@@ -17,11 +17,28 @@ constexpr float thirdPlanetScale = 4.4f;  // the single-precision constants, wid
 constexpr float thirdPlanetOffset = 0.4f;
 constexpr float mostMoons = 4;
 
-// floor(r * scale + offset), evaluated exactly in double (r has 24 significant bits, and
-// every scale and offset here is a float) and then floored.
-float flooredRoll(float r, double scale, double offset = 0) {
-    return static_cast<float>(std::floor(static_cast<double>(r) * scale + offset));
+// The lowest state whose draw r has r * scale + offset >= bound, that is floor(...) >= bound
+// for a whole bound. The sum is exact in double (r has 24 significant bits, and every scale
+// and offset here is a float), as the formula evaluates it, and it grows with the state.
+constexpr std::uint32_t firstStateReaching(double scale, double offset, double bound) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 1u << 24;  // no state reaches it
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (static_cast<double>(middle) / 16777216.0 * scale + offset >= bound) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
 }
+
+constexpr std::uint32_t firstSystemState = firstStateReaching(100, 0, systemHexRoll);
+// floor(r * 5 + 0.25) stays below 6, so reaching 5 is being 5.
+constexpr std::uint32_t firstSecondPlanetState = firstStateReaching(5, 0.25, secondPlanetRoll);
+constexpr std::uint32_t firstThirdPlanetState =
+    firstStateReaching(thirdPlanetScale, thirdPlanetOffset, thirdPlanetRoll);
 
 // a + b rounded once to float. The double sum is made round-to-odd from its exact error
 // (TwoSum), so rounding it to float gives the float nearest the exact sum even when the double
@@ -42,15 +59,23 @@ float planetValueRoll(float r, float highest, float part) {
     return sumRoundedOnce(std::floor(static_cast<double>(r) * highest), part);
 }
 
-// floor(r * 4 + 0.25) + 1, with the raw 5 capped to 4.
-float moonRoll(RandomSource& source) {
-    const float moons = flooredRoll(draw(source), 4, 0.25) + 1;
-    return moons > mostMoons ? mostMoons : moons;
-}
+float moonRoll(RandomSource& source) { return moonsOf(nextState(source)); }
 
 }  // namespace
 
-bool rollHexForSystem(RandomSource& source) { return flooredRoll(draw(source), 100) >= systemHexRoll; }
+bool holdsSystem(std::uint32_t state) { return state >= firstSystemState; }
+
+bool givesSecondPlanet(std::uint32_t state) { return state >= firstSecondPlanetState; }
+
+bool givesThirdPlanet(std::uint32_t state) { return state >= firstThirdPlanetState; }
+
+float moonsOf(std::uint32_t state) {
+    // floor((4 * state + 2^22) / 2^24) is exact in integers; the raw 5 is capped to 4.
+    const float moons = static_cast<float>((state + (1u << 20)) >> 22) + 1;
+    return moons > mostMoons ? mostMoons : moons;
+}
+
+bool rollHexForSystem(RandomSource& source) { return holdsSystem(nextState(source)); }
 
 RolledSystem rollSystem(RandomSource& source, RunState& run) {
     run.systemNumber = run.systemNumber + 1;
@@ -71,13 +96,13 @@ RolledSystem rollSystem(RandomSource& source, RunState& run) {
     if (first.planetValue > highest) first.planetValue = highest;
     first.moonCount = moonRoll(source);
 
-    if (flooredRoll(draw(source), 5, 0.25) == secondPlanetRoll) {
+    if (givesSecondPlanet(nextState(source))) {
         rolled.kind = SystemKind::Binary;
         second.planetValue = planetValueRoll(draw(source), highest, threeQuartersLowest);
         if (second.planetValue > threeQuartersHighest) second.planetValue = threeQuartersHighest;
         second.moonCount = moonRoll(source);
 
-        if (flooredRoll(draw(source), thirdPlanetScale, thirdPlanetOffset) >= thirdPlanetRoll) {
+        if (givesThirdPlanet(nextState(source))) {
             rolled.kind = SystemKind::Triple;
             third.planetValue = planetValueRoll(draw(source), highest, halfLowest);
             if (third.planetValue > halfHighest) third.planetValue = halfHighest;

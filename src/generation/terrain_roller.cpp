@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 namespace korvanth {
@@ -130,10 +129,14 @@ TerrainClass terrainClassFor(Destination destination, float terrainRoll, float s
     return classOf(outcomeFor(destination, terrainRoll), secondDraw);
 }
 
+float terrainRollOf(std::uint32_t state) {
+    // floor(state * 100 / 2^24) is exact in integers: the product stays below 2^31.
+    const float terrainRoll = static_cast<float>((state * 100u) >> 24);
+    return terrainRoll == 0 ? highestRoll : terrainRoll;
+}
+
 RolledTerrain rollTerrain(RandomSource& source, Destination destination, QuadrantTallies& tallies) {
-    float terrainRoll = static_cast<float>(std::floor(draw(source) * 100.0));  // exact, floored
-    if (terrainRoll == 0) terrainRoll = highestRoll;
-    const TerrainOutcome& outcome = outcomeFor(destination, terrainRoll);
+    const TerrainOutcome& outcome = outcomeFor(destination, terrainRollOf(nextState(source)));
     const float secondDraw = outcome.split > 0 ? draw(source) : 0;
     const TerrainClass terrainClass = classOf(outcome, secondDraw);
     float& count = tallies.terrainCount[static_cast<std::size_t>(terrainClass)];

@@ -1,6 +1,7 @@
 // The terrain class of a hex without a system.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "common/run_state.h"
@@ -21,6 +22,10 @@ struct RolledTerrain {
 /// other row ignores `secondDraw`. rollTerrain decides every hex through it; tests use it to put a
 /// chosen second draw after a chosen roll, which one generator sequence cannot always do.
 TerrainClass terrainClassFor(Destination destination, float terrainRoll, float secondDraw);
+
+/// The terrain roll of one draw, floor(r * 100) with 0 read as 100, decided on the generator
+/// state it leaves (r = state / 2^24); the same as the formula for every one of the 2^24 states.
+float terrainRollOf(std::uint32_t state);
 
 /// One draw, two for terrain rolls 3 and 100; raises exactly one terrain count.
 RolledTerrain rollTerrain(RandomSource& source, Destination destination, QuadrantTallies& tallies);
