@@ -1,5 +1,5 @@
-// The floor for start-up: a C++ program that prints one line and exits, built with the
-// same flags and linked with the same libraries as the program.
+// The floor for start-up: a C++ program that prints one line and exits, compiled and
+// linked the way the program is.
 #include <cstdio>
 
 int main() {

@@ -9,6 +9,14 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 
 set(CURSES_NEED_NCURSES TRUE)
 find_package(Curses REQUIRED)
+# KORVANTH_STATIC_TERMINAL: ncurses linked in from its archives, so that the programs
+# load no terminal library (the README's decisions say why).
+set(korvanth_terminal_libraries ${CURSES_LIBRARIES})
+if(KORVANTH_STATIC_TERMINAL)
+  find_library(KORVANTH_NCURSES_ARCHIVE NAMES libncurses.a REQUIRED)
+  find_library(KORVANTH_TINFO_ARCHIVE NAMES libtinfo.a REQUIRED)
+  set(korvanth_terminal_libraries ${KORVANTH_NCURSES_ARCHIVE} ${KORVANTH_TINFO_ARCHIVE})
+endif()
 
 get_filename_component(korvanth_source_root ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
 
@@ -24,7 +32,7 @@ function(korvanth_folder_library name)
 endfunction()
 
 korvanth_folder_library(common)
-korvanth_folder_library(platform korvanth_common ${CURSES_LIBRARIES})
+korvanth_folder_library(platform korvanth_common ${korvanth_terminal_libraries})
 target_include_directories(korvanth_platform PRIVATE ${CURSES_INCLUDE_DIRS})
 korvanth_folder_library(generation korvanth_common)
 korvanth_folder_library(output korvanth_generation korvanth_platform korvanth_common)

@@ -47,9 +47,10 @@ constexpr int black = 0;
 constexpr int lightGrey = 7;
 constexpr float titlePauseSteps = 50000;
 
-// On a screen the title stays about two seconds, whatever is typed; in a stream the
-// count alone stands for it.
+// On a screen the title stays about two seconds, whatever is typed. On plain streams
+// nobody sees it, and the run goes straight on.
 void titlePause(const Console& console) {
+    if (console.mode == ConsoleMode::Stream) return;
     volatile float step = 1;
     while (step <= titlePauseSteps) step = step + 1;
     if (console.mode == ConsoleMode::Screen && console.onTerminal) {
