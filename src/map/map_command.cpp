@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <thread>
 
 #include "map/data_export.h"
 #include "map/html_writer.h"
@@ -156,55 +154,45 @@ bool writeFile(const StagingFolder& staging, const std::string& name, const std:
     return endStagedFile(file, error);
 }
 
-// What one sector contributes: its picture, written out by the sector's own thread, and
-// its parts of the exports, which go out in sector order once all sectors are done.
-struct SectorWork {
-    std::string csvRows;
-    std::string jsonObject;
-    std::string error;
-};
+// Room for one hex in each output, a little above what a hex of a nine-sector listing
+// takes, so that each buffer is sized once for the whole conversion.
+constexpr std::size_t pictureBytesPerHex = 128;
+constexpr std::size_t csvBytesPerHex = 48;
+constexpr std::size_t jsonBytesPerHex = 96;
+constexpr std::size_t hexesPerSector = 1024;
 
-void drawSector(const QuadrantMap& map, std::size_t index, const MapOptions& options,
-                const StagingFolder& staging, SectorWork& work) {
-    const MapSector& sector = map.sectors[index];
-    std::vector<std::string> picture(1);
-    appendSectorSvg(picture[0], map, sector, options.numbering);
-    writeFile(staging, sectorSvgName(sector.sectorNumber), picture, work.error);
-    if (options.csv) appendCsvRows(work.csvRows, map, sector, options.numbering);
-    if (options.json) appendJsonSector(work.jsonObject, sector, options.numbering, index == 0);
-}
-
+// The sectors are drawn one after another, into one picture buffer that keeps its room
+// from sector to sector: a thread for each cost more in stacks and allocator arenas than
+// it saved.
 bool writeAll(const QuadrantMap& map, const MapOptions& options, const StagingFolder& staging,
               std::string& error) {
-    // The sectors are independent of each other, so each is drawn on a thread of its own.
-    std::vector<SectorWork> work(map.sectors.size());
-    std::vector<std::thread> workers;
-    for (std::size_t index = 0; index < map.sectors.size(); ++index) {
-        workers.emplace_back(drawSector, std::cref(map), index, std::cref(options), std::cref(staging),
-                             std::ref(work[index]));
+    if (!writeFile(staging, "index.html", {indexHtml(map)}, error)) return false;
+    std::vector<std::string> picture(1);
+    picture[0].reserve(pictureBytesPerHex * hexesPerSector);
+    for (const MapSector& sector : map.sectors) {
+        picture[0].clear();
+        appendSectorSvg(picture[0], map, sector, options.numbering);
+        if (!writeFile(staging, sectorSvgName(sector.sectorNumber), picture, error)) return false;
     }
-    bool written = writeFile(staging, "index.html", {indexHtml(map)}, error);
-    for (std::thread& worker : workers) worker.join();
-    for (const SectorWork& sector : work) {
-        if (written && !sector.error.empty()) {
-            error = sector.error;
-            written = false;
+    const std::size_t hexes = map.sectors.size() * hexesPerSector;
+    if (options.csv) {
+        std::vector<std::string> csv(1);
+        csv[0].reserve(csvBytesPerHex * hexes);
+        appendCsvHeader(csv[0]);
+        for (const MapSector& sector : map.sectors) appendCsvRows(csv[0], map, sector, options.numbering);
+        if (!writeFile(staging, "quadrant.csv", csv, error)) return false;
+    }
+    if (options.json) {
+        std::vector<std::string> json(1);
+        json[0].reserve(jsonBytesPerHex * hexes);
+        appendJsonOpening(json[0], map, options.numbering);
+        for (std::size_t index = 0; index < map.sectors.size(); ++index) {
+            appendJsonSector(json[0], map.sectors[index], options.numbering, index == 0);
         }
+        appendJsonClosing(json[0], map);
+        if (!writeFile(staging, "quadrant.json", json, error)) return false;
     }
-    if (written && options.csv) {
-        std::vector<std::string> pieces(1);
-        appendCsvHeader(pieces[0]);
-        for (SectorWork& sector : work) pieces.push_back(std::move(sector.csvRows));
-        written = writeFile(staging, "quadrant.csv", pieces, error);
-    }
-    if (written && options.json) {
-        std::vector<std::string> pieces(1);
-        appendJsonOpening(pieces[0], map, options.numbering);
-        for (SectorWork& sector : work) pieces.push_back(std::move(sector.jsonObject));
-        appendJsonClosing(pieces.emplace_back(), map);
-        written = writeFile(staging, "quadrant.json", pieces, error);
-    }
-    return written;
+    return true;
 }
 
 // Nothing reaches the output folder unless every file was written whole.
