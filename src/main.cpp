@@ -10,6 +10,7 @@
 
 #include "control/program_driver.h"
 #include "platform/signals.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -25,6 +26,8 @@ struct TerminalGuard {
 }  // namespace
 
 int main() {
+    // Nothing can be shown or reported without the standard descriptors.
+    if (!korvanth::fillClosedStandardDescriptors()) return 1;
     // A vanished printer pipe or a file-size limit is a failure the program reports,
     // not a reason to die silently.
     signal(SIGPIPE, SIG_IGN);

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/descriptor_io.h"
@@ -55,24 +56,44 @@ void readMoreInput(Console& console) {
     }
 }
 
-// A Ctrl+C ends the line wherever it stands, so it survives the length limit: the
-// line then ends in the code 3 after at most 255 characters.
-std::string shapeReplyLine(std::string line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
+// What the reply rules need of one line: its first characters, with room for the CR of
+// a CR LF end, and whether a Ctrl+C came. Everything else of the line is dropped as it
+// arrives, so that an endless line costs neither memory nor a rescan of what came before.
+struct LineSoFar {
+    std::string kept;
+    bool broken = false;  // a Ctrl+C ends the line wherever it stands
+    bool started = false;
+};
+
+constexpr std::size_t keptLineLimit = replyLineLimit + 1;
+
+void takeLinePart(LineSoFar& line, std::string_view part) {
+    line.started = line.started || !part.empty();
+    if (line.broken) {
+        return;
     }
-    const std::size_t breakAt = line.find(breakCode);
-    const bool broken = breakAt != std::string::npos;
-    if (broken) {
-        line.resize(breakAt);
+    const std::size_t breakAt = part.find(breakCode);
+    if (breakAt != std::string_view::npos) {
+        part = part.substr(0, breakAt);
+        line.broken = true;
     }
-    if (line.size() > replyLineLimit) {
-        line.resize(replyLineLimit);
+    const std::size_t room = keptLineLimit - std::min(line.kept.size(), keptLineLimit);
+    line.kept.append(part.substr(0, room));
+}
+
+// A Ctrl+C survives the length limit: the line then ends in the code 3 after at most
+// 255 characters.
+std::string shapeReplyLine(LineSoFar line) {
+    if (!line.broken && !line.kept.empty() && line.kept.back() == '\r') {
+        line.kept.pop_back();
     }
-    if (broken) {
-        line.push_back(breakCode);
+    if (line.kept.size() > replyLineLimit) {
+        line.kept.resize(replyLineLimit);
     }
-    return line;
+    if (line.broken) {
+        line.kept.push_back(breakCode);
+    }
+    return std::move(line.kept);
 }
 
 }  // namespace
@@ -135,20 +156,22 @@ void discardWaitingKeys(Console& console) {
 }
 
 std::optional<std::string> readReplyLine(Console& console) {
+    LineSoFar line;
     for (;;) {
-        const std::size_t lineEnd = console.streamInput.find('\n');
-        if (lineEnd != std::string::npos) {
-            std::string line = console.streamInput.substr(0, lineEnd);
+        const std::string_view waiting = console.streamInput;
+        const std::size_t lineEnd = waiting.find('\n');
+        if (lineEnd != std::string_view::npos) {
+            takeLinePart(line, waiting.substr(0, lineEnd));
             console.streamInput.erase(0, lineEnd + 1);
             return shapeReplyLine(std::move(line));
         }
+        takeLinePart(line, waiting);
+        console.streamInput.clear();
         if (console.streamEnded) {
             // A last line without its LF still counts; only nothing at all is the end.
-            if (console.streamInput.empty()) {
+            if (!line.started) {
                 return std::nullopt;
             }
-            std::string line = std::move(console.streamInput);
-            console.streamInput.clear();
             return shapeReplyLine(std::move(line));
         }
         readMoreInput(console);

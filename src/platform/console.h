@@ -22,7 +22,7 @@ struct Console {
     int streamColumn = 1;     // stream mode: characters since the last line end
     int inFd = 0;
     int outFd = 1;
-    std::string streamInput;  // stream mode: read but not yet taken
+    std::string streamInput;  // stream mode: read but not yet taken, at most one read
     bool streamEnded = false;
     std::deque<Key> scriptedKeys;  // screen mode without a terminal: the test's keys
     int beepCount = 0;

@@ -123,8 +123,25 @@ INSTANTIATE_TEST_SUITE_P(
                       "cd\nnext\n",
                       {"ab\x03", "next"}},
         ReplyLineCase{
-            "CtrlCBeyondTheLimitStillCounts", longLine + "\x03\n", {std::string(255, 'x') + "\x03"}}),
+            "CtrlCBeyondTheLimitStillCounts", longLine + "\x03\n", {std::string(255, 'x') + "\x03"}},
+        ReplyLineCase{"CtrlCSeveralReadsIntoTheLine",
+                      hugeLine + "\x03more\nnext\n",
+                      {std::string(255, 'y') + "\x03", "next"}},
+        ReplyLineCase{"CrOf255Characters", std::string(255, 'x') + "\r\n", {std::string(255, 'x')}}),
     [](const ::testing::TestParamInfo<ReplyLineCase>& info) { return std::string(info.param.name); });
+
+TEST(StreamReplyLine, CrLfSplitBetweenTwoReads) {
+    Pipe in;
+    Pipe out;
+    std::string lines;
+    for (int line = 0; line < 2047; ++line) lines += "a\n";
+    in.put(lines + "b\r\nc\n");  // the first read of 4096 bytes ends between the CR and the LF of "b"
+    in.closeWriteEnd();
+    Console console = streamConsole(in, out);
+    for (int line = 0; line < 2047; ++line) ASSERT_EQ(readReplyLine(console), "a");
+    EXPECT_EQ(readReplyLine(console), "b");
+    EXPECT_EQ(readReplyLine(console), "c");
+}
 
 TEST(StreamReplyLine, InputArrivingLaterIsNotLost) {
     Pipe in;

@@ -147,7 +147,7 @@ TEST(FailureSession, PrinterIsClosedBeforeTheLastQuestion) {
     TempFolder folder;
     const std::string fifo = folder.file("printer.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ProgramProcess program(KORVANTH_BINARY, folder, {"KORVANTH_PRINTER=" + fifo});
+    ProgramProcess program(KORVANTH_BINARY, folder, std::vector<std::string>{"KORVANTH_PRINTER=" + fifo});
     program.type("\np\n1\n\n\n");
     std::string printed;
     bool printerClosed = false;

@@ -18,6 +18,12 @@
 
 namespace korvanth::testing {
 
+inline ProgramRun withEnvironment(const std::vector<std::string>& environment) {
+    ProgramRun run;
+    run.environment = environment;
+    return run;
+}
+
 struct ProgramProcess {
     pid_t pid = -1;
     int input = -1;
@@ -26,31 +32,40 @@ struct ProgramProcess {
     bool ended = false;
 
     ProgramProcess(const std::string& binary, const TempFolder& folder,
-                   const std::vector<std::string>& environment = {}) {
+                   const std::vector<std::string>& environment = {})
+        : ProgramProcess(binary, folder, withEnvironment(environment)) {}
+
+    /// With the run's environment and limits; standard input is the test's pipe unless
+    /// the run names a file, and `run.input` is typed at once.
+    ProgramProcess(const std::string& binary, const TempFolder& folder, const ProgramRun& run) {
         outputFile = folder.file(".stdout");
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) return;
-        const std::string library = fakeTimeLibrary();
+        const std::string library = run.clock.empty() ? std::string() : fakeTimeLibrary();
+        const std::vector<std::string>& environment = run.environment;
         pid = fork();
         if (pid == 0) {
             if (chdir(folder.path.c_str()) != 0) _exit(126);
             int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(pipeEnds[0], STDIN_FILENO);
+            int in = run.inputPath.empty() ? pipeEnds[0] : open(run.inputPath.c_str(), O_RDONLY);
+            dup2(in, STDIN_FILENO);
             dup2(out, STDOUT_FILENO);
             close(pipeEnds[1]);
             setenv("TZ", "UTC", 1);
+            setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
             if (!library.empty()) {
                 setenv("LD_PRELOAD", library.c_str(), 1);
-                setenv("FAKETIME", "2024-01-01 12:00:00.002", 1);
+                setenv("FAKETIME", run.clock.c_str(), 1);
                 setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
-                setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
             }
             for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+            applyLimits(run);
             execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeEnds[0]);
         input = pipeEnds[1];
+        if (!run.input.empty()) type(run.input);
     }
     ~ProgramProcess() {
         if (input >= 0) close(input);
@@ -79,6 +94,12 @@ struct ProgramProcess {
     }
     bool waitForOutput(const std::string& text, double seconds = 30) const {
         return waitFor([&] { return output().find(text) != std::string::npos; }, seconds);
+    }
+
+    /// Whether the program has not ended yet.
+    bool running() {
+        if (!ended) ended = waitpid(pid, &status, WNOHANG) == pid;
+        return !ended;
     }
 
     /// The exit status, or -1 when the program did not end in time (or died by a signal).

@@ -28,11 +28,36 @@ inline std::string fakeTimeLibrary() {
 
 struct ProgramRun {
     std::string input;
-    std::vector<std::string> environment;  // NAME=value, added to the test's own
-    std::string clock = "2024-01-01 12:00:00.002";
+    std::string inputPath;                          // standard input from this file instead of `input`
+    std::vector<std::string> environment;           // NAME=value, added to the test's own
+    std::string clock = "2024-01-01 12:00:00.002";  // empty: the real clock, without libfaketime
     long fileSizeLimit = -1;
+    long addressSpaceLimit = -1;         // bytes; an AddressSanitizer build cannot start under one
+    std::vector<int> closedDescriptors;  // closed before the program starts
     int timeoutSeconds = 120;
 };
+
+/// Whether this build runs under AddressSanitizer, whose shadow memory needs an
+/// unlimited address space.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool addressSanitized = true;
+#else
+inline constexpr bool addressSanitized = false;
+#endif
+
+/// In the program's process, after its streams are in place: the limits and the closed
+/// descriptors the run asks for.
+inline void applyLimits(const ProgramRun& run) {
+    if (run.fileSizeLimit >= 0) {
+        rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (run.addressSpaceLimit >= 0) {
+        rlimit limit{static_cast<rlim_t>(run.addressSpaceLimit), static_cast<rlim_t>(run.addressSpaceLimit)};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    for (int fd : run.closedDescriptors) close(fd);
+}
 
 struct ProgramResult {
     std::string output;
@@ -43,10 +68,10 @@ struct ProgramResult {
 
 /// Runs the program in `folder` and waits for it, killing it after the timeout.
 inline ProgramResult runProgram(const std::string& binary, const TempFolder& folder, const ProgramRun& run) {
-    const std::string inputFile = folder.file(".stdin");
+    const std::string inputFile = run.inputPath.empty() ? folder.file(".stdin") : run.inputPath;
     const std::string outputFile = folder.file(".stdout");
-    writeWholeFile(inputFile, run.input);
-    const std::string library = fakeTimeLibrary();
+    if (run.inputPath.empty()) writeWholeFile(inputFile, run.input);
+    const std::string library = run.clock.empty() ? std::string() : fakeTimeLibrary();
     pid_t child = fork();
     if (child == 0) {
         if (chdir(folder.path.c_str()) != 0) _exit(126);
@@ -55,17 +80,14 @@ inline ProgramResult runProgram(const std::string& binary, const TempFolder& fol
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         setenv("TZ", "UTC", 1);
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
         if (!library.empty()) {
             setenv("LD_PRELOAD", library.c_str(), 1);
             setenv("FAKETIME", run.clock.c_str(), 1);
             setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
-            setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
         }
         for (const std::string& entry : run.environment) putenv(const_cast<char*>(entry.c_str()));
-        if (run.fileSizeLimit >= 0) {
-            rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
+        applyLimits(run);
         execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -1,0 +1,173 @@
+// The built program on the streams a careless caller may hand it: closed standard
+// descriptors, and reply lines without end, under a limited address space.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/fatal_error.h"
+#include "support/listing_run.h"
+#include "support/program_process.h"
+#include "support/program_run.h"
+
+namespace korvanth {
+namespace {
+
+using testing::ProgramProcess;
+using testing::ProgramResult;
+using testing::ProgramRun;
+using testing::TempFolder;
+
+// Far more than the program needs (it runs in 8 MiB), far less than the lines below.
+constexpr long addressSpace = 48L << 20;
+constexpr std::size_t hugeLineBytes = 64u << 20;
+
+const std::string quadrantPrompt = "     Enter Quadrant Number <1>  ";
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The figure in kB that /proc/PID/status gives for `field` ("VmHWM:"), or -1.
+long statusFigure(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string name;
+    long value = -1;
+    while (status >> name) {
+        if (name == field && status >> value) return value;
+    }
+    return -1;
+}
+
+// The bytes the process has read so far, from /proc/PID/io.
+long long bytesRead(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value) {
+        if (name == "rchar:") return value;
+    }
+    return 0;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) break;
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// libfaketime keeps a descriptor open in the program, which would fill the closed one:
+// these runs take the real clock, so the hexes are unknown but the shape of the listing
+// (its lines, its headers) is not.
+TEST(StreamLimits, ClosedStandardDescriptorsNeverBecomeADestination) {
+    testing::ListingRun engine;
+    RunSettings printerSettings = testing::discSettings(3);
+    printerSettings.destination = Destination::Printer;
+    const std::vector<std::string> printerListing = linesOf(engine.produce(printerSettings));
+    const std::vector<std::string> discListing = linesOf(engine.produce(testing::discSettings(3)));
+    struct Case {
+        const char* name;
+        std::vector<int> closed;
+        std::string input;
+        bool printer;
+    };
+    // Every sector after the first shows its standby line while the printer is open.
+    for (const Case& c : {Case{"printer, standard output closed", {1}, "\np\n3\n\n\nN\n", true},
+                          Case{"printer, standard output and error closed", {1, 2}, "\np\n3\n\n\nN\n", true},
+                          Case{"disc, standard output closed", {1}, "\nd\nq.dat\n3\n\n\n\nN\n", false}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        ProgramRun run;
+        run.input = c.input;
+        run.clock.clear();
+        run.closedDescriptors = c.closed;
+        run.environment = {"KORVANTH_PRINTER=" + folder.file("printer.txt")};
+        const ProgramResult result = testing::runProgram(KORVANTH_BINARY, folder, run);
+        EXPECT_EQ(result.exitStatus, 0);
+        const std::string written = testing::readWholeFile(folder.file(c.printer ? "printer.txt" : "q.dat"));
+        EXPECT_EQ(written.find("Standby"), std::string::npos) << "screen text in the listing";
+        const std::vector<std::string> lines = linesOf(written);
+        const std::vector<std::string>& expected = c.printer ? printerListing : discListing;
+        ASSERT_EQ(lines.size(), expected.size());
+        // Three empty lines, the title line, an empty line, the column header, an empty line.
+        for (std::size_t line = 0; line < 7; ++line) EXPECT_EQ(lines[line], expected[line]) << line;
+    }
+}
+
+TEST(StreamLimits, ClosedStandardInputIsTheEndOfInput) {
+    TempFolder folder;
+    ProgramRun run;
+    run.closedDescriptors = {0};
+    const ProgramResult result = testing::runProgram(KORVANTH_BINARY, folder, run);
+    EXPECT_EQ(result.exitStatus, 1);
+    const std::string report = "\r\n" + std::string(fatalErrorMessage(FatalError::InputPastEndOfFile)) +
+                               " in module VARLO    at address " +
+                               std::string(codeLocationText(CodeLocation::ConsoleRead)) + "\r\n";
+    EXPECT_TRUE(endsWith(result.output, quadrantPrompt + report)) << result.output;
+}
+
+// A reply line of 64 MiB keeps what the reply rules read of it: its first 255
+// characters, and a Ctrl+C wherever it stands.
+TEST(StreamLimits, HugeReplyLineIsReadInBoundedMemory) {
+    struct Case {
+        const char* name;
+        char filler;
+        std::string lineEnd;
+        std::string rest;
+        int status;
+        std::string shown;  // what follows the first prompt
+    };
+    const std::string digits(255, '7');
+    for (const Case& c :
+         {Case{"digits", '7', "\r\n", "\nd\n\n1\n\n\n\nN\n", 0,
+               digits + "\r\n\r\nOverflow\r\nRedo from start\r\n" + quadrantPrompt + "\r\n"},
+          Case{"broken off at its end", 'x', "\x03\n", "", 130, std::string(255, 'x') + "*Break*"}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string inputFile = folder.file("replies");
+        {
+            std::ofstream input(inputFile, std::ios::binary);
+            const std::string block(1 << 20, c.filler);
+            for (std::size_t written = 0; written < hugeLineBytes; written += block.size()) input << block;
+            input << c.lineEnd << c.rest;
+        }
+        ProgramRun run;
+        run.inputPath = inputFile;
+        if (!testing::addressSanitized) run.addressSpaceLimit = addressSpace;
+        const ProgramResult result = testing::runProgram(KORVANTH_BINARY, folder, run);
+        EXPECT_EQ(result.signal, 0) << "no abort";
+        EXPECT_EQ(result.exitStatus, c.status);
+        const std::size_t prompt = result.output.find(quadrantPrompt);
+        ASSERT_NE(prompt, std::string::npos) << result.output;
+        EXPECT_EQ(result.output.substr(prompt + quadrantPrompt.size(), c.shown.size()), c.shown);
+    }
+}
+
+// `korvanth </dev/zero`: a line that never ends is read on, in the same little memory,
+// until a signal ends the program.
+TEST(StreamLimits, EndlessInputIsReadInBoundedMemory) {
+    TempFolder folder;
+    ProgramRun run;
+    run.inputPath = "/dev/zero";
+    if (!testing::addressSanitized) run.addressSpaceLimit = addressSpace;
+    ProgramProcess program(KORVANTH_BINARY, folder, run);
+    constexpr long long enough = 1LL << 30;
+    ASSERT_TRUE(
+        ProgramProcess::waitFor([&] { return bytesRead(program.pid) > enough || !program.running(); }));
+    ASSERT_TRUE(program.running()) << "ended with status " << program.status;
+    const long peakKilobytes = statusFigure(program.pid, "VmHWM:");
+    EXPECT_GT(peakKilobytes, 0);
+    EXPECT_LT(peakKilobytes, 128L << 10) << "a gibibyte read, a little memory kept";
+    ::kill(program.pid, SIGTERM);
+    EXPECT_EQ(program.exitStatus(), 143);
+    EXPECT_TRUE(endsWith(program.output(), quadrantPrompt));
+}
+
+}  // namespace
+}  // namespace korvanth
