@@ -13,7 +13,7 @@
 
 #include "common/float_text.h"
 #include "fuzz_check.h"
-#include "output/number_text.h"
+#include "layout/number_text.h"
 
 namespace korvanth {
 namespace {

@@ -10,27 +10,6 @@ namespace {
 
 using enum TerrainClass;
 
-// The listing names, in the order of TerrainClass; the printer differs only for class 16.
-constexpr std::array<std::string_view, terrainClassCount> discListingNames = {
-    "      Empty Space",
-    "Variable Pulsar",
-    "Nebulae",
-    "Radiation Zone",
-    "Heat Zone",
-    "Gravity Wave Field",
-    "Black Hole",
-    "Dust Cloud",
-    "Asteroid Field",
-    "Ion Storm Field",
-    "Wormhole (Quadrant:____ Sector:____ Hex:____)",
-    "Dust Cloud & Asteroids",
-    "Nebulae & Gravity Wave",
-    "Ion Storms & Heat Zone",
-    "Heat & Radiation Zone",
-    "Nebulae/Rad/Heat/Dust/& Asteroids",
-};
-constexpr std::string_view printerNebulaeRadHeatDustAsteroidName = "Nebulae-Rad-Heat-Dust-Asteroids";
-
 // What one row gives: a class, or, when `split` is above 0, a second draw whose subRoll picks
 // `terrainClass` below the split and `atOrAbove` from it on.
 struct TerrainOutcome {
@@ -44,50 +23,50 @@ constexpr TerrainOutcome subRollSplit(TerrainClass below, float split, TerrainCl
     return {below, split, atOrAbove};
 }
 
-struct TerrainRow {
+struct RollRow {
     int firstRoll;
     int lastRoll;
     TerrainOutcome disc;
     TerrainOutcome printer;
 };
 
-// The terrain table, both destinations side by side. The printer's open rolls 95 and 96 give
+// The roll table, both destinations side by side. The printer's open rolls 95 and 96 give
 // one class and one count each, as on the disc table.
-constexpr std::array terrainTable = {
-    TerrainRow{1, 1, only(NebulaeAndGravityWave), only(NebulaeAndGravityWave)},
-    TerrainRow{2, 2, only(HeatAndRadiationZone), only(HeatAndRadiationZone)},
-    TerrainRow{3, 3, subRollSplit(EmptySpace, 85, NebulaeRadHeatDustAsteroid),
-               subRollSplit(EmptySpace, 85, NebulaeRadHeatDustAsteroid)},
-    TerrainRow{4, 35, only(EmptySpace), only(EmptySpace)},
-    TerrainRow{36, 36, only(VariablePulsar), only(VariablePulsar)},
-    TerrainRow{37, 37, only(Nebulae), only(Nebulae)},
-    TerrainRow{38, 38, only(RadiationZone), only(RadiationZone)},
-    TerrainRow{39, 39, only(HeatZone), only(HeatZone)},
-    TerrainRow{40, 40, only(GravityWaves), only(GravityWaves)},
-    TerrainRow{41, 58, only(EmptySpace), only(EmptySpace)},
-    TerrainRow{59, 59, only(BlackHole), only(BlackHole)},
-    TerrainRow{60, 63, only(EmptySpace), only(EmptySpace)},
-    TerrainRow{64, 64, only(DustClouds), only(DustClouds)},
-    TerrainRow{65, 65, only(DustCloudAndAsteroids), only(DustCloudAndAsteroids)},
-    TerrainRow{66, 90, only(EmptySpace), only(EmptySpace)},
-    TerrainRow{91, 91, only(IonStormsAndHeatZone), only(EmptySpace)},
-    TerrainRow{92, 94, only(EmptySpace), only(EmptySpace)},
-    TerrainRow{95, 95, only(EmptySpace), only(EmptySpace)},
-    TerrainRow{96, 96, only(AsteroidFields), only(AsteroidFields)},
-    TerrainRow{97, 97, only(AsteroidFields), only(AsteroidFields)},
-    TerrainRow{98, 99, only(IonStormField), only(IonStormField)},
-    TerrainRow{100, 100, subRollSplit(EmptySpace, 54, Wormhole), subRollSplit(EmptySpace, 54, Wormhole)},
+constexpr std::array rollTable = {
+    RollRow{1, 1, only(NebulaeAndGravityWave), only(NebulaeAndGravityWave)},
+    RollRow{2, 2, only(HeatAndRadiationZone), only(HeatAndRadiationZone)},
+    RollRow{3, 3, subRollSplit(EmptySpace, 85, NebulaeRadHeatDustAsteroid),
+            subRollSplit(EmptySpace, 85, NebulaeRadHeatDustAsteroid)},
+    RollRow{4, 35, only(EmptySpace), only(EmptySpace)},
+    RollRow{36, 36, only(VariablePulsar), only(VariablePulsar)},
+    RollRow{37, 37, only(Nebulae), only(Nebulae)},
+    RollRow{38, 38, only(RadiationZone), only(RadiationZone)},
+    RollRow{39, 39, only(HeatZone), only(HeatZone)},
+    RollRow{40, 40, only(GravityWaves), only(GravityWaves)},
+    RollRow{41, 58, only(EmptySpace), only(EmptySpace)},
+    RollRow{59, 59, only(BlackHole), only(BlackHole)},
+    RollRow{60, 63, only(EmptySpace), only(EmptySpace)},
+    RollRow{64, 64, only(DustClouds), only(DustClouds)},
+    RollRow{65, 65, only(DustCloudAndAsteroids), only(DustCloudAndAsteroids)},
+    RollRow{66, 90, only(EmptySpace), only(EmptySpace)},
+    RollRow{91, 91, only(IonStormsAndHeatZone), only(EmptySpace)},
+    RollRow{92, 94, only(EmptySpace), only(EmptySpace)},
+    RollRow{95, 95, only(EmptySpace), only(EmptySpace)},
+    RollRow{96, 96, only(AsteroidFields), only(AsteroidFields)},
+    RollRow{97, 97, only(AsteroidFields), only(AsteroidFields)},
+    RollRow{98, 99, only(IonStormField), only(IonStormField)},
+    RollRow{100, 100, subRollSplit(EmptySpace, 54, Wormhole), subRollSplit(EmptySpace, 54, Wormhole)},
 };
 
 constexpr bool coversEveryRollOnce() {
     int next = 1;
-    for (const TerrainRow& row : terrainTable) {
+    for (const RollRow& row : rollTable) {
         if (row.firstRoll != next || row.lastRoll < row.firstRoll) return false;
         next = row.lastRoll + 1;
     }
     return next == 101;
 }
-static_assert(coversEveryRollOnce(), "the terrain table must give every roll 1 to 100 one row");
+static_assert(coversEveryRollOnce(), "the roll table must give every roll 1 to 100 one row");
 
 constexpr float lowestRoll = 1;
 constexpr float highestRoll = 100;
@@ -96,8 +75,8 @@ constexpr float highestRoll = 100;
 // branch or two on every terrain hex.
 constexpr std::array<std::uint8_t, 101> rowOfRoll = [] {
     std::array<std::uint8_t, 101> rows{};
-    for (std::size_t row = 0; row < terrainTable.size(); ++row) {
-        for (int roll = terrainTable[row].firstRoll; roll <= terrainTable[row].lastRoll; ++roll) {
+    for (std::size_t row = 0; row < rollTable.size(); ++row) {
+        for (int roll = rollTable[row].firstRoll; roll <= rollTable[row].lastRoll; ++roll) {
             rows[static_cast<std::size_t>(roll)] = static_cast<std::uint8_t>(row);
         }
     }
@@ -106,7 +85,7 @@ constexpr std::array<std::uint8_t, 101> rowOfRoll = [] {
 
 const TerrainOutcome& outcomeFor(Destination destination, float terrainRoll) {
     const int roll = static_cast<int>(std::clamp(terrainRoll, lowestRoll, highestRoll));
-    const TerrainRow& row = terrainTable[rowOfRoll[static_cast<std::size_t>(roll)]];
+    const RollRow& row = rollTable[rowOfRoll[static_cast<std::size_t>(roll)]];
     return destination == Destination::Printer ? row.printer : row.disc;
 }
 
@@ -118,13 +97,6 @@ TerrainClass classOf(const TerrainOutcome& outcome, float secondDraw) {
 
 }  // namespace
 
-std::string_view listingName(TerrainClass terrainClass, Destination destination) {
-    if (terrainClass == NebulaeRadHeatDustAsteroid && destination == Destination::Printer) {
-        return printerNebulaeRadHeatDustAsteroidName;
-    }
-    return discListingNames[static_cast<std::size_t>(terrainClass)];
-}
-
 TerrainClass terrainClassFor(Destination destination, float terrainRoll, float secondDraw) {
     return classOf(outcomeFor(destination, terrainRoll), secondDraw);
 }
@@ -135,13 +107,13 @@ float terrainRollOf(std::uint32_t state) {
     return terrainRoll == 0 ? highestRoll : terrainRoll;
 }
 
-RolledTerrain rollTerrain(RandomSource& source, Destination destination, QuadrantTallies& tallies) {
+TerrainClass rollTerrain(RandomSource& source, Destination destination, QuadrantTallies& tallies) {
     const TerrainOutcome& outcome = outcomeFor(destination, terrainRollOf(nextState(source)));
     const float secondDraw = outcome.split > 0 ? draw(source) : 0;
     const TerrainClass terrainClass = classOf(outcome, secondDraw);
     float& count = tallies.terrainCount[static_cast<std::size_t>(terrainClass)];
     count = count + 1;
-    return {terrainClass, listingName(terrainClass, destination)};
+    return terrainClass;
 }
 
 }  // namespace korvanth

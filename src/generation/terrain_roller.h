@@ -2,20 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "common/run_state.h"
 #include "generation/random_source.h"
 
 namespace korvanth {
-
-/// The name a terrain line shows; class 16 differs between disc and printer.
-std::string_view listingName(TerrainClass terrainClass, Destination destination);
-
-struct RolledTerrain {
-    TerrainClass terrainClass = TerrainClass::EmptySpace;
-    std::string_view listingName;
-};
 
 /// The class that terrain roll `terrainRoll` (1 to 100) gives on the destination's table. Rows 3
 /// and 100 pick between their two classes by subRoll, `secondDraw` * 100 rounded to float; every
@@ -28,6 +19,6 @@ TerrainClass terrainClassFor(Destination destination, float terrainRoll, float s
 float terrainRollOf(std::uint32_t state);
 
 /// One draw, two for terrain rolls 3 and 100; raises exactly one terrain count.
-RolledTerrain rollTerrain(RandomSource& source, Destination destination, QuadrantTallies& tallies);
+TerrainClass rollTerrain(RandomSource& source, Destination destination, QuadrantTallies& tallies);
 
 }  // namespace korvanth

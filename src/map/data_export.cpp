@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "common/terrain_table.h"
 #include "map/markup_text.h"
 
 namespace korvanth {
@@ -11,22 +12,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The export names of the classes, made once for all sectors.
-const std::array<std::string_view, terrainClassCount>& exportNames() {
-    static const std::array<std::string, terrainClassCount> names = [] {
-        std::array<std::string, terrainClassCount> result;
-        for (std::size_t index = 0; index < terrainClassCount; ++index) {
-            result[index] = terrainDisplayName(static_cast<TerrainClass>(index));
-        }
-        return result;
-    }();
-    static const std::array<std::string_view, terrainClassCount> views = [] {
-        std::array<std::string_view, terrainClassCount> result;
-        for (std::size_t index = 0; index < terrainClassCount; ++index) result[index] = names[index];
-        return result;
-    }();
-    return views;
-}
+std::string_view exportName(TerrainClass terrainClass) { return terrainRow(terrainClass).displayName; }
 
 std::string_view destinationName(Destination destination) {
     return destination == Destination::Printer ? "printer" : "disc";
@@ -90,7 +76,6 @@ void appendCsvHeader(std::string& out) {
 
 void appendCsvRows(std::string& out, const QuadrantMap& map, const MapSector& sector,
                    HexNumbering numbering) {
-    const std::array<std::string_view, terrainClassCount>& names = exportNames();
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
         const HexPosition position = hexPosition(hexNumber, numbering);
@@ -113,7 +98,7 @@ void appendCsvRows(std::string& out, const QuadrantMap& map, const MapSector& se
             out += ",\r\n"sv;
         } else {
             out += ",terrain,0,,,"sv;
-            out += names[static_cast<std::size_t>(hex.terrainClass)];
+            out += exportName(hex.terrainClass);
             out += "\r\n"sv;
         }
     }
@@ -135,7 +120,6 @@ void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering nu
 }
 
 void appendJsonSector(std::string& out, const MapSector& sector, HexNumbering numbering, bool first) {
-    const std::array<std::string_view, terrainClassCount>& names = exportNames();
     out += first ? "\n{\"sector\":"sv : ",\n{\"sector\":"sv;
     appendInteger(out, sector.sectorNumber);
     out += ',';
@@ -160,7 +144,7 @@ void appendJsonSector(std::string& out, const MapSector& sector, HexNumbering nu
             out += "]}"sv;
         } else {
             out += ",\"kind\":\"terrain\",\"terrain\":"sv;
-            appendJsonText(out, names[static_cast<std::size_t>(hex.terrainClass)]);
+            appendJsonText(out, exportName(hex.terrainClass));
             out += '}';
         }
     }
@@ -168,7 +152,6 @@ void appendJsonSector(std::string& out, const MapSector& sector, HexNumbering nu
 }
 
 void appendJsonClosing(std::string& out, const QuadrantMap& map) {
-    const std::array<std::string_view, terrainClassCount>& names = exportNames();
     out += "\n],\n";
     const ReportTotals& totals = map.totals;
     appendJsonKey(out, "totals");
@@ -183,25 +166,9 @@ void appendJsonClosing(std::string& out, const QuadrantMap& map) {
     out += '{';
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         if (index > 0) out += ',';
-        appendJsonCount(out, names[index], totals.terrainCounts[index]);
+        appendJsonCount(out, exportName(static_cast<TerrainClass>(index)), totals.terrainCounts[index]);
     }
     out += "}}\n}\n";
-}
-
-std::string quadrantCsv(const QuadrantMap& map, HexNumbering numbering) {
-    std::string out;
-    appendCsvHeader(out);
-    for (const MapSector& sector : map.sectors) appendCsvRows(out, map, sector, numbering);
-    return out;
-}
-
-std::string quadrantJson(const QuadrantMap& map, HexNumbering numbering) {
-    std::string out;
-    appendJsonOpening(out, map, numbering);
-    for (const MapSector& sector : map.sectors)
-        appendJsonSector(out, sector, numbering, &sector == &map.sectors.front());
-    appendJsonClosing(out, map);
-    return out;
 }
 
 }  // namespace korvanth

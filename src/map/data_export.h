@@ -26,10 +26,4 @@ void appendJsonSector(std::string& out, const MapSector& sector, HexNumbering nu
 /// The end of the sector list, the report's totals and the end of the document.
 void appendJsonClosing(std::string& out, const QuadrantMap& map);
 
-/// The whole CSV export in one text.
-std::string quadrantCsv(const QuadrantMap& map, HexNumbering numbering);
-
-/// The whole JSON export in one text.
-std::string quadrantJson(const QuadrantMap& map, HexNumbering numbering);
-
 }  // namespace korvanth

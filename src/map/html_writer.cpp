@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/terrain_table.h"
 #include "map/markup_text.h"
 #include "map/svg_writer.h"
 
@@ -85,7 +86,7 @@ std::string indexHtml(const QuadrantMap& map) {
     appendRow(out, "Value of the quadrant", totals.quadrantValue.text);
     out += "</table>\n<h2>Terrain</h2>\n<table>\n<tr><th>Class</th><th>Hexes</th></tr>\n";
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        appendRow(out, terrainDisplayName(static_cast<TerrainClass>(index)),
+        appendRow(out, terrainRow(static_cast<TerrainClass>(index)).displayName,
                   totals.terrainCounts[index].text);
     }
     out += "</table>\n</section>\n";

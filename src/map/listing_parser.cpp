@@ -4,23 +4,36 @@
 #include <optional>
 
 #include "common/float_text.h"
-#include "generation/terrain_roller.h"
-#include "output/listing_texts.h"
-#include "output/number_text.h"
+#include "common/terrain_table.h"
+#include "layout/listing_layout.h"
+#include "layout/number_text.h"
 
 namespace korvanth {
 
 namespace {
 
-constexpr int emptyLinesBeforeSector = 3;
-constexpr int emptyLinesOfPageBreak = 7;
-constexpr int emptyLinesAfterSummary = 23;
-constexpr int maxSectors = 9;
-constexpr std::size_t printerLineWidth = 80;
-constexpr std::size_t fieldWidth = 9;
-constexpr std::string_view titleIndent = "              ";       // the tab to column 15
-constexpr std::string_view systemIndent = "         ";           // the tab to column 10
-constexpr std::string_view terrainIndent = "                 ";  // the tab to column 18
+constexpr std::string_view labelIndent = indentTo(labelColumn);
+constexpr std::string_view systemIndent = indentTo(systemColumn);
+constexpr std::string_view terrainIndent = indentTo(terrainColumn);
+constexpr std::size_t systemLineFields = columnHeaderLabels.size();
+
+// The report follows the last sector after fewer empty lines than a next sector would:
+// that is how the reader tells them apart.
+static_assert(emptyLinesBeforeReport < emptyLinesBeforeSector);
+
+// Counts as the messages spell them.
+std::string_view countWord(std::size_t count) {
+    constexpr std::array<std::string_view, 17> words{
+        "no",   "one", "two",    "three",  "four",     "five",     "six",     "seven",  "eight",
+        "nine", "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen"};
+    return words[count];
+}
+
+std::string_view ordinalWord(std::size_t position) {
+    constexpr std::array<std::string_view, 11> words{"",      "first",   "second", "third", "fourth", "fifth",
+                                                     "sixth", "seventh", "eighth", "ninth", "tenth"};
+    return words[position];
+}
 
 struct ParseFailure {
     int lineNumber;
@@ -209,8 +222,8 @@ struct SectorTally {
 struct Parser {
     LineReader reader;
     QuadrantMap map;
-    const DestinationTexts* texts = nullptr;
-    std::array<std::string_view, terrainClassCount> terrainNames{};
+    const DestinationLayout* layout = nullptr;
+    std::array<std::string_view, terrainClassCount> terrainTexts{};
     float pageNumber = 0;
     SectorTally quadrantTally;
     std::int64_t moons = 0;
@@ -246,9 +259,9 @@ int emptyLinesAhead(Parser& parser) {
 
 void chooseDestination(Parser& parser, Destination destination) {
     parser.map.destination = destination;
-    parser.texts = &destinationTexts(destination);
+    parser.layout = &destinationLayout(destination);
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        parser.terrainNames[index] = listingName(static_cast<TerrainClass>(index), destination);
+        parser.terrainTexts[index] = terrainLineText(static_cast<TerrainClass>(index), destination);
     }
     parser.reader.joinPrinterWraps = destination == Destination::Printer;
 }
@@ -259,14 +272,15 @@ void readPageHeader(Parser& parser, int sectorNumber) {
     Cursor cursor{title.text};
     std::optional<NumberView> quadrant;
     std::optional<NumberView> sector;
-    if (!takeLiteral(cursor, titleIndent) || !takeLiteral(cursor, quadrantLabel) ||
+    if (!takeLiteral(cursor, labelIndent) || !takeLiteral(cursor, quadrantLabel) ||
         !(quadrant = takeNumberItem(cursor)) || !takeLiteral(cursor, sectorLabel) ||
         !(sector = takeNumberItem(cursor))) {
-        refuse(title, "the title line \"Quadrant  n      Sector  n ...\" of " + what);
+        refuse(title, "the title line \"" + std::string(quadrantLabel) + "n " + std::string(sectorLabel) +
+                          "n ...\" of " + what);
     }
-    if (parser.texts == nullptr) {
-        const DestinationTexts& disc = destinationTexts(Destination::DiscFile);
-        const DestinationTexts& printer = destinationTexts(Destination::Printer);
+    if (parser.layout == nullptr) {
+        const DestinationLayout& disc = destinationLayout(Destination::DiscFile);
+        const DestinationLayout& printer = destinationLayout(Destination::Printer);
         if (cursor.rest.starts_with(disc.pageLabel)) {
             chooseDestination(parser, Destination::DiscFile);
         } else if (cursor.rest.starts_with(printer.pageLabel)) {
@@ -277,7 +291,7 @@ void readPageHeader(Parser& parser, int sectorNumber) {
         parser.map.quadrantNumber = listed(*quadrant);
     }
     std::optional<NumberView> page;
-    if (!takeLiteral(cursor, parser.texts->pageLabel) || !(page = takeNumberItem(cursor)) ||
+    if (!takeLiteral(cursor, parser.layout->pageLabel) || !(page = takeNumberItem(cursor)) ||
         !cursor.rest.empty()) {
         refuse(title, "the page label and page number in " + what);
     }
@@ -292,12 +306,16 @@ void readPageHeader(Parser& parser, int sectorNumber) {
         refuse(title,
                "page " + numberWord(parser.pageNumber) + " (pages are numbered on through the quadrant)");
     }
-    requireEmpty(parser, "an empty line after the title line of " + what);
+    for (int count = 0; count < emptyLinesAfterPageTitle; ++count) {
+        requireEmpty(parser, "an empty line after the title line of " + what);
+    }
     std::string columnHeader(systemIndent);
     for (std::string_view label : columnHeaderLabels) columnHeader.append(label);
     const Line header = require(parser, what);
     if (header.text != columnHeader) refuse(header, "the column header line of " + what);
-    requireEmpty(parser, "an empty line after the column header of " + what);
+    for (int count = 0; count < emptyLinesAfterColumnHeader; ++count) {
+        requireEmpty(parser, "an empty line after the column header of " + what);
+    }
 }
 
 std::string hexLineExpectation(int hexNumber, int sectorNumber) {
@@ -308,7 +326,7 @@ MapHex readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sect
     const auto expectation = [&] { return hexLineExpectation(hexNumber, sectorNumber); };
     Cursor cursor{line.text.substr(terrainIndent.size())};
     std::optional<NumberView> number = takeNumberItem(cursor);
-    if (!number || !takeLiteral(cursor, terrainNameSeparator)) refuse(line, expectation());
+    if (!number || !takeLiteral(cursor, blanks(terrainNameGap))) refuse(line, expectation());
     if (!isWhole(number->value, 1, hexesPerSector)) refuse(line, expectation());
     const int listedHex = static_cast<int>(number->value);
     if (listedHex != hexNumber) {
@@ -319,22 +337,24 @@ MapHex readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sect
                                : "hex " + std::to_string(hexNumber) + " is missing; found " + found};
     }
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        if (cursor.rest == parser.terrainNames[index]) {
+        if (cursor.rest == parser.terrainTexts[index]) {
             MapHex hex;
             hex.terrainClass = static_cast<TerrainClass>(index);
             ++parser.terrainCounts[index];
             return hex;
         }
     }
-    refuse(line, "one of the sixteen terrain names after hex " + std::to_string(hexNumber));
+    refuse(line, "one of the " + std::string(countWord(terrainClassCount)) + " terrain names after hex " +
+                     std::to_string(hexNumber));
 }
 
 MapHex readSystemLine(Parser& parser, const Line& line, int hexNumber, int sectorNumber) {
     const auto expectation = [&] {
-        return hexLineExpectation(hexNumber, sectorNumber) + " (seven nine-place numbers)";
+        return hexLineExpectation(hexNumber, sectorNumber) + " (" + std::string(countWord(systemLineFields)) +
+               " " + std::string(countWord(fieldWidth)) + "-place numbers)";
     };
     Cursor cursor{line.text.substr(systemIndent.size())};
-    std::array<NumberView, 7> fields{};
+    std::array<NumberView, systemLineFields> fields{};
     for (NumberView& field : fields) {
         std::optional<NumberView> value = takeField(cursor);
         if (!value) refuse(line, expectation());
@@ -383,8 +403,9 @@ void readHexLine(Parser& parser, MapSector& sector, int hexNumber) {
                                                      "; expected the line of hex " +
                                                      std::to_string(hexNumber)};
             }
-            refuse(*line, hexLineExpectation(hexNumber, sectorNumber) +
-                              " or a page break of seven empty lines and a page header");
+            refuse(*line, hexLineExpectation(hexNumber, sectorNumber) + " or a page break of " +
+                              std::string(countWord(emptyLinesOfPageBreak)) +
+                              " empty lines and a page header");
         }
         for (int count = 1; count < emptyLinesOfPageBreak; ++count) requireEmpty(parser, "an empty line");
         readPageHeader(parser, sectorNumber);
@@ -424,7 +445,10 @@ void checkCount(int lineNumber, const ListedNumber& listed, std::int64_t counted
 
 void readSectorSummary(Parser& parser, MapSector& sector, const SectorTally& tally) {
     const std::string sectorName = "sector " + std::to_string(sector.sectorNumber);
-    requireEmpty(parser, "an empty line after hex 1024 of " + sectorName);
+    for (int count = 0; count < emptyLinesBeforeSummary; ++count) {
+        requireEmpty(parser,
+                     "an empty line after hex " + std::to_string(hexesPerSector) + " of " + sectorName);
+    }
     struct SummaryRow {
         std::string_view label;
         ListedNumber* listed;
@@ -432,19 +456,22 @@ void readSectorSummary(Parser& parser, MapSector& sector, const SectorTally& tal
         const char* what;
     };
     const std::array<SummaryRow, 3> rows{{
-        {parser.texts->firstSummaryLabel, &sector.singleSystems, tally.systems, "systems"},
-        {binarySummaryLabel, &sector.binarySystems, tally.withSecondPlanet, "systems with a second planet"},
-        {tripleSummaryLabel, &sector.tripleSystems, tally.withThirdPlanet, "systems with a third planet"},
+        {parser.layout->summaryLabels[0], &sector.singleSystems, tally.systems, "systems"},
+        {parser.layout->summaryLabels[1], &sector.binarySystems, tally.withSecondPlanet,
+         "systems with a second planet"},
+        {parser.layout->summaryLabels[2], &sector.tripleSystems, tally.withThirdPlanet,
+         "systems with a third planet"},
     }};
     for (const SummaryRow& row : rows) {
         *row.listed =
-            readLabelledLine(parser, titleIndent, row.label,
+            readLabelledLine(parser, labelIndent, row.label,
                              "the summary line \"" + std::string(row.label) + "\" of " + sectorName);
         checkCount(parser.reader.physicalLine, *row.listed, row.counted, row.what,
                    "the summary of " + sectorName);
     }
     for (int count = 0; count < emptyLinesAfterSummary; ++count) {
-        requireEmpty(parser, "the 23 empty lines after the summary of " + sectorName);
+        requireEmpty(parser, "the " + std::to_string(emptyLinesAfterSummary) +
+                                 " empty lines after the summary of " + sectorName);
     }
 }
 
@@ -467,19 +494,20 @@ void readSector(Parser& parser, int sectorNumber) {
 }
 
 void readReport(Parser& parser, const Line& title) {
-    const bool disc = parser.map.destination == Destination::DiscFile;
     Cursor cursor{title.text};
     std::optional<NumberView> quadrant;
-    if ((disc && !takeLiteral(cursor, titleIndent)) || !takeLiteral(cursor, reportTitle) ||
-        !(quadrant = takeNumberItem(cursor)) || !cursor.rest.empty()) {
-        refuse(title, "the next sector's three empty lines and page header, or the title line \"" +
-                          std::string(reportTitle) + "\" of the quadrant report");
+    if (!takeLiteral(cursor, indentTo(parser.layout->reportTitleColumn)) ||
+        !takeLiteral(cursor, reportTitle) || !(quadrant = takeNumberItem(cursor)) || !cursor.rest.empty()) {
+        refuse(title, "the next sector's " + std::string(countWord(emptyLinesBeforeSector)) +
+                          " empty lines and page header, or the title line \"" + std::string(reportTitle) +
+                          "\" of the quadrant report");
     }
     if (quadrant->text != parser.map.quadrantNumber.text) {
         refuse(title, "the report for quadrant " + parser.map.quadrantNumber.text);
     }
-    requireEmpty(parser, "an empty line after the report's title line");
-    requireEmpty(parser, "an empty line after the report's title line");
+    for (int count = 0; count < emptyLinesAfterReportTitle; ++count) {
+        requireEmpty(parser, "an empty line after the report's title line");
+    }
     ReportTotals& totals = parser.map.totals;
     struct ReportRow {
         std::string_view label;
@@ -488,55 +516,66 @@ void readReport(Parser& parser, const Line& title) {
         const char* what;
     };
     const std::array<ReportRow, 5> rows{{
-        {totalSingleLabel, &totals.singleSystems, parser.quadrantTally.systems, "systems"},
-        {totalBinaryLabel, &totals.binarySystems, parser.quadrantTally.withSecondPlanet,
+        {parser.layout->totalLabels[0], &totals.singleSystems, parser.quadrantTally.systems, "systems"},
+        {parser.layout->totalLabels[1], &totals.binarySystems, parser.quadrantTally.withSecondPlanet,
          "systems with a second planet"},
-        {totalTripleLabel, &totals.tripleSystems, parser.quadrantTally.withThirdPlanet,
+        {parser.layout->totalLabels[2], &totals.tripleSystems, parser.quadrantTally.withThirdPlanet,
          "systems with a third planet"},
-        {parser.texts->satellitesLabel, &totals.satellites, parser.moons, "moons"},
-        {quadrantValueLabel, &totals.quadrantValue, std::nullopt, ""},
+        {parser.layout->totalLabels[3], &totals.satellites, parser.moons, "moons"},
+        {parser.layout->totalLabels[4], &totals.quadrantValue, std::nullopt, ""},
     }};
     for (const ReportRow& row : rows) {
-        *row.listed = readLabelledLine(parser, titleIndent, row.label,
+        *row.listed = readLabelledLine(parser, labelIndent, row.label,
                                        "the report line \"" + std::string(row.label) + "\"");
         if (row.counted) {
             checkCount(parser.reader.physicalLine, *row.listed, *row.counted, row.what, "the report");
         }
     }
-    requireEmpty(parser, "an empty line before \"" + std::string(terrainClassesHeading) + "\"");
-    const Line heading = require(parser, "the report line \"" + std::string(terrainClassesHeading) + "\"");
-    if (heading.text != std::string(titleIndent) + std::string(terrainClassesHeading)) {
-        refuse(heading, "the report line \"" + std::string(terrainClassesHeading) + "\"");
+    const std::string heading = "\"" + std::string(terrainHeading) + "\"";
+    for (int count = 0; count < emptyLinesBeforeTerrainHeading; ++count) {
+        requireEmpty(parser, "an empty line before " + heading);
     }
-    requireEmpty(parser, "an empty line after \"" + std::string(terrainClassesHeading) + "\"");
+    const Line headingLine = require(parser, "the report line " + heading);
+    if (headingLine.text != std::string(labelIndent) + std::string(terrainHeading)) {
+        refuse(headingLine, "the report line " + heading);
+    }
+    for (int count = 0; count < emptyLinesAfterTerrainHeading; ++count) {
+        requireEmpty(parser, "an empty line after " + heading);
+    }
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        const std::string_view label = parser.texts->terrainLabels[index];
+        const TerrainClass terrainClass = static_cast<TerrainClass>(index);
+        const std::string_view label = terrainReportLabel(terrainClass, parser.map.destination);
         totals.terrainCounts[index] =
-            readLabelledLine(parser, titleIndent, label, "the report line \"" + std::string(label) + "\"");
+            readLabelledLine(parser, labelIndent, label, "the report line \"" + std::string(label) + "\"");
         checkCount(parser.reader.physicalLine, totals.terrainCounts[index], parser.terrainCounts[index],
-                   "hexes of " + terrainDisplayName(static_cast<TerrainClass>(index)), "the report");
+                   "hexes of " + std::string(terrainRow(terrainClass).displayName), "the report");
     }
 }
 
 void readQuadrant(Parser& parser) {
     for (int count = 0; count < emptyLinesBeforeSector; ++count) {
-        requireEmpty(parser,
-                     "an empty line: a listing written by korvanth begins with three empty lines "
-                     "and a page header");
+        requireEmpty(parser, "an empty line: a listing written by korvanth begins with " +
+                                 std::string(countWord(emptyLinesBeforeSector)) +
+                                 " empty lines and a page header");
     }
     for (int sectorNumber = 1;; ++sectorNumber) {
         readSector(parser, sectorNumber);
-        // The report follows after one empty line, the next sector after three.
-        requireEmpty(parser, "an empty line before the next sector or the quadrant report");
+        for (int count = 0; count < emptyLinesBeforeReport; ++count) {
+            requireEmpty(parser, "an empty line before the next sector or the quadrant report");
+        }
         const Line next = require(parser, "the next sector or the quadrant report");
         if (!next.text.empty()) {
             readReport(parser, next);
             break;
         }
-        requireEmpty(parser, "the third empty line before sector " + std::to_string(sectorNumber + 1));
+        for (int count = emptyLinesBeforeReport + 2; count <= emptyLinesBeforeSector; ++count) {
+            requireEmpty(parser, "the " + std::string(ordinalWord(static_cast<std::size_t>(count))) +
+                                     " empty line before sector " + std::to_string(sectorNumber + 1));
+        }
         if (sectorNumber == maxSectors) {
-            throw ParseFailure{parser.reader.physicalLine,
-                               "a quadrant has at most nine sectors; expected the quadrant report"};
+            throw ParseFailure{parser.reader.physicalLine, "a quadrant has at most " +
+                                                               std::string(countWord(maxSectors)) +
+                                                               " sectors; expected the quadrant report"};
         }
     }
     for (std::optional<Line> line = nextLine(parser.reader); line; line = nextLine(parser.reader)) {

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "common/run_state.h"
+#include "layout/listing_layout.h"
 
 namespace korvanth {
 
-inline constexpr int hexesPerSector = 1024;
 inline constexpr int hexesPerSide = 32;
+static_assert(hexesPerSide * hexesPerSide == hexesPerSector, "a sector's map is square");
 
 /// A number the listing prints as a number item: its text and the float it stands for.
 struct ListedNumber {
@@ -76,8 +77,5 @@ inline HexPosition hexPosition(int hexNumber, HexNumbering numbering) {
     if (numbering == HexNumbering::Rows) return {along, across};
     return {across, along};
 }
-
-/// The class's plain name, as the disc report's label gives it: "Empty Space", "Wormhole".
-std::string terrainDisplayName(TerrainClass terrainClass);
 
 }  // namespace korvanth

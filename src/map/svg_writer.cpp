@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "common/terrain_table.h"
 #include "map/markup_text.h"
 
 namespace korvanth {
@@ -22,47 +23,8 @@ constexpr double legendRowHeight = 30;
 constexpr int legendColumns = 4;
 constexpr double valueFontWidth = 3.6;  // average glyph width of the 6.5-unit value text
 
-struct TerrainStyle {
-    std::string_view fill;
-    std::string_view symbol;  // drawn around 0,0 within a radius of about 8
-};
-
-// Pale fills keep the hex numbers readable and print well; each class has its own mark.
-constexpr std::array<TerrainStyle, terrainClassCount> terrainStyles{{
-    {"#ffffff", R"(<circle r="1" fill="#99aaaa"/>)"},
-    {"#fff4c2",
-     R"(<circle r="2.5" fill="#d09c00"/><path d="M-7 0H7M0-7V7M-5-5L5 5M-5 5L5-5" stroke="#d09c00" stroke-width=".8"/>)"},
-    {"#eadcf8",
-     R"(<path d="M-7 3A3 3 0 0 1-6-3A4 4 0 0 1 1-4A3.5 3.5 0 0 1 7-1A2.5 2.5 0 0 1 6 3Z" fill="#a57fd0"/>)"},
-    {"#fde3e3",
-     R"(<g fill="#c62828"><circle r="1.4"/><path d="M-1.5-2.6L-3.5-6.06A7 7 0 0 1 3.5-6.06L1.5-2.6A3 3 0 0 0-1.5-2.6Z"/><path d="M3 0L7 0A7 7 0 0 1 3.5 6.06L1.5 2.6A3 3 0 0 0 3 0Z"/><path d="M-1.5 2.6L-3.5 6.06A7 7 0 0 1-7 0L-3 0A3 3 0 0 0-1.5 2.6Z"/></g>)"},
-    {"#ffe2c4", R"(<path d="M0-8C4-3 5 0 4 3A4 4 0 0 1-4 3C-5 0-3-2-1-5C-1-2 1-2 0-8Z" fill="#e8590c"/>)"},
-    {"#d9eef9",
-     R"(<path d="M-8-3q2-3 4 0t4 0t4 0t4 0M-8 1q2-3 4 0t4 0t4 0t4 0M-8 5q2-3 4 0t4 0t4 0t4 0" fill="none" stroke="#1971c2" stroke-width=".9"/>)"},
-    {"#4a4a4a",
-     R"(<circle r="6" fill="none" stroke="#ffffff" stroke-width="1"/><circle r="3.5" fill="#000000"/>)"},
-    {"#efe4d2",
-     R"(<g fill="#a0784a"><circle cx="-5" cy="-2" r="1.2"/><circle cx="-1" cy="2" r="1.2"/><circle cx="3" cy="-3" r="1.2"/><circle cx="5" cy="3" r="1.2"/><circle cx="-4" cy="5" r="1.2"/><circle cx="1" cy="-6" r="1"/></g>)"},
-    {"#e3e3e3",
-     R"(<g fill="#6d6d6d"><path d="M-7-2l3-2 3 1 0 3-3 2-3-1z"/><path d="M2-6l3 0 2 2-1 3-3 0-2-2z"/><path d="M0 3l3-1 2 2-2 3-3-1z"/></g>)"},
-    {"#dde9ff", R"(<path d="M2-8L-4 1H0L-2 8L4-1H0Z" fill="#3b5bdb"/>)"},
-    {"#d5f5e6",
-     R"(<path d="M0 0A1.5 1.5 0 0 1 3 0A3 3 0 0 1-3 0A4.5 4.5 0 0 1 6 0A6 6 0 0 1-6 0" fill="none" stroke="#087f5b" stroke-width="1"/>)"},
-    {"#ebe2cf",
-     R"(<g fill="#a0784a"><circle cx="-5" cy="-3" r="1.1"/><circle cx="-6" cy="3" r="1.1"/><circle cx="-2" cy="0" r="1.1"/></g><path d="M1-4l4 0 2 3-1 4-4 0-2-3z" fill="#6d6d6d"/>)"},
-    {"#e4ddf3",
-     R"(<path d="M-6 0A2.5 2.5 0 0 1-5-5A3.5 3.5 0 0 1 1-6A3 3 0 0 1 6-3.5A2 2 0 0 1 5 0Z" fill="#a57fd0"/><path d="M-8 4q2-3 4 0t4 0t4 0t4 0" fill="none" stroke="#1971c2" stroke-width=".9"/>)"},
-    {"#ffe9da",
-     R"(<path d="M-2-7L-7 1H-4L-5 7L0-1H-3Z" fill="#3b5bdb"/><path d="M4-7C7-3 8 0 7 3A3 3 0 0 1 1 3C0 0 2-2 3-4C3-2 5-2 4-7Z" fill="#e8590c"/>)"},
-    {"#fcdcd2",
-     R"(<path d="M-4-7C-1-3 0 0-1 3A3 3 0 0 1-7 3C-8 0-6-2-5-4C-5-2-3-2-4-7Z" fill="#e8590c"/><circle cx="4" cy="0" r="4" fill="none" stroke="#c62828" stroke-width="1"/><circle cx="4" cy="0" r="1.2" fill="#c62828"/>)"},
-    {"#f0dbea",
-     R"(<path d="M-8-1A2 2 0 0 1-7-5A3 3 0 0 1-2-6A2 2 0 0 1-1-1Z" fill="#a57fd0"/><path d="M3-7C5-4 6-2 5 0A2.5 2.5 0 0 1 1 0C1-2 2-3 3-7Z" fill="#e8590c"/><path d="M-5 3l3-1 2 2-2 3-3-1z" fill="#6d6d6d"/><circle cx="5" cy="4" r="2.5" fill="none" stroke="#c62828" stroke-width=".9"/><circle cx="8" cy="-2" r="1" fill="#a0784a"/>)"},
-}};
-
 constexpr std::string_view systemFill = "#fffbe6";
 constexpr std::array<std::string_view, 3> planetFills{"#1c5fa8", "#2b8a3e", "#b8590c"};
-constexpr std::size_t blackHoleIndex = static_cast<std::size_t>(TerrainClass::BlackHole);
 
 // What every picture of the same numbering shares for hex n: where its cell stands and
 // where its number goes. The map draws column by column, each column moved into place
@@ -177,7 +139,7 @@ void appendStyleSheet(std::string& out) {
         out += ".t";
         appendInteger(out, static_cast<std::int64_t>(index));
         out += "{fill:";
-        out += terrainStyles[index].fill;
+        out += terrainRow(static_cast<TerrainClass>(index)).look.fill;
         out += '}';
     }
     for (std::size_t index = 0; index < planetFills.size(); ++index) {
@@ -212,7 +174,7 @@ void appendDefinitions(std::string& out) {
         out += '"';
         out += outline;
         out += "<g transform=\"translate(0 4)\">";
-        out += terrainStyles[index].symbol;
+        out += terrainRow(static_cast<TerrainClass>(index)).look.symbol;
         out += "</g></g>";
     }
     out += "<polygon id=\"hs\" class=\"o sys\"";
@@ -245,7 +207,7 @@ void appendLegend(std::string& out, double top) {
         if (entry < terrainClassCount) {
             appendInteger(out, static_cast<std::int64_t>(entry));
             out += "\"/></g>";
-            appendLegendLabel(out, x, y, terrainDisplayName(static_cast<TerrainClass>(entry)));
+            appendLegendLabel(out, x, y, terrainRow(static_cast<TerrainClass>(entry)).displayName);
             continue;
         }
         const int planets = static_cast<int>(entry - terrainClassCount) + 1;
@@ -279,7 +241,7 @@ void appendHex(std::string& out, const MapHex& hex, int hexNumber, const HexPlac
         out += '"';
     }
     out += place.cellPlace;
-    out += !system && terrain == blackHoleIndex ? "<text class=\"w\"" : "<text";
+    out += !system && terrainRow(hex.terrainClass).look.lightNumber ? "<text class=\"w\"" : "<text";
     out += place.numberText;
     if (system) {
         appendPlanets(out, hex, 0, place.centreY);

@@ -5,7 +5,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "output/number_text.h"
+#include "layout/listing_layout.h"
+#include "layout/number_text.h"
 
 namespace korvanth {
 
@@ -64,14 +65,15 @@ void writeSmallWhole(PrintState& state, float value, std::string& out) {
     char* start = buffer.data();
     char* end = start;
     if (state.numericField) {
-        // Seven digits at most: the field's nine places always hold them.
+        // Seven digits at most: the field always holds them.
         std::array<char, 8> digits{};
         const char* digitsEnd =
             std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<int>(value)).ptr;
+        static_assert(fieldWidth >= 7 && fieldWidth <= 16);
         const std::size_t length = static_cast<std::size_t>(digitsEnd - digits.data());
-        std::fill(start, start + 9 - length, ' ');
-        std::copy(static_cast<const char*>(digits.data()), digitsEnd, start + 9 - length);
-        writeCharacters(state, std::string_view(start, 9), out);
+        std::fill(start, start + fieldWidth - length, ' ');
+        std::copy(static_cast<const char*>(digits.data()), digitsEnd, start + fieldWidth - length);
+        writeCharacters(state, std::string_view(start, fieldWidth), out);
         return;
     }
     *end++ = ' ';
@@ -117,8 +119,7 @@ void tabTo(PrintState& state, std::int16_t column, std::string& out) {
     }
 }
 
-// The program knows a single format, "#########", so the text itself is not read.
-void beginNumericField(PrintState& state, std::string_view /*format*/) { state.numericField = true; }
+void beginNumericField(PrintState& state) { state.numericField = true; }
 
 void endPrintLine(PrintState& state, std::string& out) {
     writeLineEnd(state, out);

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "layout/listing_layout.h"
+
 namespace korvanth {
 
 enum class DeviceWrap {
     None,
     ConsoleCursor,  // the cursor waits at column 81; the screen itself moves it on
-    PrinterLine,    // a CR LF right after a character lands in column 80
+    PrinterLine,    // a CR LF right after a character lands in the last column
 };
 
 struct PrintRules {
@@ -24,7 +26,7 @@ struct PrintRules {
 inline constexpr PrintRules consoleScreenRules{80, 80, DeviceWrap::ConsoleCursor};
 inline constexpr PrintRules consoleStreamRules{80, 80, DeviceWrap::None};
 inline constexpr PrintRules discFileRules{0, 255, DeviceWrap::None};
-inline constexpr PrintRules printerRules{80, 80, DeviceWrap::PrinterLine};
+inline constexpr PrintRules printerRules{printerLineWidth, printerLineWidth, DeviceWrap::PrinterLine};
 
 struct PrintState {
     PrintRules rules;
@@ -35,7 +37,8 @@ struct PrintState {
 void printText(PrintState& state, std::string_view text, std::string& out);
 void printNumber(PrintState& state, float value, std::string& out);
 void tabTo(PrintState& state, std::int16_t column, std::string& out);
-void beginNumericField(PrintState& state, std::string_view format);
+/// The numbers up to the line's end fill nine-place fields.
+void beginNumericField(PrintState& state);
 void endPrintLine(PrintState& state, std::string& out);
 
 }  // namespace korvanth

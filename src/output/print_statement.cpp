@@ -39,14 +39,14 @@ void tabTo(OutputChannel& channel, std::int16_t column) {
     printItem(channel, [column](PrintState& state, std::string& out) { tabTo(state, column, out); });
 }
 
-void beginNumericField(OutputChannel& channel, std::string_view format) {
-    beginNumericField(channelPrintState(channel), format);
-}
+void beginNumericField(OutputChannel& channel) { beginNumericField(channelPrintState(channel)); }
 
 void endPrintLine(OutputChannel& channel) {
     printItem(channel, [](PrintState& state, std::string& out) { endPrintLine(state, out); });
 }
 
-void printEmptyLine(OutputChannel& channel) { endPrintLine(channel); }
+void printEmptyLines(OutputChannel& channel, int count) {
+    for (int line = 0; line < count; ++line) endPrintLine(channel);
+}
 
 }  // namespace korvanth

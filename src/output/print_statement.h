@@ -12,10 +12,11 @@ namespace korvanth {
 void printText(OutputChannel& channel, std::string_view text);
 void printNumber(OutputChannel& channel, float value);
 void tabTo(OutputChannel& channel, std::int16_t column);
-void beginNumericField(OutputChannel& channel, std::string_view format);
+/// The numbers up to the line's end fill nine-place fields.
+void beginNumericField(OutputChannel& channel);
 void endPrintLine(OutputChannel& channel);
 
-/// A statement of nothing but its line end.
-void printEmptyLine(OutputChannel& channel);
+/// `count` statements of nothing but their line end.
+void printEmptyLines(OutputChannel& channel, int count);
 
 }  // namespace korvanth

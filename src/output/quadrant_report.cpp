@@ -1,6 +1,9 @@
 #include "output/quadrant_report.h"
 
-#include "output/listing_texts.h"
+#include <array>
+#include <cstddef>
+
+#include "layout/listing_layout.h"
 #include "output/print_statement.h"
 
 namespace korvanth {
@@ -8,7 +11,7 @@ namespace korvanth {
 namespace {
 
 void labelledLine(OutputChannel& channel, std::string_view label, float number) {
-    tabTo(channel, 15);
+    tabTo(channel, labelColumn);
     printText(channel, label);
     printNumber(channel, number);
     endPrintLine(channel);
@@ -18,29 +21,29 @@ void labelledLine(OutputChannel& channel, std::string_view label, float number) 
 
 void writeReport(const RunState& run, OutputChannel& channel) {
     const Destination destination = run.settings.destination;
-    const DestinationTexts& texts = destinationTexts(destination);
+    const DestinationLayout& layout = destinationLayout(destination);
     const QuadrantTallies& tallies = run.tallies;
 
-    printEmptyLine(channel);
-    // The printer's title starts at the left margin; the disc's at column 15.
-    if (destination == Destination::DiscFile) tabTo(channel, 15);
+    printEmptyLines(channel, emptyLinesBeforeReport);
+    tabTo(channel, layout.reportTitleColumn);
     printText(channel, reportTitle);
     printNumber(channel, run.settings.quadrantNumber);
     endPrintLine(channel);
-    printEmptyLine(channel);
-    printEmptyLine(channel);
-    labelledLine(channel, totalSingleLabel, tallies.totalSingleSystems);
-    labelledLine(channel, totalBinaryLabel, tallies.totalBinarySystems);
-    labelledLine(channel, totalTripleLabel, tallies.totalTripleSystems);
-    labelledLine(channel, texts.satellitesLabel, tallies.totalSatellites);
-    labelledLine(channel, quadrantValueLabel, tallies.quadrantValue);
-    printEmptyLine(channel);
-    tabTo(channel, 15);
-    printText(channel, terrainClassesHeading);
+    printEmptyLines(channel, emptyLinesAfterReportTitle);
+    const std::array<float, 5> totals{tallies.totalSingleSystems, tallies.totalBinarySystems,
+                                      tallies.totalTripleSystems, tallies.totalSatellites,
+                                      tallies.quadrantValue};
+    for (std::size_t row = 0; row < totals.size(); ++row) {
+        labelledLine(channel, layout.totalLabels[row], totals[row]);
+    }
+    printEmptyLines(channel, emptyLinesBeforeTerrainHeading);
+    tabTo(channel, labelColumn);
+    printText(channel, terrainHeading);
     endPrintLine(channel);
-    printEmptyLine(channel);
+    printEmptyLines(channel, emptyLinesAfterTerrainHeading);
     for (std::size_t row = 0; row < terrainClassCount; ++row) {
-        labelledLine(channel, texts.terrainLabels[row], tallies.terrainCount[row]);
+        labelledLine(channel, terrainReportLabel(static_cast<TerrainClass>(row), destination),
+                     tallies.terrainCount[row]);
     }
     if (destination == Destination::DiscFile) closeChannel(channel);
 }

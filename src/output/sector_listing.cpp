@@ -1,26 +1,24 @@
 #include "output/sector_listing.h"
 
+#include <array>
+#include <cstddef>
+
 #include "generation/system_roller.h"
 #include "generation/terrain_roller.h"
+#include "layout/listing_layout.h"
 #include "output/console_print.h"
-#include "output/listing_texts.h"
 #include "output/print_statement.h"
 
 namespace korvanth {
 
 namespace {
 
-constexpr float hexesPerSector = 1024;
-constexpr int linesAfterPageBreak = 7;
-constexpr int linesAfterSummary = 23;
 constexpr float sectorPauseSteps = 2500;
-
-void emptyLines(OutputChannel& channel, int count) {
-    for (int line = 0; line < count; ++line) printEmptyLine(channel);
-}
+constexpr std::string_view printerStandbyLine =
+    "               Standby, Generating and Printing Quadrant/Sector";
 
 void summaryLine(OutputChannel& channel, std::string_view label, float count) {
-    tabTo(channel, 15);
+    tabTo(channel, labelColumn);
     printText(channel, label);
     printNumber(channel, count);
     endPrintLine(channel);
@@ -43,28 +41,28 @@ void showPrinterStandby(Console& console) {
 void writePageHeader(RunState& run, OutputChannel& channel) {
     ListingCounters& listing = run.listing;
     listing.pageNumber = listing.pageNumber + 1;
-    tabTo(channel, 15);
+    tabTo(channel, labelColumn);
     printText(channel, quadrantLabel);
     printNumber(channel, run.settings.quadrantNumber);
     printText(channel, sectorLabel);
     printNumber(channel, listing.sectorNumber);
-    printText(channel, destinationTexts(run.settings.destination).pageLabel);
+    printText(channel, destinationLayout(run.settings.destination).pageLabel);
     printNumber(channel, listing.pageNumber);
     endPrintLine(channel);
-    printEmptyLine(channel);
-    tabTo(channel, 10);
+    printEmptyLines(channel, emptyLinesAfterPageTitle);
+    tabTo(channel, systemColumn);
     for (std::string_view label : columnHeaderLabels) printText(channel, label);
     endPrintLine(channel);
-    printEmptyLine(channel);
+    printEmptyLines(channel, emptyLinesAfterColumnHeader);
 }
 
 void beginSector(RunState& run, OutputChannel& channel) {
-    emptyLines(channel, 3);
+    printEmptyLines(channel, emptyLinesBeforeSector);
     writePageHeader(run, channel);
 }
 
 void startNewPage(RunState& run, OutputChannel& channel) {
-    emptyLines(channel, linesAfterPageBreak);
+    printEmptyLines(channel, emptyLinesOfPageBreak);
     writePageHeader(run, channel);
     run.listing.pageLineCount = 0;
 }
@@ -75,9 +73,8 @@ void prepareHexLine(RunState& run, OutputChannel& channel) {
 }
 
 void writeSystemLine(OutputChannel& channel, float hexNumber, const SystemRecord& record) {
-    tabTo(channel, 10);
-    printText(channel, "");
-    beginNumericField(channel, systemLineField);
+    tabTo(channel, systemColumn);
+    beginNumericField(channel);
     printNumber(channel, hexNumber);
     for (const Planet& planet : record.planets) {
         printNumber(channel, planet.planetValue);
@@ -86,22 +83,24 @@ void writeSystemLine(OutputChannel& channel, float hexNumber, const SystemRecord
     endPrintLine(channel);
 }
 
-void writeTerrainLine(OutputChannel& channel, float hexNumber, std::string_view listingName) {
-    tabTo(channel, 18);
+void writeTerrainLine(OutputChannel& channel, float hexNumber, TerrainClass terrainClass,
+                      Destination destination) {
+    tabTo(channel, terrainColumn);
     printNumber(channel, hexNumber);
-    printText(channel, terrainNameSeparator);
-    printText(channel, listingName);
+    printText(channel, blanks(terrainNameGap));
+    printText(channel, terrainLineText(terrainClass, destination));
     endPrintLine(channel);
 }
 
 void endSector(RunState& run, OutputChannel& channel) {
     QuadrantTallies& tallies = run.tallies;
-    printEmptyLine(channel);
-    summaryLine(channel, destinationTexts(run.settings.destination).firstSummaryLabel,
-                tallies.sectorSingleSystems);
-    summaryLine(channel, binarySummaryLabel, tallies.sectorBinarySystems);
-    summaryLine(channel, tripleSummaryLabel, tallies.sectorTripleSystems);
-    emptyLines(channel, linesAfterSummary);
+    printEmptyLines(channel, emptyLinesBeforeSummary);
+    const std::array<float, 3> counts{tallies.sectorSingleSystems, tallies.sectorBinarySystems,
+                                      tallies.sectorTripleSystems};
+    const DestinationLayout& layout = destinationLayout(run.settings.destination);
+    for (std::size_t row = 0; row < counts.size(); ++row)
+        summaryLine(channel, layout.summaryLabels[row], counts[row]);
+    printEmptyLines(channel, emptyLinesAfterSummary);
     tallies.totalSingleSystems = tallies.totalSingleSystems + tallies.sectorSingleSystems;
     tallies.totalBinarySystems = tallies.totalBinarySystems + tallies.sectorBinarySystems;
     tallies.totalTripleSystems = tallies.totalTripleSystems + tallies.sectorTripleSystems;
@@ -126,8 +125,8 @@ void runSectors(RunState& run, RandomSource& random, OutputChannel& channel, Con
             if (rollHexForSystem(random)) {
                 writeSystemLine(channel, listing.hexNumber, rollSystem(random, run).record);
             } else {
-                writeTerrainLine(channel, listing.hexNumber,
-                                 rollTerrain(random, destination, run.tallies).listingName);
+                writeTerrainLine(channel, listing.hexNumber, rollTerrain(random, destination, run.tallies),
+                                 destination);
             }
         }
         endSector(run, channel);

@@ -17,7 +17,8 @@ void prepareHexLine(RunState& run, OutputChannel& channel);
 void startNewPage(RunState& run, OutputChannel& channel);
 void writePageHeader(RunState& run, OutputChannel& channel);
 void writeSystemLine(OutputChannel& channel, float hexNumber, const SystemRecord& record);
-void writeTerrainLine(OutputChannel& channel, float hexNumber, std::string_view listingName);
+void writeTerrainLine(OutputChannel& channel, float hexNumber, TerrainClass terrainClass,
+                      Destination destination);
 void endSector(RunState& run, OutputChannel& channel);
 
 }  // namespace korvanth

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "support/chosen_draws.h"
-#include "support/terrain_names.h"
 
 namespace korvanth {
 namespace {
@@ -47,16 +46,14 @@ TerrainClass expectedClass(int roll, Destination destination) {
     return found == named.end() ? EmptySpace : found->second;
 }
 
-// Rolls the hex whose first draw is `start` and checks the class, the name, the draws used
+// Rolls the hex whose first draw is `start` and checks the class, the draws used
 // and that exactly one count rose by 1.
 void expectHex(std::uint32_t start, Destination destination, TerrainClass expected, long draws) {
     RandomSource source;
     QuadrantTallies tallies;
     tallies.terrainCount.fill(7);
     setNextDraw(source, start);
-    const RolledTerrain rolled = rollTerrain(source, destination, tallies);
-    EXPECT_EQ(rolled.terrainClass, expected);
-    EXPECT_EQ(rolled.listingName, listingName(expected, destination));
+    EXPECT_EQ(rollTerrain(source, destination, tallies), expected);
     EXPECT_EQ(source.generatorState, stateAhead(start, draws - 1));
     for (std::size_t i = 0; i < terrainClassCount; ++i) {
         EXPECT_EQ(tallies.terrainCount[i], i == static_cast<std::size_t>(expected) ? 8 : 7) << i;
@@ -128,14 +125,14 @@ TEST(TerrainRoll, TablesDifferOnlyAtRoll91) {
     for (int hex = 0; hex < hexes; ++hex) {
         const std::uint32_t next = stateAhead(disc.generatorState);
         const bool roll91 = next >= firstStateOfRoll(91) && next < firstStateOfRoll(92);
-        const RolledTerrain onDisc = rollTerrain(disc, Destination::DiscFile, discTallies);
-        const RolledTerrain onPrinter = rollTerrain(printer, Destination::Printer, printerTallies);
+        const TerrainClass onDisc = rollTerrain(disc, Destination::DiscFile, discTallies);
+        const TerrainClass onPrinter = rollTerrain(printer, Destination::Printer, printerTallies);
         ASSERT_EQ(disc.generatorState, printer.generatorState);
         if (roll91) {
-            EXPECT_EQ(onDisc.terrainClass, IonStormsAndHeatZone);
-            EXPECT_EQ(onPrinter.terrainClass, EmptySpace);
+            EXPECT_EQ(onDisc, IonStormsAndHeatZone);
+            EXPECT_EQ(onPrinter, EmptySpace);
         } else {
-            EXPECT_EQ(onDisc.terrainClass, onPrinter.terrainClass);
+            EXPECT_EQ(onDisc, onPrinter);
         }
     }
     float total = 0;
@@ -143,19 +140,6 @@ TEST(TerrainRoll, TablesDifferOnlyAtRoll91) {
     EXPECT_EQ(total, hexes);
     EXPECT_EQ(printerTallies.terrainCount[static_cast<std::size_t>(IonStormsAndHeatZone)], 0);
     EXPECT_GT(discTallies.terrainCount[static_cast<std::size_t>(IonStormsAndHeatZone)], 0);
-}
-
-TEST(TerrainNames, BothDestinations) {
-    const auto& disc = testing::expectedTerrainNames(Destination::DiscFile);
-    const auto& printer = testing::expectedTerrainNames(Destination::Printer);
-    for (std::size_t i = 0; i < terrainClassCount; ++i) {
-        const auto terrainClass = static_cast<TerrainClass>(i);
-        EXPECT_EQ(listingName(terrainClass, Destination::DiscFile), disc[i]);
-        EXPECT_EQ(listingName(terrainClass, Destination::Printer), printer[i]);
-    }
-    EXPECT_EQ(listingName(EmptySpace, Destination::Printer).size(), 17u);
-    EXPECT_EQ(listingName(NebulaeRadHeatDustAsteroid, Destination::DiscFile).size(), 33u);
-    EXPECT_EQ(listingName(NebulaeRadHeatDustAsteroid, Destination::Printer).size(), 31u);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "generation/system_roller.h"
 #include "generation/terrain_roller.h"
-#include "output/number_text.h"
+#include "layout/number_text.h"
 #include "support/listing_lines.h"
 #include "support/listing_run.h"
 
@@ -46,7 +46,7 @@ RolledQuadrant rollQuadrant(const RunSettings& settings, std::uint32_t generator
         std::array<std::int64_t, 3>& summary = rolled.summaries.emplace_back();
         for (MapHex& hex : hexes) {
             if (!rollHexForSystem(random)) {
-                hex.terrainClass = rollTerrain(random, settings.destination, run.tallies).terrainClass;
+                hex.terrainClass = rollTerrain(random, settings.destination, run.tallies);
                 continue;
             }
             const RolledSystem system = rollSystem(random, run);

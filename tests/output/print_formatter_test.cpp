@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConsoleCursorWrap, FieldAtWaitingCursorMovesOnWithoutBytes) {
     PrintState state = stateAtColumn(consoleScreenRules, 81);
     std::string out;
-    beginNumericField(state, "#########");
+    beginNumericField(state);
     printNumber(state, 7.0f, out);
     EXPECT_EQ(out, "        7");
     EXPECT_EQ(state.printColumn, 10);
@@ -175,7 +175,7 @@ TEST(PrintStatement, SystemLineFieldsThenPlainNumbersAgain) {
         std::string out;
         tabTo(state, 10, out);
         printText(state, "", out);
-        beginNumericField(state, "#########");
+        beginNumericField(state);
         for (const float value : {1024.0f, 17.0f, 3.0f, 12.5f, 4.0f, 0.0f, 0.0f})
             printNumber(state, value, out);
         EXPECT_EQ(state.printColumn, 73);
@@ -194,7 +194,7 @@ TEST(PrintStatement, SystemLineFieldsThenPlainNumbersAgain) {
 TEST(PrintStatement, OverlongFieldIsNotFittedButWrapsOnThePrinter) {
     PrintState state = stateAtColumn(printerRules, 75);
     std::string out;
-    beginNumericField(state, "#########");
+    beginNumericField(state);
     printNumber(state, 1000000000.0f, out);
     // Six columns are left for eleven characters: no break before the field, only
     // the printer's own at column 80.

@@ -3,7 +3,7 @@
 // sign, and densely where the form or the digit count changes. The reference shares
 // nothing with the program's code: it takes the float apart with frexp, scales it
 // into a big decimal with its own limb arithmetic, and rounds with integers.
-#include "output/number_text.h"
+#include "layout/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "output/number_text.h"
+#include "layout/number_text.h"
 
 #include <array>
 #include <charconv>
@@ -7,6 +7,7 @@
 
 #include "common/float_bits.h"
 #include "common/float_text.h"
+#include "layout/listing_layout.h"
 
 namespace korvanth {
 
@@ -132,7 +133,7 @@ std::string numericFieldText(float value) {
     // negative zero itself, which is zero, has no sign.
     const bool minus = isNegative(bits) && magnitude != 0 && !isNaN(bits);
     if (minus) whole.insert(whole.begin(), '-');
-    if (whole.size() <= 9) return std::string(9 - whole.size(), ' ') + whole;
+    if (whole.size() <= fieldWidth) return std::string(fieldWidth - whole.size(), ' ') + whole;
     return "%" + whole;
 }
 
