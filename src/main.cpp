@@ -7,7 +7,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "control/command_line.h"
 #include "control/program_driver.h"
 #include "platform/signals.h"
 #include "platform/standard_descriptors.h"
@@ -23,11 +25,29 @@ struct TerminalGuard {
     ~TerminalGuard() { korvanth::stopTerminal(); }
 };
 
+// --help and --version: a text on standard output, and a failure to write it said so.
+int printAndExit(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::perror("korvanth: standard output");
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // Nothing can be shown or reported without the standard descriptors.
     if (!korvanth::fillClosedStandardDescriptors()) return 1;
+    const korvanth::CommandLineParse parsed = korvanth::parseCommandLine({argv + 1, argv + argc});
+    if (!parsed.ok) {
+        std::fprintf(stderr, "korvanth: %s (see korvanth --help)\n", parsed.error.c_str());
+        return korvanth::refusedExitStatus;
+    }
+    if (parsed.line.help) return printAndExit(korvanth::usageText());
+    if (parsed.line.version) return printAndExit("korvanth " KORVANTH_VERSION "\n");
+
     // A vanished printer pipe or a file-size limit is a failure the program reports,
     // not a reason to die silently.
     signal(SIGPIPE, SIG_IGN);
