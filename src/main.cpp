@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "common/fatal_error.h"
 #include "control/command_line.h"
 #include "control/program_driver.h"
+#include "control/scripted_run.h"
+#include "failure/fatal_report.h"
+#include "platform/clock.h"
 #include "platform/signals.h"
 #include "platform/standard_descriptors.h"
 #include "platform/terminal.h"
@@ -30,7 +34,7 @@ int printAndExit(const std::string& text) {
     std::fputs(text.c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::perror("korvanth: standard output");
-        return 1;
+        return korvanth::failureExitStatus;
     }
     return 0;
 }
@@ -56,11 +60,19 @@ int main(int argc, char** argv) {
     korvanth::installSignalHandlers();
 
     std::unique_ptr<korvanth::Program> program(new (std::nothrow) korvanth::Program);
+    if (!program && parsed.line.scripted) {
+        std::fprintf(stderr, "korvanth: %s\n",
+                     std::string(korvanth::fatalErrorMessage(korvanth::FatalError::OutOfMemory)).c_str());
+        return korvanth::failureExitStatus;
+    }
     if (!program) {
         constexpr char report[] = "\r\nOut of memory\r\n";
         [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, report, sizeof report - 1);
         return 1;
     }
+
+    const korvanth::CommandLine& line = parsed.line;
+    if (line.scripted) return korvanth::runScripted(*program, line, korvanth::readTimeOfDay());
 
     korvanth::Console& console = program->console;
     if (korvanth::standardStreamsAreTerminals()) {
@@ -79,5 +91,5 @@ int main(int argc, char** argv) {
         }
     }
     TerminalGuard guard;
-    return korvanth::runProgram(*program);
+    return korvanth::runProgram(*program, line.seed.value_or(korvanth::readTimeOfDay()));
 }

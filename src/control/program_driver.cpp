@@ -11,7 +11,6 @@
 #include "output/console_print.h"
 #include "output/quadrant_report.h"
 #include "output/sector_listing.h"
-#include "platform/clock.h"
 #include "platform/signals.h"
 
 namespace korvanth {
@@ -102,9 +101,9 @@ int endProgram(Program& program) {
     return 0;
 }
 
-int runProgram(Program& program) {
+int runProgram(Program& program, TimeOfDay seedTime) {
     try {
-        startUp(program, readTimeOfDay());
+        startUp(program, seedTime);
         showTitleScreen(program);
         do {
             runQuadrant(program);

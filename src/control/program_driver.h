@@ -16,8 +16,9 @@ struct Program {
     RunState run;
 };
 
-/// Runs the program to its end and returns its exit status.
-int runProgram(Program& program);
+/// Runs the program to its end, its random source seeded from the time of day given;
+/// returns its exit status.
+int runProgram(Program& program, TimeOfDay seedTime);
 
 void startUp(Program& program, TimeOfDay seedTime);
 void showTitleScreen(Program& program);

@@ -153,6 +153,10 @@ float highestValueOrDefault(float reply, float lowestValue) {
     return highest;
 }
 
+std::string fileNameOrDefault(const std::string& reply) {
+    return reply.empty() ? std::string(defaultFileName) : reply;
+}
+
 float pageLengthForStyle(const std::string& reply) {
     for (const PrintStyle& style : printStyles) {
         if (isLetter(reply, style.letter)) return style.pageLength;
@@ -186,7 +190,7 @@ void askSettings(Console& console, RunSettings& settings, OutputChannel& channel
 
     settings.destination = Destination::DiscFile;
     std::string fileName = askText(console, fileNamePrompt());
-    settings.fileName = fileName.empty() ? std::string(defaultFileName) : fileName;
+    settings.fileName = fileNameOrDefault(fileName);
     openChannel(channel, settings);
     emptyLine(console);
     askGroup(console, settings, discGroup);

@@ -20,6 +20,8 @@ float sectorCountOrDefault(float reply);
 float lowestValueOrDefault(float reply);
 /// Its default is raised to ten above the lowest value when it is not above it.
 float highestValueOrDefault(float reply, float lowestValue);
+/// The typed name, or the default name for the empty reply.
+std::string fileNameOrDefault(const std::string& reply);
 /// The page length of the print style the reply names; the standard page for any
 /// other reply.
 float pageLengthForStyle(const std::string& reply);

@@ -1,6 +1,7 @@
 #include "failure/fatal_report.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -37,21 +38,29 @@ void awaitKeystroke(Console& console) {
     refreshConsole(console);
 }
 
-// CR LF, the message, the module and the address, CR LF.
-std::string fatalReportLine(const FatalFailure& failure) {
-    std::string line = "\r\n";
-    line += fatalErrorMessage(failure.error);
+// The message, and where it happened unless memory ran out.
+std::string reportText(const FatalFailure& failure) {
+    std::string text(fatalErrorMessage(failure.error));
     if (failure.error != FatalError::OutOfMemory) {
-        line += " in module ";
-        line += moduleName;
-        line += " at address ";
-        line += codeLocationText(failure.location);
+        text += " in module ";
+        text += moduleName;
+        text += " at address ";
+        text += codeLocationText(failure.location);
     }
-    line += "\r\n";
-    return line;
+    return text;
 }
 
+// CR LF, the message, the module and the address, CR LF.
+std::string fatalReportLine(const FatalFailure& failure) { return "\r\n" + reportText(failure) + "\r\n"; }
+
 }  // namespace
+
+int reportFatalErrorOnStandardError(OutputChannel& channel, const FatalFailure& failure) {
+    const std::string line = "korvanth: " + reportText(failure) + "\n";
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    closeEverything(channel);
+    return failureExitStatus;
+}
 
 int endOnSignal(OutputChannel& channel, const Interruption& interruption) {
     closeEverything(channel);

@@ -15,6 +15,10 @@ inline constexpr int breakExitStatus = 130;
 /// status the program ends with.
 int reportFatalError(Console& console, OutputChannel& channel, const FatalFailure& failure);
 
+/// A run without the dialog: the report as one line on standard error, after the
+/// program's name, and every destination closed; returns the exit status.
+int reportFatalErrorOnStandardError(OutputChannel& channel, const FatalFailure& failure);
+
 /// After a signal: every destination closed, what was held back written out first;
 /// returns 128 plus the signal's number.
 int endOnSignal(OutputChannel& channel, const Interruption& interruption);

@@ -1,5 +1,7 @@
 #include "output/output_channel.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstddef>
 #include <optional>
@@ -159,6 +161,16 @@ void openChannel(OutputChannel& channel, const RunSettings& settings) {
     }
     channel.discPrint.printColumn = 1;
     openDisc(channel.disc, settings.fileName);
+}
+
+void openChannelToStandardOutput(OutputChannel& channel) {
+    channel.destination = Destination::DiscFile;
+    channel.discPrint.printColumn = 1;
+    // What the shell opened it as (a pipe, a file appended to) is its own business.
+    channel.disc.fd = STDOUT_FILENO;
+    channel.disc.emptyPending = false;
+    channel.disc.heldBack.clear();
+    channel.disc.heldBack.reserve(holdBackLimit);
 }
 
 void writeText(OutputChannel& channel, std::string_view bytes) {

@@ -29,6 +29,9 @@ struct OutputChannel {
 /// Printer: nothing; the device opens at its first character.
 void openChannel(OutputChannel& channel, const RunSettings& settings);
 
+/// Disc listing to standard output: written as it comes, nothing emptied first.
+void openChannelToStandardOutput(OutputChannel& channel);
+
 /// Writes the bytes, in order, to the run's destination.
 void writeText(OutputChannel& channel, std::string_view bytes);
 

@@ -27,6 +27,7 @@ inline std::string fakeTimeLibrary() {
 }
 
 struct ProgramRun {
+    std::vector<std::string> arguments;  // after the program's name
     std::string input;
     std::string inputPath;                          // standard input from this file instead of `input`
     std::vector<std::string> environment;           // NAME=value, added to the test's own
@@ -61,6 +62,7 @@ inline void applyLimits(const ProgramRun& run) {
 
 struct ProgramResult {
     std::string output;
+    std::string errors;   // standard error
     int exitStatus = -1;  // -1 when it did not exit by itself
     int signal = 0;
     bool timedOut = false;
@@ -70,6 +72,7 @@ struct ProgramResult {
 inline ProgramResult runProgram(const std::string& binary, const TempFolder& folder, const ProgramRun& run) {
     const std::string inputFile = run.inputPath.empty() ? folder.file(".stdin") : run.inputPath;
     const std::string outputFile = folder.file(".stdout");
+    const std::string errorFile = folder.file(".stderr");
     if (run.inputPath.empty()) writeWholeFile(inputFile, run.input);
     const std::string library = run.clock.empty() ? std::string() : fakeTimeLibrary();
     pid_t child = fork();
@@ -77,8 +80,10 @@ inline ProgramResult runProgram(const std::string& binary, const TempFolder& fol
         if (chdir(folder.path.c_str()) != 0) _exit(126);
         int in = open(inputFile.c_str(), O_RDONLY);
         int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int errors = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
+        dup2(errors, STDERR_FILENO);
         setenv("TZ", "UTC", 1);
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
         if (!library.empty()) {
@@ -88,7 +93,10 @@ inline ProgramResult runProgram(const std::string& binary, const TempFolder& fol
         }
         for (const std::string& entry : run.environment) putenv(const_cast<char*>(entry.c_str()));
         applyLimits(run);
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     ProgramResult result;
@@ -107,6 +115,7 @@ inline ProgramResult runProgram(const std::string& binary, const TempFolder& fol
     if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.output = readWholeFile(outputFile);
+    result.errors = readWholeFile(errorFile);
     return result;
 }
 

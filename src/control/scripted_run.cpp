@@ -1,0 +1,131 @@
+#include "control/scripted_run.h"
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "control/reply_rules.h"
+#include "control/settings_dialog.h"
+#include "failure/fatal_report.h"
+#include "layout/number_text.h"
+#include "output/quadrant_report.h"
+#include "output/sector_listing.h"
+
+namespace korvanth {
+
+namespace {
+
+// What the dialog reads when a question is answered with Enter alone.
+float emptyNumberReply() { return parseNumberReply("").value; }
+
+float replyOf(const std::optional<NumberOption>& option) {
+    return option ? option->value : emptyNumberReply();
+}
+
+// Why each rule changes a value, in the words of the help.
+constexpr std::string_view quadrantReason = "quadrant 0 is quadrant 1";
+constexpr std::string_view sectorReason = "a quadrant has 1 to 9 sectors; any other count gives 9";
+constexpr std::string_view belowOneReason = "a value below 1 gives the default";
+constexpr std::string_view styleReason = "a style other than S or P is the standard one";
+
+void noteChange(ScriptedAnswers& answers, std::string_view option, const std::string& typed, float settled,
+                std::string_view reason) {
+    answers.notes.push_back("--" + std::string(option) + " " + typed + " is taken as " + numberText(settled) +
+                            " (" + std::string(reason) + ")");
+}
+
+void settleNumber(ScriptedAnswers& answers, std::string_view option, const std::optional<NumberOption>& given,
+                  float settled, std::string_view reason) {
+    if (given && settled != given->value) noteChange(answers, option, given->typed, settled, reason);
+}
+
+void settleHighest(ScriptedAnswers& answers, const CommandLine& line) {
+    RunSettings& settings = answers.settings;
+    settings.highestValue = highestValueOrDefault(replyOf(line.highest), settings.lowestValue);
+    if (line.highest) {
+        settleNumber(answers, "highest", line.highest, settings.highestValue, belowOneReason);
+        return;
+    }
+    // The highest value's default gives way to a lowest value at or above it.
+    const float highestDefault = highestValueOrDefault(emptyNumberReply(), emptyNumberReply());
+    if (settings.highestValue != highestDefault) {
+        answers.notes.push_back("the highest value is taken as " + numberText(settings.highestValue) +
+                                " (the default " + numberText(highestDefault) +
+                                " is not above the lowest value " + numberText(settings.lowestValue) + ")");
+    }
+}
+
+void settleStyle(ScriptedAnswers& answers, const CommandLine& line) {
+    RunSettings& settings = answers.settings;
+    const std::string style = line.style.value_or("");
+    settings.pageLength = pageLengthForStyle(line.printer ? std::string() : style);
+    if (!line.style) return;
+    if (line.printer) {
+        answers.notes.push_back("--style " + style +
+                                " is not used: the printer's pages are the standard ones");
+        return;
+    }
+    const bool named = style.empty() || style == "S" || style == "s" || style == "P" || style == "p";
+    if (!named)
+        answers.notes.push_back("--style " + style + " is taken as S (" + std::string(styleReason) + ")");
+}
+
+void writeError(const std::string& message) {
+    const std::string line = "korvanth: " + message + "\n";
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace
+
+ScriptedAnswers scriptedAnswers(const CommandLine& line) {
+    ScriptedAnswers answers;
+    RunSettings& settings = answers.settings;
+    settings.quadrantNumber = quadrantNumberOrDefault(replyOf(line.quadrant));
+    settleNumber(answers, "quadrant", line.quadrant, settings.quadrantNumber, quadrantReason);
+    settings.destination = line.printer ? Destination::Printer : Destination::DiscFile;
+    if (!line.printer) {
+        answers.toStandardOutput = line.output == standardOutputName;
+        if (!answers.toStandardOutput) settings.fileName = fileNameOrDefault(line.output.value_or(""));
+    }
+    settings.sectorCount = sectorCountOrDefault(replyOf(line.sectors));
+    settleNumber(answers, "sectors", line.sectors, settings.sectorCount, sectorReason);
+    settings.lowestValue = lowestValueOrDefault(replyOf(line.lowest));
+    settleNumber(answers, "lowest", line.lowest, settings.lowestValue, belowOneReason);
+    settleHighest(answers, line);
+    settleStyle(answers, line);
+    return answers;
+}
+
+int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime) {
+    const ScriptedAnswers answers = scriptedAnswers(line);
+    const TimeOfDay seed = line.seed.value_or(clockTime);
+    if (!line.quiet) {
+        for (const std::string& note : answers.notes) writeError(note);
+        if (!line.seed) {
+            const std::string seedText = timeOfDayText(seed);
+            writeError("seed " + seedText + " (repeat with --seed " + seedText + ")");
+        }
+    }
+    // A scripted run shows no screen: its standard output may be the listing itself.
+    program.console.outFd = -1;
+    try {
+        program.run = RunState{};
+        program.run.settings = answers.settings;
+        seedFromTimeOfDay(program.random, seed);
+        if (answers.toStandardOutput) {
+            openChannelToStandardOutput(program.channel);
+        } else {
+            openChannel(program.channel, answers.settings);
+        }
+        runSectors(program.run, program.random, program.channel, program.console);
+        writeReport(program.run, program.channel);
+        closeChannel(program.channel);
+        return 0;
+    } catch (const FatalFailure& failure) {
+        return reportFatalErrorOnStandardError(program.channel, failure);
+    } catch (const Interruption& interruption) {
+        return endOnSignal(program.channel, interruption);
+    }
+}
+
+}  // namespace korvanth

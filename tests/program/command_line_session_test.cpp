@@ -1,0 +1,323 @@
+// The built program started with options: scripted runs against the dialog with the
+// same answers, the seed, the refusals, and what goes to which stream.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/fatal_error.h"
+#include "support/program_run.h"
+
+namespace korvanth {
+namespace {
+
+using testing::ProgramResult;
+using testing::ProgramRun;
+using testing::TempFolder;
+using Arguments = std::vector<std::string>;
+
+// A frozen clock at 16:42:07.31 and the seed that stands for it.
+const std::string seedClock = "2024-01-01 16:42:07.315";
+const std::string seedText = "16:42:07.31";
+// Any other time of day: a run that uses it instead of the seed gives another quadrant.
+const std::string otherClock = "2024-01-01 03:15:00.000";
+
+ProgramResult run(const TempFolder& folder, const Arguments& arguments, const std::string& clock,
+                  const std::string& input = "", const std::vector<std::string>& environment = {}) {
+    ProgramRun options;
+    options.arguments = arguments;
+    options.clock = clock;
+    options.input = input;
+    options.environment = environment;
+    return testing::runProgram(KORVANTH_BINARY, folder, options);
+}
+
+Arguments seeded(Arguments arguments) {
+    arguments.insert(arguments.begin(), {"--seed", seedText});
+    return arguments;
+}
+
+// The files a run left in its folder, the captured streams apart.
+std::vector<std::string> writtenFiles(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(".std")) names.push_back(name);
+    }
+    return names;
+}
+
+std::string reportText(FatalError error, CodeLocation location) {
+    return std::string(fatalErrorMessage(error)) + " in module VARLO    at address " +
+           std::string(codeLocationText(location));
+}
+
+struct AnswerSet {
+    std::string name;
+    Arguments options;
+    std::string dialogReplies;
+    std::string notes;  // standard error of the scripted run
+    bool printer = false;
+};
+
+TEST(ScriptedRun, WritesTheListingOfTheDialogWithTheSameAnswers) {
+    const AnswerSet sets[] = {
+        {"defaults", {"--style", "S"}, "\nd\n\n\n\n\n\nN\n", ""},
+        {"negative fractional quadrant",
+         {"--quadrant", "-2.5", "--sectors", "1"},
+         "-2.5\nd\n\n1\n\n\n\nN\n",
+         ""},
+        {"quadrant 0",
+         {"--quadrant", "0", "--sectors", "1"},
+         "0\nd\n\n1\n\n\n\nN\n",
+         "korvanth: --quadrant 0 is taken as 1 (quadrant 0 is quadrant 1)\n"},
+        {"fractional sectors", {"--sectors", "2.5"}, "\nd\n\n2.5\n\n\n\nN\n", ""},
+        {"page feeder style", {"--style", "P", "--sectors", "2"}, "\nd\n\n2\n\n\nP\nN\n", ""},
+        {"unknown style",
+         {"--style", "Q", "--sectors", "1"},
+         "\nd\n\n1\n\n\nQ\nN\n",
+         "korvanth: --style Q is taken as S (a style other than S or P is the standard one)\n"},
+        {"named file",
+         {"--output", "sector4.dat", "--sectors", "1", "--quadrant", "4"},
+         "4\nd\nsector4.dat\n1\n\n\n\nN\n",
+         ""},
+        {"lowest above the default highest",
+         {"--lowest", "80", "--sectors", "2"},
+         "\nd\n\n2\n80\n\n\nN\n",
+         "korvanth: the highest value is taken as 90 (the default 73 is not above the lowest value 80)\n"},
+        {"lowest above a given highest",
+         {"--lowest", "80", "--highest", "50", "--sectors", "1"},
+         "\nd\n\n1\n80\n50\n\nN\n",
+         ""},
+        {"values below 1",
+         {"--lowest", "0", "--highest", "-4", "--sectors", "1"},
+         "\nd\n\n1\n0\n-4\n\nN\n",
+         "korvanth: --lowest 0 is taken as 23 (a value below 1 gives the default)\n"
+         "korvanth: --highest -4 is taken as 73 (a value below 1 gives the default)\n"},
+        {"twelve sectors",
+         {"--sectors", "12"},
+         "\nd\n\n12\n\n\n\nN\n",
+         "korvanth: --sectors 12 is taken as 9 (a quadrant has 1 to 9 sectors; any other count gives 9)\n"},
+        {"huge highest value", {"--highest", "3.4E38", "--sectors", "1"}, "\nd\n\n1\n\n3.4E38\n\nN\n", ""},
+        {"hexadecimal and blanks",
+         {"--sectors", "&H2", "--lowest", " 3 0 "},
+         "\nd\n\n&H2\n 3 0 \n\n\nN\n",
+         ""},
+        {"printer", {"--printer", "--sectors", "2"}, "\np\n2\n\n\nN\n", "", true},
+        {"printer with a style",
+         {"--printer", "--sectors", "1", "--style", "P"},
+         "\np\n1\n\n\nN\n",
+         "korvanth: --style P is not used: the printer's pages are the standard ones\n",
+         true},
+    };
+    for (const AnswerSet& set : sets) {
+        SCOPED_TRACE(set.name);
+        TempFolder dialogFolder;
+        TempFolder scriptedFolder;
+        std::string fileName = "Quad.Dat";
+        for (std::size_t at = 0; at + 1 < set.options.size(); ++at) {
+            if (set.options[at] == "--output") fileName = set.options[at + 1];
+        }
+        if (set.printer) fileName = "printer.txt";
+        const std::string dialogPrinter = "KORVANTH_PRINTER=" + dialogFolder.file("printer.txt");
+        const std::string scriptedPrinter = "KORVANTH_PRINTER=" + scriptedFolder.file("printer.txt");
+
+        const ProgramResult dialog = run(dialogFolder, {}, seedClock, set.dialogReplies, {dialogPrinter});
+        const ProgramResult scripted =
+            run(scriptedFolder, seeded(set.options), otherClock, "", {scriptedPrinter});
+        ASSERT_EQ(dialog.exitStatus, 0) << dialog.output;
+        EXPECT_EQ(scripted.exitStatus, 0) << scripted.errors;
+        const std::string expected = testing::readWholeFile(dialogFolder.file(fileName));
+        ASSERT_GT(expected.size(), 1000u);
+        EXPECT_TRUE(testing::readWholeFile(scriptedFolder.file(fileName)) == expected);
+        EXPECT_EQ(writtenFiles(scriptedFolder), std::vector<std::string>{fileName});
+        EXPECT_EQ(scripted.output, "") << "no title, no dialog, no question";
+        EXPECT_EQ(scripted.errors, set.notes);
+    }
+}
+
+TEST(ScriptedRun, QuietLeavesOutTheNotes) {
+    TempFolder folder;
+    const ProgramResult result = run(folder, {"--sectors", "12", "--quiet"}, otherClock);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, "");
+}
+
+TEST(ScriptedRun, StandardOutputGetsTheListingAndNothingElse) {
+    TempFolder folder;
+    const ProgramResult toFile = run(folder, seeded({"--output", "a.dat", "--sectors", "3"}), otherClock);
+    const ProgramResult toOutput = run(folder, seeded({"--output", "-", "--sectors", "3"}), otherClock);
+    EXPECT_EQ(toOutput.exitStatus, 0);
+    const std::string listing = testing::readWholeFile(folder.file("a.dat"));
+    ASSERT_GT(listing.size(), 1000u);
+    EXPECT_TRUE(toOutput.output == listing);
+    EXPECT_EQ(toOutput.errors, "");
+    EXPECT_EQ(writtenFiles(folder), std::vector<std::string>{"a.dat"});
+}
+
+TEST(ScriptedRun, TheSeedLineRepeatsTheRun) {
+    TempFolder folder;
+    // The real clock, so that the hundredths are the clock's own.
+    const ProgramResult first = run(folder, {"--output", "a.dat", "--sectors", "1"}, "");
+    ASSERT_EQ(first.exitStatus, 0);
+    std::smatch seed;
+    ASSERT_TRUE(std::regex_match(first.errors, seed,
+                                 std::regex("korvanth: seed (\\d\\d:\\d\\d:\\d\\d\\.\\d\\d) "
+                                            "\\(repeat with --seed (\\d\\d:\\d\\d:\\d\\d\\.\\d\\d)\\)\n")))
+        << first.errors;
+    EXPECT_EQ(seed[1], seed[2]);
+    const ProgramResult again =
+        run(folder, {"--seed", seed[1], "--output", "b.dat", "--sectors", "1"}, otherClock);
+    EXPECT_EQ(again.exitStatus, 0);
+    EXPECT_EQ(again.errors, "") << "a given seed is not printed";
+    const std::string listing = testing::readWholeFile(folder.file("a.dat"));
+    ASSERT_GT(listing.size(), 1000u);
+    EXPECT_TRUE(testing::readWholeFile(folder.file("b.dat")) == listing);
+}
+
+TEST(ScriptedRun, TheSeedLineFollowsTheClock) {
+    TempFolder folder;
+    const ProgramResult result = run(folder, {"--sectors", "1"}, seedClock);
+    EXPECT_EQ(result.errors, "korvanth: seed " + seedText + " (repeat with --seed " + seedText + ")\n");
+}
+
+TEST(ScriptedRun, FailuresGoToStandardErrorAndKeepWhatWasWritten) {
+    struct Case {
+        std::string name;
+        Arguments options;
+        std::string report;
+    };
+    const Case cases[] = {
+        {"full disc",
+         {"--output", "/dev/full", "--quiet"},
+         reportText(FatalError::DiskFull, CodeLocation::DiscWrite)},
+        {"missing folder",
+         {"--output", "nodir/q.dat"},
+         reportText(FatalError::PathNotFound, CodeLocation::DiscCreate)},
+        {"bad name",
+         {"--output", "a*b.dat"},
+         reportText(FatalError::BadFileName, CodeLocation::DiscNameCheck)},
+        {"no printer",
+         {"--printer", "--quiet"},
+         reportText(FatalError::DeviceUnavailable, CodeLocation::PrinterOpen)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const ProgramResult result = run(folder, seeded(c.options), otherClock, "",
+                                         {"KORVANTH_PRINTER=" + folder.file("nodir/printer")});
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.errors, "korvanth: " + c.report + "\n");
+        EXPECT_EQ(result.output, "");
+    }
+
+    TempFolder folder;
+    const ProgramResult whole = run(folder, seeded({"--output", "whole.dat"}), otherClock);
+    ASSERT_EQ(whole.exitStatus, 0);
+    ProgramRun limited;
+    limited.arguments = seeded({"--output", "cut.dat"});
+    limited.clock = otherClock;
+    limited.fileSizeLimit = 100000;
+    const ProgramResult cut = testing::runProgram(KORVANTH_BINARY, folder, limited);
+    EXPECT_EQ(cut.exitStatus, 1);
+    EXPECT_EQ(cut.errors, "korvanth: " + reportText(FatalError::DiskFull, CodeLocation::DiscWrite) + "\n");
+    const std::string kept = testing::readWholeFile(folder.file("cut.dat"));
+    EXPECT_EQ(kept.size(), 100000u);
+    EXPECT_TRUE(testing::readWholeFile(folder.file("whole.dat")).starts_with(kept));
+}
+
+TEST(SeededDialog, EqualsTheDialogUnderAFrozenClock) {
+    const std::string replies = "\nd\n\n2\n\n\n\nN\n";
+    TempFolder frozen;
+    TempFolder seeded;
+    const ProgramResult byClock = run(frozen, {}, seedClock, replies);
+    const ProgramResult bySeed = run(seeded, {"--seed", seedText}, otherClock, replies);
+    EXPECT_EQ(byClock.exitStatus, 0);
+    EXPECT_EQ(bySeed.exitStatus, 0);
+    EXPECT_EQ(bySeed.output, byClock.output) << "the same title and dialog";
+    EXPECT_NE(bySeed.output.find("Korvanth Version 3.2"), std::string::npos);
+    EXPECT_EQ(bySeed.errors, "");
+    const std::string listing = testing::readWholeFile(frozen.file("Quad.Dat"));
+    ASSERT_GT(listing.size(), 1000u);
+    EXPECT_TRUE(testing::readWholeFile(seeded.file("Quad.Dat")) == listing);
+
+    TempFolder unseeded;
+    run(unseeded, {}, otherClock, replies);
+    EXPECT_FALSE(testing::readWholeFile(unseeded.file("Quad.Dat")) == listing) << "the clock alone differs";
+}
+
+TEST(CommandLineSession, RefusalsWriteNothingAndExitTwo) {
+    struct Case {
+        Arguments arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--sectors"}, "--sectors N: the value is missing"},
+        {{"--sectors", "abc", "--output", "x.dat"}, "--sectors takes a number, not \"abc\""},
+        {{"--highest", "1E40"}, "--highest 1E40 is too large for a number (Overflow)"},
+        {{"--seed", "12:00"},
+         "--seed takes a time of day HH:MM:SS or HH:MM:SS.hh (hours 0-23, minutes and seconds 0-59, "
+         "hundredths 0-99), not \"12:00\""},
+        {{"--output", "x.dat", "--printer"}, "--output and --printer cannot be given together"},
+        {{"x.dat"}, "unexpected argument \"x.dat\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TempFolder folder;
+        const ProgramResult result = run(folder, c.arguments, otherClock, "\nd\n\n1\n\n\n\nN\n");
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.errors, "korvanth: " + c.message + " (see korvanth --help)\n");
+        EXPECT_EQ(result.output, "");
+        EXPECT_TRUE(writtenFiles(folder).empty());
+    }
+}
+
+TEST(CommandLineSession, HelpListsEveryOption) {
+    TempFolder folder;
+    const ProgramResult result = run(folder, {"--help"}, otherClock);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output,
+              "Usage: korvanth [--seed TIME] [--quadrant N] [--output FILE | --printer]\n"
+              "                [--sectors N] [--lowest N] [--highest N] [--style S|P] [--quiet]\n"
+              "       korvanth --help | --version\n"
+              "\n"
+              "Generates a quadrant of up to nine sectors of star maps. With no option, or\n"
+              "--seed alone, it shows its title and asks its questions. Any of --quadrant,\n"
+              "--output, --printer, --sectors, --lowest, --highest or --style writes one\n"
+              "quadrant without the dialog: an answer not given takes the dialog's default, and\n"
+              "every answer is read by the dialog's rules.\n"
+              "\n"
+              "      --seed TIME     seed the random source from this time of day, HH:MM:SS or\n"
+              "                      HH:MM:SS.hh, instead of the clock\n"
+              "      --quadrant N    the quadrant's number\n"
+              "      --output FILE   write the listing to FILE; - is standard output\n"
+              "      --printer       send the listing to the printer, as the dialog's P does\n"
+              "      --sectors N     how many sectors, 1 to 9\n"
+              "      --lowest N      the lowest planetary value\n"
+              "      --highest N     the highest planetary value\n"
+              "      --style S|P     the print style: S standard (55 lines), P page feeder (50)\n"
+              "      --quiet         print nothing on standard error unless something fails\n"
+              "  -h, --help          show this help and exit\n"
+              "  -V, --version       show the version and exit\n"
+              "\n"
+              "Exit status: 0 done, 1 a failure (its message on standard error in a scripted\n"
+              "run), 2 a wrong command line, 128+n after signal n.\n");
+    EXPECT_TRUE(writtenFiles(folder).empty());
+}
+
+TEST(CommandLineSession, VersionNamesTheProgram) {
+    TempFolder folder;
+    const ProgramResult result = run(folder, {"--version"}, otherClock);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(std::regex_match(result.output, std::regex("korvanth \\d+\\.\\d+\\.\\d+\n")))
+        << result.output;
+    EXPECT_EQ(result.output.find("3.2"), std::string::npos) << "not the title's version";
+}
+
+}  // namespace
+}  // namespace korvanth
