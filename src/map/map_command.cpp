@@ -25,7 +25,7 @@ namespace {
 constexpr std::string_view usageHead =
     "Usage: korvanth-map [options] LISTING\n"
     "Draws the hex maps of a listing written by korvanth (disc file or captured printer\n"
-    "stream) and exports its data.\n"
+    "stream) and exports its data. A LISTING of - is read from standard input, with -o.\n"
     "\n";
 
 constexpr std::string_view usageTail =
@@ -119,23 +119,34 @@ void writeError(const std::string& message) {
     std::fputs(line.c_str(), stderr);
 }
 
+constexpr std::string_view standardInputName = "-";
+
+// "-" names standard input, as in most commands that read a file.
+std::string listingName(const std::string& path) {
+    return path == standardInputName ? "standard input" : path;
+}
+
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool standardInput = path == standardInputName;
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
+    auto closeListing = [&] {
+        if (!standardInput) ::close(fd);
+    };
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        error = "cannot read " + path + ": " + std::strerror(EISDIR);
+        closeListing();
+        error = "cannot read " + listingName(path) + ": " + std::strerror(EISDIR);
         return false;
     }
     if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
     const int failure = readToEnd(fd, bytes);
-    ::close(fd);
+    closeListing();
     if (failure != 0) {
-        error = "cannot read " + path + ": " + std::strerror(failure);
+        error = "cannot read " + listingName(path) + ": " + std::strerror(failure);
         return false;
     }
     return true;
@@ -287,6 +298,11 @@ OptionsParse parseMapOptions(const std::vector<std::string>& arguments) {
         result.error = "no listing named";
         return result;
     }
+    // Standard input has no name to put the folder beside.
+    if (options.listingPath == standardInputName && options.outputFolder.empty()) {
+        result.error = "a listing from standard input (-) needs --output DIR";
+        return result;
+    }
     result.ok = true;
     return result;
 }
@@ -321,8 +337,8 @@ int runMapCommand(const std::vector<std::string>& arguments, std::string_view ve
     }
     const ListingParse listing = parseListing(bytes);
     if (!listing.ok) {
-        writeError(options.listingPath + ": line " + std::to_string(listing.error.lineNumber) + ": " +
-                   listing.error.message);
+        writeError(listingName(options.listingPath) + ": line " + std::to_string(listing.error.lineNumber) +
+                   ": " + listing.error.message);
         return 1;
     }
     const std::string folder =

@@ -87,6 +87,7 @@ TEST(MapCommandLine, CommandLinesThatAreRefused) {
         {{"-o", "", "q"}, "the output folder name is empty"},
         {{"a", "b"}, "more than one listing named: a and b"},
         {{"a", "--", "b"}, "more than one listing named: a and b"},
+        {{"-"}, "a listing from standard input (-) needs --output DIR"},
     };
     for (const Refused& c : cases) {
         const OptionsParse parse = parseMapOptions(c.arguments);

@@ -290,6 +290,38 @@ TEST(MapProgram, OutputThatIsAFileIsRefused) {
     EXPECT_EQ(testing::readWholeFile(folder.file("taken")), "a file");
 }
 
+TEST(MapProgram, ReadsAScriptedRunFromStandardInput) {
+    TempFolder folder;
+    const std::string korvanth = KORVANTH_BINARY;
+    const std::string map = KORVANTH_MAP_BINARY;
+    const testing::CommandResult piped = testing::runCommand(
+        {"/bin/sh", "-c",
+         "'" + korvanth + "' --seed 12:00:00 --sectors 2 --output - | '" + map + "' --csv -o maps -"},
+        folder.path);
+    ASSERT_EQ(piped.exitStatus, 0) << piped.errors;
+    EXPECT_EQ(piped.errors, "");
+    ASSERT_EQ(testing::runCommand({korvanth, "--seed", "12:00:00", "--sectors", "2", "--output", "Quad.Dat"},
+                                  folder.path)
+                  .exitStatus,
+              0);
+    ASSERT_EQ(runMap({"--csv", "-o", "direct", "Quad.Dat"}, folder.path).exitStatus, 0);
+    const std::vector<std::string> written = folderContents(folder.path / "maps");
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"index.html", "quadrant.csv", "sector-1.svg", "sector-2.svg"}));
+    EXPECT_EQ(folderContents(folder.path / "direct"), written);
+    for (const std::string& name : written) {
+        EXPECT_TRUE(testing::readWholeFile((folder.path / "maps" / name).string()) ==
+                    testing::readWholeFile((folder.path / "direct" / name).string()))
+            << name;
+    }
+
+    const testing::CommandResult refused =
+        testing::runCommand({"/bin/sh", "-c", "echo 'not a listing' | '" + map + "' -o cut -"}, folder.path);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.errors.rfind("korvanth-map: standard input: line 1: ", 0), 0u) << refused.errors;
+    EXPECT_FALSE(fs::exists(folder.path / "cut"));
+}
+
 TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
     TempFolder folder;
     const testing::CommandResult help = runMap({"--help"}, folder.path);
