@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -163,14 +162,12 @@ TEST(ScriptedRun, TheSeedLineRepeatsTheRun) {
     // The real clock, so that the hundredths are the clock's own.
     const ProgramResult first = run(folder, {"--output", "a.dat", "--sectors", "1"}, "");
     ASSERT_EQ(first.exitStatus, 0);
-    std::smatch seed;
-    ASSERT_TRUE(std::regex_match(first.errors, seed,
-                                 std::regex("korvanth: seed (\\d\\d:\\d\\d:\\d\\d\\.\\d\\d) "
-                                            "\\(repeat with --seed (\\d\\d:\\d\\d:\\d\\d\\.\\d\\d)\\)\n")))
-        << first.errors;
-    EXPECT_EQ(seed[1], seed[2]);
+    const std::string prefix = "korvanth: seed ";
+    ASSERT_TRUE(first.errors.starts_with(prefix)) << first.errors;
+    const std::string seed = first.errors.substr(prefix.size(), 11);
+    EXPECT_EQ(first.errors, prefix + seed + " (repeat with --seed " + seed + ")\n");
     const ProgramResult again =
-        run(folder, {"--seed", seed[1], "--output", "b.dat", "--sectors", "1"}, otherClock);
+        run(folder, {"--seed", seed, "--output", "b.dat", "--sectors", "1"}, otherClock);
     EXPECT_EQ(again.exitStatus, 0);
     EXPECT_EQ(again.errors, "") << "a given seed is not printed";
     const std::string listing = testing::readWholeFile(folder.file("a.dat"));
@@ -310,13 +307,12 @@ TEST(CommandLineSession, HelpListsEveryOption) {
     EXPECT_TRUE(writtenFiles(folder).empty());
 }
 
-TEST(CommandLineSession, VersionNamesTheProgram) {
+TEST(CommandLineSession, VersionIsTheProjects) {
     TempFolder folder;
     const ProgramResult result = run(folder, {"--version"}, otherClock);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(std::regex_match(result.output, std::regex("korvanth \\d+\\.\\d+\\.\\d+\n")))
-        << result.output;
-    EXPECT_EQ(result.output.find("3.2"), std::string::npos) << "not the title's version";
+    EXPECT_EQ(result.output, "korvanth " KORVANTH_VERSION "\n");
+    EXPECT_EQ(result.errors, "");
 }
 
 }  // namespace
