@@ -35,7 +35,7 @@ TEST(MapCommandLine, CommandLinesThatAreAccepted) {
         {{"--csv", "--json", "-o", "out", "--numbering", "columns", "q"}, everything},
         {{"q", "--output=out", "--numbering=columns", "--json", "--csv"}, everything},
         {{"--numbering", "rows", "q"}, listing("q")},
-        {{"-"}, listing("-")},
+        {{"-o", "out", "-"}, with(listing("-"), [](MapOptions& o) { o.outputFolder = "out"; })},
         {{"--", "-b"}, listing("-b")},
         {{"-o", "--csv", "q"}, with(listing("q"), [](MapOptions& o) { o.outputFolder = "--csv"; })},
         {{"-oout", "q"}, with(listing("q"), [](MapOptions& o) { o.outputFolder = "out"; })},

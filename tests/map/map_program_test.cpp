@@ -329,7 +329,7 @@ TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
     EXPECT_EQ(help.output,
               "Usage: korvanth-map [options] LISTING\n"
               "Draws the hex maps of a listing written by korvanth (disc file or captured printer\n"
-              "stream) and exports its data.\n"
+              "stream) and exports its data. A LISTING of - is read from standard input, with -o.\n"
               "\n"
               "  -o, --output DIR      write into DIR (default: the listing's name without its\n"
               "                        extension, plus -map)\n"
