@@ -17,6 +17,7 @@
 #include "output/quadrant_report.h"
 #include "output/sector_listing.h"
 #include "platform/console.h"
+#include "support/scripted_devices.h"
 
 namespace {
 
@@ -43,8 +44,9 @@ void writeQuadrant(const std::string& fileName) {
     RunState run;
     run.settings = defaultSettings(fileName);
     RandomSource random{0x58E500};
-    OutputChannel channel;
-    Console console;
+    testing::ScriptedDevices devices;
+    OutputChannel channel{devices};
+    Console console{devices};
     console.outFd = -1;
     openChannel(channel, run.settings);
     runSectors(run, random, channel, console);

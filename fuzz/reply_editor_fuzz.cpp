@@ -13,6 +13,7 @@
 #include "fuzz_check.h"
 #include "platform/console.h"
 #include "platform/screen_model.h"
+#include "support/scripted_devices.h"
 
 namespace korvanth {
 namespace {
@@ -102,13 +103,13 @@ void checkShownReply(const ScreenModel& screen, const EditedReply& reply, int of
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace korvanth;
     if (size < 2) return 0;
-    Console console;
-    console.mode = ConsoleMode::Screen;
+    testing::ScriptedDevices devices;
+    Console console{devices, ConsoleMode::Screen};
     clearScreen(console);
     markBottomRow(console.screen);
     console.screen.cursorRow = data[0] % textAreaRows + 1;
     const std::string prompt(data[1] % (screenColumns + 1), '>');
-    for (const Key& key : decodeKeys(data + 2, size - 2)) console.scriptedKeys.push_back(key);
+    for (const Key& key : decodeKeys(data + 2, size - 2)) devices.keys.push_back(key);
 
     try {
         for (;;) {
@@ -123,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const FatalFailure& failure) {
         fuzzCheck(failure.error == FatalError::InputPastEndOfFile, "the end of the keys is the only failure");
-        fuzzCheck(console.scriptedKeys.empty(), "the editor reads every key before the end");
+        fuzzCheck(devices.keys.empty(), "the editor reads every key before the end");
         checkScreen(console.screen);
     }
     return 0;

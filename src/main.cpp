@@ -15,18 +15,33 @@
 #include "control/scripted_run.h"
 #include "failure/fatal_report.h"
 #include "platform/clock.h"
+#include "platform/devices.h"
+#include "platform/printer_device.h"
 #include "platform/signals.h"
 #include "platform/standard_descriptors.h"
 #include "platform/terminal.h"
 
 namespace {
 
+using namespace korvanth;
+
 constexpr int neededColumns = 80;
 constexpr int neededRows = 24;
 
 // The terminal is given back on every way out of main.
 struct TerminalGuard {
-    ~TerminalGuard() { korvanth::stopTerminal(); }
+    ~TerminalGuard() { stopTerminal(); }
+};
+
+// The machine the program runs on: its terminal, its clock's pauses, and the printer
+// its environment and devices point to.
+struct MachineDevices final : Devices {
+    Key readKey() override { return readTerminalKey(); }
+    void beep() override { terminalBeep(); }
+    void draw(const ScreenModel& screen) override { drawScreen(screen); }
+    void discardWaitingKeys() override { discardTerminalInput(); }
+    bool pause(int milliseconds) override { return sleepFor(milliseconds); }
+    PrinterPlace printerPlace() override { return findPrinter(); }
 };
 
 // --help and --version: a text on standard output, and a failure to write it said so.
@@ -34,7 +49,7 @@ int printAndExit(const std::string& text) {
     std::fputs(text.c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::perror("korvanth: standard output");
-        return korvanth::failureExitStatus;
+        return failureExitStatus;
     }
     return 0;
 }
@@ -43,13 +58,13 @@ int printAndExit(const std::string& text) {
 
 int main(int argc, char** argv) {
     // Nothing can be shown or reported without the standard descriptors.
-    if (!korvanth::fillClosedStandardDescriptors()) return 1;
-    const korvanth::CommandLineParse parsed = korvanth::parseCommandLine({argv + 1, argv + argc});
+    if (!fillClosedStandardDescriptors()) return 1;
+    const CommandLineParse parsed = parseCommandLine({argv + 1, argv + argc});
     if (!parsed.ok) {
         std::fprintf(stderr, "korvanth: %s (see korvanth --help)\n", parsed.error.c_str());
-        return korvanth::refusedExitStatus;
+        return refusedExitStatus;
     }
-    if (parsed.line.help) return printAndExit(korvanth::usageText());
+    if (parsed.line.help) return printAndExit(usageText());
     if (parsed.line.version) return printAndExit("korvanth " KORVANTH_VERSION "\n");
 
     // A vanished printer pipe or a file-size limit is a failure the program reports,
@@ -57,13 +72,14 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
     // Before the terminal starts, so that the terminal library keeps its hands off them.
-    korvanth::installSignalHandlers();
+    installSignalHandlers();
 
-    std::unique_ptr<korvanth::Program> program(new (std::nothrow) korvanth::Program);
+    MachineDevices devices;
+    std::unique_ptr<Program> program(new (std::nothrow) Program{devices});
     if (!program && parsed.line.scripted) {
         std::fprintf(stderr, "korvanth: %s\n",
-                     std::string(korvanth::fatalErrorMessage(korvanth::FatalError::OutOfMemory)).c_str());
-        return korvanth::failureExitStatus;
+                     std::string(fatalErrorMessage(FatalError::OutOfMemory)).c_str());
+        return failureExitStatus;
     }
     if (!program) {
         constexpr char report[] = "\r\nOut of memory\r\n";
@@ -71,12 +87,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const korvanth::CommandLine& line = parsed.line;
-    if (line.scripted) return korvanth::runScripted(*program, line, korvanth::readTimeOfDay());
+    const CommandLine& line = parsed.line;
+    if (line.scripted) return runScripted(*program, line, readTimeOfDay());
 
-    korvanth::Console& console = program->console;
-    if (korvanth::standardStreamsAreTerminals()) {
-        korvanth::TerminalSize size = korvanth::terminalSize();
+    Console& console = program->console;
+    if (standardStreamsAreTerminals()) {
+        TerminalSize size = terminalSize();
         if (size.columns < neededColumns || size.rows < neededRows) {
             std::fprintf(stderr,
                          "korvanth: the terminal must be at least %d columns by %d rows; "
@@ -85,11 +101,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string reason;
-        if (korvanth::startTerminal(reason)) {
-            console.mode = korvanth::ConsoleMode::Screen;
-            console.onTerminal = true;
-        }
+        if (startTerminal(reason)) console.mode = ConsoleMode::Screen;
     }
     TerminalGuard guard;
-    return korvanth::runProgram(*program, line.seed.value_or(korvanth::readTimeOfDay()));
+    return runProgram(*program, line.seed.value_or(readTimeOfDay()));
 }

@@ -1,7 +1,5 @@
 #include "control/program_driver.h"
 
-#include <time.h>
-
 #include <array>
 #include <string_view>
 
@@ -45,17 +43,15 @@ constexpr std::string_view anotherRunPrompt = "       Do you want to create anot
 constexpr int black = 0;
 constexpr int lightGrey = 7;
 constexpr float titlePauseSteps = 50000;
+constexpr int titlePauseMilliseconds = 2000;
 
 // On a screen the title stays about two seconds, whatever is typed. On plain streams
 // nobody sees it, and the run goes straight on.
-void titlePause(const Console& console) {
-    if (console.mode == ConsoleMode::Stream) return;
+void titlePause(Program& program) {
+    if (program.console.mode == ConsoleMode::Stream) return;
     volatile float step = 1;
     while (step <= titlePauseSteps) step = step + 1;
-    if (console.mode == ConsoleMode::Screen && console.onTerminal) {
-        timespec pause{2, 0};
-        while (nanosleep(&pause, &pause) != 0) endIfSignalled();
-    }
+    if (program.devices.pause(titlePauseMilliseconds)) endIfSignalled();
 }
 
 }  // namespace
@@ -68,8 +64,7 @@ void startUp(Program& program, TimeOfDay seedTime) {
 
 void showTitleScreen(Program& program) {
     for (std::string_view line : titleLines) writeConsoleLine(program.console, line);
-    titlePause(program.console);
-    setTextMode(program.console);
+    titlePause(program);
     setColours(program.console, black, lightGrey, lightGrey);
 }
 

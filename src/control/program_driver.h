@@ -10,10 +10,11 @@ namespace korvanth {
 
 /// The whole state of the program.
 struct Program {
-    Console console;
-    RandomSource random;
-    OutputChannel channel;
-    RunState run;
+    Devices& devices;
+    Console console{devices};
+    RandomSource random{};
+    OutputChannel channel{devices};
+    RunState run{};
 };
 
 /// Runs the program to its end, its random source seeded from the time of day given;

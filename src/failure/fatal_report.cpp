@@ -1,6 +1,5 @@
 #include "failure/fatal_report.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -22,16 +21,13 @@ void closeEverything(OutputChannel& channel) {
 }
 
 // Keys typed before the prompt appeared must not answer it.
-void shortPause() {
-    timespec pause{0, 300'000'000};
-    nanosleep(&pause, nullptr);
-}
+constexpr int pauseBeforeTheKeyMilliseconds = 300;
 
 void awaitKeystroke(Console& console) {
     consoleWrite(console, "\r\n");
     consoleWrite(console, keyPrompt);
     refreshConsole(console);
-    shortPause();
+    console.devices.pause(pauseBeforeTheKeyMilliseconds);
     discardWaitingKeys(console);
     readKey(console);
     consoleWrite(console, "\r\n");

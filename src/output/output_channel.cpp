@@ -120,8 +120,8 @@ CodeLocation printerLocation(const PrinterDevice& device, CodeLocation deviceLoc
     return device.spooler > 0 ? CodeLocation::PrinterSpooler : deviceLocation;
 }
 
-void openPrinterForFirstCharacter(PrinterDevice& device) {
-    PrinterPlace place = findPrinter();
+void openPrinterForFirstCharacter(PrinterDevice& device, Devices& devices) {
+    PrinterPlace place = devices.printerPlace();
     if (place.kind == PrinterPlace::Kind::None) {
         throw FatalFailure{FatalError::DeviceUnavailable, CodeLocation::PrinterOpen};
     }
@@ -132,9 +132,9 @@ void openPrinterForFirstCharacter(PrinterDevice& device) {
     }
 }
 
-void writeToPrinter(PrinterDevice& device, std::string_view bytes) {
+void writeToPrinter(PrinterDevice& device, Devices& devices, std::string_view bytes) {
     if (device.fd < 0) {
-        openPrinterForFirstCharacter(device);
+        openPrinterForFirstCharacter(device, devices);
     }
     if (int error = writePrinter(device, bytes); error != 0) {
         closePrinter(device);
@@ -178,7 +178,7 @@ void writeText(OutputChannel& channel, std::string_view bytes) {
         return;
     }
     if (channel.destination == Destination::Printer) {
-        writeToPrinter(channel.printer, bytes);
+        writeToPrinter(channel.printer, channel.devices, bytes);
     } else {
         writeDisc(channel.disc, bytes);
     }

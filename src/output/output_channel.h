@@ -7,6 +7,7 @@
 
 #include "common/run_state.h"
 #include "output/print_formatter.h"
+#include "platform/devices.h"
 #include "platform/printer_device.h"
 
 namespace korvanth {
@@ -17,12 +18,14 @@ struct DiscFileChannel {
     std::string heldBack;       // text not yet written out
 };
 
+// `OutputChannel{devices}`: every other field starts from its default.
 struct OutputChannel {
+    Devices& devices;  // where the printer is
     Destination destination = Destination::DiscFile;
     PrintState discPrint{discFileRules};
     PrintState printerPrint{printerRules};  // kept from run to run, as the paper is
-    DiscFileChannel disc;
-    PrinterDevice printer;
+    DiscFileChannel disc{};
+    PrinterDevice printer{};
 };
 
 /// Disc: checks the name, opens or creates the file without emptying it yet.

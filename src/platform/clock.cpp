@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "platform/signals.h"
+
 namespace korvanth {
 
 TimeOfDay readTimeOfDay() {
@@ -16,6 +18,14 @@ TimeOfDay readTimeOfDay() {
     time.seconds = local.tm_sec > 59 ? 59 : local.tm_sec;
     time.hundredths = static_cast<int>(now.tv_nsec / 10000000);
     return time;
+}
+
+bool sleepFor(int milliseconds) {
+    timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0) {
+        if (pendingSignal() != 0) return true;
+    }
+    return false;
 }
 
 }  // namespace korvanth

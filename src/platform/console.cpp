@@ -8,7 +8,6 @@
 
 #include "platform/descriptor_io.h"
 #include "platform/signals.h"
-#include "platform/terminal.h"
 
 namespace korvanth {
 
@@ -113,8 +112,6 @@ void consoleWrite(Console& console, std::string_view bytes) {
     advanceStreamColumn(console, bytes);
 }
 
-void setTextMode(Console& console) { refreshConsole(console); }
-
 void setColours(Console& console, int foreground, int background, int border) {
     console.screen.foreground = foreground;
     console.screen.background = background;
@@ -129,31 +126,11 @@ void clearScreen(Console& console) {
     }
 }
 
-Key readKey(Console& console) {
-    if (console.onTerminal) {
-        return readTerminalKey();
-    }
-    if (console.scriptedKeys.empty()) {
-        return Key{KeyKind::EndOfInput};
-    }
-    const Key key = console.scriptedKeys.front();
-    console.scriptedKeys.pop_front();
-    return key;
-}
+Key readKey(Console& console) { return console.devices.readKey(); }
 
-void beep(Console& console) {
-    ++console.beepCount;
-    if (console.onTerminal) {
-        terminalBeep();
-    }
-}
+void beep(Console& console) { console.devices.beep(); }
 
-// Scripted keys stand for what the user types from now on, so they are kept.
-void discardWaitingKeys(Console& console) {
-    if (console.onTerminal) {
-        discardTerminalInput();
-    }
-}
+void discardWaitingKeys(Console& console) { console.devices.discardWaitingKeys(); }
 
 std::optional<std::string> readReplyLine(Console& console) {
     LineSoFar line;
@@ -179,9 +156,7 @@ std::optional<std::string> readReplyLine(Console& console) {
 }
 
 void refreshConsole(Console& console) {
-    if (console.mode == ConsoleMode::Screen && console.onTerminal) {
-        drawScreen(console.screen);
-    }
+    if (console.mode == ConsoleMode::Screen) console.devices.draw(console.screen);
 }
 
 }  // namespace korvanth

@@ -1,31 +1,32 @@
 // The console the program talks through: an 80 by 25 screen drawn on the terminal
 // (screen mode), or plain standard input and output when either is redirected
-// (stream mode). Tests stand in for the keyboard with scripted keys.
+// (stream mode). In screen mode the keys come from, and the screen is shown on, the
+// devices the console was given.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/devices.h"
 #include "platform/keys.h"
 #include "platform/screen_model.h"
 
 namespace korvanth {
 
-enum class ConsoleMode { Screen, Stream };
+enum class ConsoleMode { Stream, Screen };
 
+// Every field but the devices has a default, so that `Console{devices}` is a whole
+// stream console.
 struct Console {
+    Devices& devices;
     ConsoleMode mode = ConsoleMode::Stream;
-    ScreenModel screen;
-    bool onTerminal = false;  // screen mode drawn on the real terminal
-    int streamColumn = 1;     // stream mode: characters since the last line end
+    ScreenModel screen{};
+    int streamColumn = 1;  // stream mode: characters since the last line end
     int inFd = 0;
     int outFd = 1;
-    std::string streamInput;  // stream mode: read but not yet taken, at most one read
+    std::string streamInput{};  // stream mode: read but not yet taken, at most one read
     bool streamEnded = false;
-    std::deque<Key> scriptedKeys;  // screen mode without a terminal: the test's keys
-    int beepCount = 0;
 };
 
 /// The column at which the next character lands (1 to 81).
@@ -34,11 +35,10 @@ int consoleColumn(const Console& console);
 /// Printable characters and CR LF line ends, as the print rules produce them.
 void consoleWrite(Console& console, std::string_view bytes);
 
-void setTextMode(Console& console);
 void setColours(Console& console, int foreground, int background, int border);
 void clearScreen(Console& console);
 
-/// Screen mode: the next key (scripted, or from the terminal).
+/// Screen mode: the next key.
 Key readKey(Console& console);
 void beep(Console& console);
 void discardWaitingKeys(Console& console);
@@ -47,7 +47,7 @@ void discardWaitingKeys(Console& console);
 /// characters kept; nothing when input ended before the line was complete.
 std::optional<std::string> readReplyLine(Console& console);
 
-/// Shows what changed (screen mode on a terminal); nothing otherwise.
+/// Shows what changed in screen mode; nothing in stream mode.
 void refreshConsole(Console& console);
 
 }  // namespace korvanth

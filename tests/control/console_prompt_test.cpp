@@ -8,23 +8,17 @@
 #include <vector>
 
 #include "common/fatal_error.h"
+#include "support/scripted_devices.h"
 #include "support/stream_console.h"
 
 namespace korvanth {
 namespace {
 
+using testing::ScriptedDevices;
 using testing::StreamConsole;
 
-void type(Console& console, std::string_view text, KeyKind last = KeyKind::Enter) {
-    for (char c : text) {
-        console.scriptedKeys.push_back(Key{KeyKind::Character, c});
-    }
-    console.scriptedKeys.push_back(Key{last});
-}
-
-Console clearedScreen() {
-    Console console;
-    console.mode = ConsoleMode::Screen;
+Console clearedScreen(ScriptedDevices& devices) {
+    Console console{devices, ConsoleMode::Screen};
     clearScreen(console);
     return console;
 }
@@ -54,9 +48,10 @@ class ScreenRedo : public ::testing::TestWithParam<RedoCase> {};
 
 TEST_P(ScreenRedo, ShowsTheLayoutAndAsksAgain) {
     const RedoCase& c = GetParam();
-    Console console = clearedScreen();
-    type(console, c.firstReply);
-    type(console, "7");
+    ScriptedDevices devices;
+    Console console = clearedScreen(devices);
+    devices.type(c.firstReply);
+    devices.type("7");
     EXPECT_EQ(askNumber(console, "Sectors? "), 7);
     EXPECT_EQ(rows(console, static_cast<int>(c.screen.size()) + 1), [&] {
         std::vector<std::string> expected = c.screen;
@@ -78,43 +73,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RedoCase>& info) { return std::string(info.param.name); });
 
 TEST(ScreenPrompt, EmptyReplyReadsZeroAndTheReplyStartsAfterThePromptsBlanks) {
-    Console console = clearedScreen();
-    type(console, "");
-    type(console, "x");
+    ScriptedDevices devices;
+    Console console = clearedScreen(devices);
+    devices.type("");
+    devices.type("x");
     EXPECT_EQ(askNumber(console, " Quadrant   "), 0);
     EXPECT_EQ(askText(console, "Name? "), "x");
     EXPECT_EQ(rows(console, 3), (std::vector<std::string>{" Quadrant", "Name? x", ""}));
 }
 
 TEST(ScreenPrompt, TextRedoneAfterACommaThenQuoted) {
-    Console console = clearedScreen();
-    type(console, "a,b");
-    type(console, "  \"a,b\"");
+    ScriptedDevices devices;
+    Console console = clearedScreen(devices);
+    devices.type("a,b");
+    devices.type("  \"a,b\"");
     EXPECT_EQ(askText(console, "File? "), "a,b");
     EXPECT_EQ(rows(console, 4),
               (std::vector<std::string>{"File? a,b", "", "Redo from start", "File?   \"a,b\""}));
 }
 
 TEST(ScreenPrompt, EveryAttemptStartsAFreshReplyWithInsertOff) {
-    Console console = clearedScreen();
-    console.scriptedKeys = {
-        Key{KeyKind::Insert}, Key{KeyKind::Character, 'x'}, Key{KeyKind::Enter}, Key{KeyKind::Character, '4'},
-        Key{KeyKind::Home},   Key{KeyKind::Character, '3'}, Key{KeyKind::Enter}};
+    ScriptedDevices devices;
+    Console console = clearedScreen(devices);
+    devices.keys = {Key{KeyKind::Insert},         Key{KeyKind::Character, 'x'}, Key{KeyKind::Enter},
+                    Key{KeyKind::Character, '4'}, Key{KeyKind::Home},           Key{KeyKind::Character, '3'},
+                    Key{KeyKind::Enter}};
     EXPECT_EQ(askNumber(console, "? "), 3);
 }
 
 TEST(ScreenPrompt, PromptFollowsThePrintRulesAtTheCursor) {
-    Console console = clearedScreen();
+    ScriptedDevices devices;
+    Console console = clearedScreen(devices);
     consoleWrite(console, std::string(75, '-'));
-    type(console, "1");
+    devices.type("1");
     EXPECT_EQ(askNumber(console, "Quadrant? "), 1);
     EXPECT_EQ(row(console, 2), "Quadrant? 1");
 }
 
 TEST(ScreenPrompt, CtrlCStopsWithTheCursorAfterTheReply) {
-    Console console = clearedScreen();
-    console.scriptedKeys = {Key{KeyKind::Character, '1'}, Key{KeyKind::Character, '2'}, Key{KeyKind::Home},
-                            Key{KeyKind::CtrlC}};
+    ScriptedDevices devices;
+    Console console = clearedScreen(devices);
+    devices.keys = {Key{KeyKind::Character, '1'}, Key{KeyKind::Character, '2'}, Key{KeyKind::Home},
+                    Key{KeyKind::CtrlC}};
     try {
         askNumber(console, "? ");
         FAIL() << "no break";
@@ -127,8 +127,9 @@ TEST(ScreenPrompt, CtrlCStopsWithTheCursorAfterTheReply) {
 }
 
 TEST(ScreenPrompt, KeyboardGoneStopsInsteadOfAskingAgain) {
-    Console console = clearedScreen();
-    type(console, "a,b");
+    ScriptedDevices devices;
+    Console console = clearedScreen(devices);
+    devices.type("a,b");
     try {
         askText(console, "? ");
         FAIL() << "no failure";

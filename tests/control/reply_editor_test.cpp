@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/fatal_error.h"
+#include "support/scripted_devices.h"
 
 namespace korvanth {
 namespace {
@@ -19,21 +20,22 @@ struct Step {
     Step(KeyKind key) : kind(key) {}
 };
 
-void script(Console& console, const std::vector<Step>& steps) {
+using testing::ScriptedDevices;
+
+void script(ScriptedDevices& devices, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         if (step.kind != KeyKind::Character) {
-            console.scriptedKeys.push_back(Key{step.kind});
+            devices.keys.push_back(Key{step.kind});
             continue;
         }
         for (char c : step.text) {
-            console.scriptedKeys.push_back(Key{KeyKind::Character, c});
+            devices.keys.push_back(Key{KeyKind::Character, c});
         }
     }
 }
 
-Console screenAfterPrompt(std::string_view prompt, int row = 1) {
-    Console console;
-    console.mode = ConsoleMode::Screen;
+Console screenAfterPrompt(ScriptedDevices& devices, std::string_view prompt, int row = 1) {
+    Console console{devices, ConsoleMode::Screen};
     clearScreen(console);
     console.screen.cursorRow = row;
     consoleWrite(console, prompt);
@@ -81,13 +83,14 @@ class ReplyEditing : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(ReplyEditing, GivesTheReplyAndShowsItAfterThePrompt) {
     const EditCase& c = GetParam();
-    Console console = screenAfterPrompt("Name? ");
-    script(console, c.keys);
-    script(console, {Enter});
+    ScriptedDevices devices;
+    Console console = screenAfterPrompt(devices, "Name? ");
+    script(devices, c.keys);
+    script(devices, {Enter});
     const EditedReply reply = editReply(console);
     EXPECT_EQ(reply.end, ReplyEnd::Entered);
     EXPECT_EQ(reply.text, c.reply);
-    EXPECT_EQ(console.beepCount, c.beeps);
+    EXPECT_EQ(devices.beeps, c.beeps);
     expectRows(console, 1, "Name? " + c.reply);
     for (int below = 1 + static_cast<int>(6 + c.reply.size() + 79) / 80; below <= 5; ++below) {
         EXPECT_EQ(screenRowText(console.screen, below), std::string(80, ' ')) << "row " << below;
@@ -150,31 +153,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST(ReplyEditing, OnlyPrintableCharactersEnter) {
-    Console console = screenAfterPrompt("? ");
-    console.scriptedKeys = {Key{KeyKind::Character, 'a'}, Key{KeyKind::Character, '\a'},
-                            Key{KeyKind::Character, '\x7f'}, Key{KeyKind::Enter}};
+    ScriptedDevices devices;
+    Console console = screenAfterPrompt(devices, "? ");
+    devices.keys = {Key{KeyKind::Character, 'a'}, Key{KeyKind::Character, '\a'},
+                    Key{KeyKind::Character, '\x7f'}, Key{KeyKind::Enter}};
     EXPECT_EQ(editReply(console).text, "a");
-    EXPECT_EQ(console.beepCount, 2);
+    EXPECT_EQ(devices.beeps, 2);
 }
 
 TEST(ReplyDisplay, CursorFollowsTheEditingPosition) {
-    Console console = screenAfterPrompt("? ");
-    script(console, {"abcd", Left, Left});
+    ScriptedDevices devices;
+    Console console = screenAfterPrompt(devices, "? ");
+    script(devices, {"abcd", Left, Left});
     EXPECT_THROW(editReply(console), FatalFailure);
     EXPECT_EQ(console.screen.cursorRow, 1);
     EXPECT_EQ(console.screen.cursorColumn, 5);
 }
 
 TEST(ReplyDisplay, ErasedCharactersAreBlankedOnTheScreen) {
-    Console console = screenAfterPrompt("? ");
-    script(console, {"abcdef", Home, Right, Del, Backspace, CtrlLeft, End, Backspace});
+    ScriptedDevices devices;
+    Console console = screenAfterPrompt(devices, "? ");
+    script(devices, {"abcdef", Home, Right, Del, Backspace, CtrlLeft, End, Backspace});
     EXPECT_THROW(editReply(console), FatalFailure);
     expectRows(console, 1, "? cde");
 }
 
 TEST(ReplyDisplay, PromptFillingTheRowPutsTheReplyOnTheNext) {
-    Console console = screenAfterPrompt(std::string(80, 'p'));
-    script(console, {"ab", Enter});
+    ScriptedDevices devices;
+    Console console = screenAfterPrompt(devices, std::string(80, 'p'));
+    script(devices, {"ab", Enter});
     EXPECT_EQ(editReply(console).text, "ab");
     expectRows(console, 1, std::string(80, 'p') + "ab");
     EXPECT_EQ(console.screen.cursorRow, 3);
@@ -182,19 +189,21 @@ TEST(ReplyDisplay, PromptFillingTheRowPutsTheReplyOnTheNext) {
 }
 
 TEST(ReplyDisplay, EmptyReplyAfterAFullRowLeavesNoEmptyRow) {
-    Console console = screenAfterPrompt(std::string(80, 'p'));
-    script(console, {Enter});
+    ScriptedDevices devices;
+    Console console = screenAfterPrompt(devices, std::string(80, 'p'));
+    script(devices, {Enter});
     EXPECT_EQ(editReply(console).text, "");
     EXPECT_EQ(console.screen.cursorRow, 2);
     EXPECT_EQ(console.screen.cursorColumn, 1);
 }
 
 TEST(ReplyDisplay, ReplyGrowingPastRow24ScrollsAndStaysWhole) {
-    Console console = screenAfterPrompt("? ", 24);
+    ScriptedDevices devices;
+    Console console = screenAfterPrompt(devices, "? ", 24);
     cellAt(console.screen, 23, 1).character = 'Q';
     cellAt(console.screen, 25, 1).character = 'Z';
     const std::string reply = std::string(100, 'r') + std::string(60, 's');
-    script(console, {reply, Home, "X", End, Left});
+    script(devices, {reply, Home, "X", End, Left});
     EXPECT_THROW(editReply(console), FatalFailure);
     const std::string shown = "X" + reply.substr(1);
     expectRows(console, 22, "? " + shown);
@@ -207,8 +216,9 @@ TEST(ReplyDisplay, ReplyGrowingPastRow24ScrollsAndStaysWhole) {
 }
 
 TEST(ReplyDisplay, EnterOnRow24ScrollsOnceMore) {
-    Console console = screenAfterPrompt("? ", 24);
-    script(console, {std::string(100, 'r'), Enter});
+    ScriptedDevices devices;
+    Console console = screenAfterPrompt(devices, "? ", 24);
+    script(devices, {std::string(100, 'r'), Enter});
     EXPECT_EQ(editReply(console).text, std::string(100, 'r'));
     expectRows(console, 22, "? " + std::string(100, 'r'));
     expectRows(console, 24, "");
@@ -231,9 +241,10 @@ class ReplyBreak : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(ReplyBreak, LeavesTheCursorRightAfterTheReply) {
     const BreakCase& c = GetParam();
-    Console console = screenAfterPrompt(c.prompt);
-    script(console, c.keys);
-    script(console, {KeyKind::CtrlC});
+    ScriptedDevices devices;
+    Console console = screenAfterPrompt(devices, c.prompt);
+    script(devices, c.keys);
+    script(devices, {KeyKind::CtrlC});
     const EditedReply reply = editReply(console);
     EXPECT_EQ(reply.end, ReplyEnd::Break);
     EXPECT_EQ(reply.text, c.reply);
@@ -252,8 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 TEST(ReplyEnd, KeyboardGoneIsInputPastTheEnd) {
-    Console console = screenAfterPrompt("? ");
-    script(console, {"ab"});
+    ScriptedDevices devices;
+    Console console = screenAfterPrompt(devices, "? ");
+    script(devices, {"ab"});
     try {
         editReply(console);
         FAIL() << "no failure";

@@ -80,7 +80,7 @@ TEST(SettingsDialog, RepliesBecomeTheSettings) {
         }
         StreamConsole stream(input);
         RunSettings settings;
-        OutputChannel channel;
+        OutputChannel channel{stream.devices};
         askSettings(stream.console, settings, channel);
         closeChannel(channel);
         EXPECT_EQ(settings.quadrantNumber, expected.quadrantNumber);
@@ -99,7 +99,7 @@ TEST(SettingsDialog, RepliesBecomeTheSettings) {
 TEST(SettingsDialog, PrinterGroupTranscript) {
     StreamConsole stream("\np\n\n\n\n");
     RunSettings settings;
-    OutputChannel channel;
+    OutputChannel channel{stream.devices};
     askSettings(stream.console, settings, channel);
     EXPECT_EQ(stream.written(),
               "\r\n\r\n"

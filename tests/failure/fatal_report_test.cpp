@@ -7,18 +7,21 @@
 
 #include <string>
 
+#include "support/scripted_devices.h"
 #include "support/temp_folder.h"
 
 namespace korvanth {
 namespace {
 
 using testing::readWholeFile;
+using testing::ScriptedDevices;
 using testing::TempFolder;
 
 struct ReportFixture {
     TempFolder folder;
-    Console console;
-    OutputChannel channel;
+    ScriptedDevices devices;
+    Console console{devices};
+    OutputChannel channel{devices};
     std::string screenFile = folder.file("screen");
 
     ReportFixture() { console.outFd = ::open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); }
@@ -67,11 +70,13 @@ TEST(FatalReport, HeldBackTextReachesTheFileBeforeItCloses) {
 TEST(FatalReport, ScreenReportWaitsForOneKey) {
     ReportFixture fixture;
     fixture.console.mode = ConsoleMode::Screen;
-    fixture.console.scriptedKeys = {Key{KeyKind::Character, 'x'}, Key{KeyKind::Character, 'y'}};
+    fixture.devices.keys = {Key{KeyKind::Character, 'x'}, Key{KeyKind::Character, 'y'}};
     EXPECT_EQ(reportFatalError(fixture.console, fixture.channel,
                                {FatalError::PathNotFound, CodeLocation::DiscCreate}),
               1);
-    EXPECT_EQ(fixture.console.scriptedKeys.size(), 1u) << "exactly one key is taken";
+    EXPECT_EQ(fixture.devices.keys.size(), 1u) << "exactly one key is taken";
+    EXPECT_EQ(fixture.devices.pausedMilliseconds, 300) << "keys typed before the prompt are dropped";
+    EXPECT_EQ(fixture.devices.discards, 1);
     EXPECT_EQ(screenRowText(fixture.console.screen, 1).substr(0, 1), " ");
     EXPECT_EQ(
         screenRowText(fixture.console.screen, 2).rfind("Path not found in module VARLO    at address ", 0),

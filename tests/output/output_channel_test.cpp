@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -17,12 +16,15 @@
 #include <vector>
 
 #include "common/fatal_error.h"
+#include "support/known_bytes.h"
+#include "support/scripted_devices.h"
 #include "support/temp_folder.h"
 
 namespace korvanth {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::knownBytes;
 using testing::readWholeFile;
 using testing::TempFolder;
 using testing::writeWholeFile;
@@ -41,17 +43,6 @@ RunSettings printerRun() {
     return settings;
 }
 
-// Bytes that differ from their neighbours, so a lost, doubled or shifted block shows.
-std::string knownBytes(std::size_t count) {
-    std::string bytes(count, '\0');
-    std::uint32_t state = 12345;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
-
 std::optional<FatalFailure> failureOf(auto&& action) {
     try {
         action();
@@ -67,6 +58,9 @@ void expectFailure(const std::optional<FatalFailure>& failure, FatalError error,
     EXPECT_EQ(failure->location, location) << codeLocationText(failure->location);
 }
 
+// A disc file never asks where the printer is.
+testing::ScriptedDevices noPrinter;
+
 bool isOpenDescriptor(int fd) { return fd >= 0 && ::fcntl(fd, F_GETFD) != -1; }
 
 TEST(DiscChannel, ReplacesALongerExistingFileOnlyOnceTextArrives) {
@@ -77,7 +71,7 @@ TEST(DiscChannel, ReplacesALongerExistingFileOnlyOnceTextArrives) {
         TempFolder folder;
         std::string name = folder.file("quad.dat");
         writeWholeFile(name, std::string(100000, 'x'));
-        OutputChannel channel;
+        OutputChannel channel{noPrinter};
         openChannel(channel, discRun(name));
         EXPECT_EQ(readWholeFile(name).size(), 100000u) << "emptied at the open";
         writeText(channel, c.written);
@@ -91,7 +85,7 @@ TEST(DiscChannel, OpenAndCloseWithNothingWrittenEmptiesTheFile) {
     TempFolder folder;
     std::string name = folder.file("quad.dat");
     writeWholeFile(name, "an older listing\r\n");
-    OutputChannel channel;
+    OutputChannel channel{noPrinter};
     openChannel(channel, discRun(name));
     closeChannel(channel);
     EXPECT_TRUE(fs::exists(name));
@@ -102,7 +96,7 @@ TEST(DiscChannel, ManyPiecesOfEverySizeLandInOrder) {
     TempFolder folder;
     std::string name = folder.file("quad.dat");
     std::string bytes = knownBytes(300000);
-    OutputChannel channel;
+    OutputChannel channel{noPrinter};
     openChannel(channel, discRun(name));
     std::size_t at = 0;
     for (std::size_t size : {1u, 77u, 65535u, 2u, 65536u, 100000u, 9u}) {
@@ -117,10 +111,10 @@ TEST(DiscChannel, ManyPiecesOfEverySizeLandInOrder) {
 TEST(DiscChannel, ClosingTwiceOrUnopenedIsHarmless) {
     TempFolder folder;
     std::string name = folder.file("quad.dat");
-    OutputChannel unopened;
+    OutputChannel unopened{noPrinter};
     EXPECT_NO_THROW(closeChannel(unopened));
 
-    OutputChannel channel;
+    OutputChannel channel{noPrinter};
     openChannel(channel, discRun(name));
     writeText(channel, "line");
     endLine(channel);
@@ -133,7 +127,7 @@ TEST(DiscChannel, ClosingTwiceOrUnopenedIsHarmless) {
 
 TEST(DiscChannel, OpenStartsTheDiscColumnAgainAndKeepsThePrinters) {
     TempFolder folder;
-    OutputChannel channel;
+    OutputChannel channel{noPrinter};
     channel.discPrint.printColumn = 40;
     channel.printerPrint.printColumn = 12;
     openChannel(channel, discRun(folder.file("quad.dat")));
@@ -159,7 +153,7 @@ class DiscNameWrites : public ::testing::TestWithParam<std::pair<std::string, st
 
 TEST_P(DiscNameWrites, WritesTheFileTheNameStandsFor) {
     auto [typed, written] = GetParam();
-    OutputChannel channel;
+    OutputChannel channel{noPrinter};
     openChannel(channel, discRun(typed));
     writeText(channel, "HEX");
     closeChannel(channel);
@@ -199,7 +193,7 @@ TEST(DiscChannel, OpenFailuresAreReportedAndLeaveNothingOpen) {
              Case{folder.file(std::string(129, 'q')), FatalError::BadFileName, CodeLocation::DiscNameCheck},
          }) {
         SCOPED_TRACE(c.name);
-        OutputChannel channel;
+        OutputChannel channel{noPrinter};
         expectFailure(failureOf([&] { openChannel(channel, discRun(c.name)); }), c.error, c.location);
         EXPECT_EQ(channel.disc.fd, -1);
         EXPECT_NO_THROW(closeChannel(channel));
@@ -217,7 +211,7 @@ TEST(DiscChannel, AFullDiscIsDiskFullAtTheWriteOutThatFails) {
     };
     for (const Case& c : {Case{10, false}, Case{70000, true}}) {
         SCOPED_TRACE(c.bytes);
-        OutputChannel channel;
+        OutputChannel channel{noPrinter};
         openChannel(channel, discRun("/dev/full"));
         int fd = channel.disc.fd;
         std::optional<FatalFailure> failure =
@@ -236,7 +230,7 @@ TEST(DiscChannel, AFullDiscIsDiskFullAtTheWriteOutThatFails) {
 enum ChildResult { Passed = 0, NoFailure = 10, WrongFailure = 11, LeftOpen = 12, NotOpened = 13 };
 
 int writeAgainstSizeLimit(const std::string& name, const std::string& bytes) {
-    OutputChannel channel;
+    OutputChannel channel{noPrinter};
     if (failureOf([&] { openChannel(channel, discRun(name)); })) {
         return NotOpened;
     }
@@ -276,55 +270,34 @@ TEST(DiscChannel, AFileSizeLimitKeepsExactlyTheBytesItAllowed) {
     EXPECT_EQ(readWholeFile(name), bytes.substr(0, limit));
 }
 
-// The printer is chosen from the environment; each test sets its own and puts it back.
+// The printer is the one the test names; it works from a folder of its own, so that a
+// disc file written by mistake would show.
 class PrinterChannel : public ::testing::Test {
   protected:
     TempFolder folder;
-    std::optional<std::string> savedPrinter;
-    std::optional<std::string> savedPath;
+    testing::ScriptedDevices devices;
     fs::path savedFolder = fs::current_path();
 
-    static std::optional<std::string> variable(const char* name) {
-        const char* value = std::getenv(name);
-        return value == nullptr ? std::nullopt : std::optional<std::string>(value);
-    }
-    static void restore(const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
     void SetUp() override {
-        savedPrinter = variable("KORVANTH_PRINTER");
-        savedPath = variable("PATH");
         ::signal(SIGPIPE, SIG_IGN);
         fs::current_path(folder.path);
     }
-    void TearDown() override {
-        fs::current_path(savedFolder);
-        restore("KORVANTH_PRINTER", savedPrinter);
-        restore("PATH", savedPath);
-    }
+    void TearDown() override { fs::current_path(savedFolder); }
     void fakeSpooler(const std::string& script) {
         fs::create_directories(folder.path / "bin");
         std::string lp = (folder.path / "bin" / "lp").string();
         writeWholeFile(lp, "#!/bin/sh\n" + script + "\n");
         fs::permissions(lp, fs::perms::owner_all);
-        ::unsetenv("KORVANTH_PRINTER");
-        // The script itself needs the ordinary tools.
-        std::string searchPath = (folder.path / "bin").string() + ":" + savedPath.value_or("/usr/bin:/bin");
-        ::setenv("PATH", searchPath.c_str(), 1);
+        devices.printer = {PrinterPlace::Kind::Spooler, lp};
     }
-    bool machineHasAPrinterDevice() const { return fs::exists("/dev/lp0") || fs::exists("/dev/usb/lp0"); }
 };
 
 TEST_F(PrinterChannel, AFileAsPrinterOpensAtTheFirstCharacterAndCollectsEveryRun) {
     std::string printer = folder.file("printer");
-    ::setenv("KORVANTH_PRINTER", printer.c_str(), 1);
+    devices.printTo(printer);
     std::vector<std::string> runs{"first run\r\n", "second\x1b run\r\n"};
     std::string printed;
-    OutputChannel channel;
+    OutputChannel channel{devices};
     for (const std::string& run : runs) {
         openChannel(channel, printerRun());
         EXPECT_EQ(channel.printer.fd, -1) << "opened before the first character";
@@ -343,8 +316,8 @@ TEST_F(PrinterChannel, ARefusedWriteIsReportedAndClosesThePrinter) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full";
     }
-    ::setenv("KORVANTH_PRINTER", "/dev/full", 1);
-    OutputChannel channel;
+    devices.printTo("/dev/full");
+    OutputChannel channel{devices};
     openChannel(channel, printerRun());
     expectFailure(failureOf([&] { writeText(channel, "A"); }), FatalError::OutOfPaper,
                   CodeLocation::PrinterWrite);
@@ -353,13 +326,7 @@ TEST_F(PrinterChannel, ARefusedWriteIsReportedAndClosesThePrinter) {
 }
 
 TEST_F(PrinterChannel, NoPrinterIsDeviceUnavailableAtTheFirstCharacter) {
-    if (machineHasAPrinterDevice()) {
-        GTEST_SKIP() << "this machine has a printer device";
-    }
-    fs::create_directories(folder.path / "empty");
-    ::unsetenv("KORVANTH_PRINTER");
-    ::setenv("PATH", (folder.path / "empty").string().c_str(), 1);
-    OutputChannel channel;
+    OutputChannel channel{devices};
     openChannel(channel, printerRun());
     writeText(channel, "");
     expectFailure(failureOf([&] { writeText(channel, "\r\n"); }), FatalError::DeviceUnavailable,
@@ -368,20 +335,17 @@ TEST_F(PrinterChannel, NoPrinterIsDeviceUnavailableAtTheFirstCharacter) {
 }
 
 TEST_F(PrinterChannel, APrinterThatCannotBeOpenedIsDeviceUnavailable) {
-    ::setenv("KORVANTH_PRINTER", folder.file("no/such/printer").c_str(), 1);
-    OutputChannel channel;
+    devices.printTo(folder.file("no/such/printer"));
+    OutputChannel channel{devices};
     openChannel(channel, printerRun());
     expectFailure(failureOf([&] { writeText(channel, "x"); }), FatalError::DeviceUnavailable,
                   CodeLocation::PrinterOpen);
 }
 
 TEST_F(PrinterChannel, TheSpoolerReceivesTheBytesAndItsFailureIsReportedAtTheClose) {
-    if (machineHasAPrinterDevice()) {
-        GTEST_SKIP() << "this machine has a printer device";
-    }
     std::string spooled = folder.file("spooled");
     fakeSpooler("cat > '" + spooled + "'");
-    OutputChannel channel;
+    OutputChannel channel{devices};
     openChannel(channel, printerRun());
     writeText(channel, "HEX 1");
     endLine(channel);

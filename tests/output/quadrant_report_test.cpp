@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "output/output_channel.h"
 #include "support/listing_lines.h"
+#include "support/scripted_devices.h"
 #include "support/temp_folder.h"
 
 namespace korvanth {
@@ -14,7 +14,8 @@ namespace {
 
 struct ReportRun {
     testing::TempFolder folder;
-    OutputChannel channel;
+    testing::ScriptedDevices devices;
+    OutputChannel channel{devices};
     RunState run;
     std::vector<std::string> lines;
 
@@ -25,14 +26,13 @@ struct ReportRun {
         if (destination == Destination::DiscFile) {
             run.settings.fileName = file;
         } else {
-            ::setenv("KORVANTH_PRINTER", file.c_str(), 1);
+            devices.printTo(file);
         }
         openChannel(channel, run.settings);
         writeReport(run, channel);
         discLeftOpen = channel.disc.fd >= 0;
         printerLeftOpen = channel.printer.fd >= 0;
         closeChannel(channel);
-        ::unsetenv("KORVANTH_PRINTER");
         testing::ListingLines split = testing::splitListing(testing::readWholeFile(file));
         EXPECT_TRUE(split.complete);
         lines = split.lines;

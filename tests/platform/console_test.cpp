@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_devices.h"
+
 namespace korvanth {
 namespace {
 
@@ -51,9 +53,10 @@ struct Pipe {
     }
 };
 
-Console streamConsole(const Pipe& in, const Pipe& out) {
-    Console console;
-    console.mode = ConsoleMode::Stream;
+using testing::ScriptedDevices;
+
+Console streamConsole(ScriptedDevices& devices, const Pipe& in, const Pipe& out) {
+    Console console{devices};
     console.inFd = in.readEnd;
     console.outFd = out.writeEnd;
     return console;
@@ -62,7 +65,8 @@ Console streamConsole(const Pipe& in, const Pipe& out) {
 TEST(StreamConsoleOutput, WritesBytesUnchangedAndCountsTheColumn) {
     Pipe in;
     Pipe out;
-    Console console = streamConsole(in, out);
+    ScriptedDevices devices;
+    Console console = streamConsole(devices, in, out);
     consoleWrite(console, "Quadrant ");
     EXPECT_EQ(consoleColumn(console), 10);
     consoleWrite(console, "\r\nab");
@@ -73,12 +77,13 @@ TEST(StreamConsoleOutput, WritesBytesUnchangedAndCountsTheColumn) {
 TEST(StreamConsoleOutput, ScreenSetUpWritesNothing) {
     Pipe in;
     Pipe out;
-    Console console = streamConsole(in, out);
-    setTextMode(console);
+    ScriptedDevices devices;
+    Console console = streamConsole(devices, in, out);
     setColours(console, 0, 7, 7);
     clearScreen(console);
     consoleWrite(console, "x");
     EXPECT_EQ(out.drain(), "x");
+    EXPECT_EQ(devices.draws, 0) << "a stream has no screen to draw";
 }
 
 struct ReplyLineCase {
@@ -97,7 +102,8 @@ TEST_P(StreamReplyLine, ReadsOneLineAtATime) {
     Pipe out;
     in.put(c.input);
     in.closeWriteEnd();
-    Console console = streamConsole(in, out);
+    ScriptedDevices devices;
+    Console console = streamConsole(devices, in, out);
     for (std::size_t index = 0; index < c.lines.size(); ++index) {
         EXPECT_EQ(readReplyLine(console), c.lines[index]) << "read " << index;
     }
@@ -137,7 +143,8 @@ TEST(StreamReplyLine, CrLfSplitBetweenTwoReads) {
     for (int line = 0; line < 2047; ++line) lines += "a\n";
     in.put(lines + "b\r\nc\n");  // the first read of 4096 bytes ends between the CR and the LF of "b"
     in.closeWriteEnd();
-    Console console = streamConsole(in, out);
+    ScriptedDevices devices;
+    Console console = streamConsole(devices, in, out);
     for (int line = 0; line < 2047; ++line) ASSERT_EQ(readReplyLine(console), "a");
     EXPECT_EQ(readReplyLine(console), "b");
     EXPECT_EQ(readReplyLine(console), "c");
@@ -146,7 +153,8 @@ TEST(StreamReplyLine, CrLfSplitBetweenTwoReads) {
 TEST(StreamReplyLine, InputArrivingLaterIsNotLost) {
     Pipe in;
     Pipe out;
-    Console console = streamConsole(in, out);
+    ScriptedDevices devices;
+    Console console = streamConsole(devices, in, out);
     in.put("first\nsec");
     EXPECT_EQ(readReplyLine(console), "first");
     in.put("ond\n");
@@ -155,14 +163,11 @@ TEST(StreamReplyLine, InputArrivingLaterIsNotLost) {
     EXPECT_EQ(readReplyLine(console), std::nullopt);
 }
 
-Console screenConsole() {
-    Console console;
-    console.mode = ConsoleMode::Screen;
-    return console;
-}
+Console screenConsole(ScriptedDevices& devices) { return Console{devices, ConsoleMode::Screen}; }
 
 TEST(ScreenConsole, WritesIntoTheModelAtTheCurrentColours) {
-    Console console = screenConsole();
+    ScriptedDevices devices;
+    Console console = screenConsole(devices);
     setColours(console, 0, 7, 7);
     clearScreen(console);
     consoleWrite(console, "Hi\r\nthere");
@@ -175,26 +180,37 @@ TEST(ScreenConsole, WritesIntoTheModelAtTheCurrentColours) {
 }
 
 TEST(ScreenConsole, ColumnReaches81AfterAFullRow) {
-    Console console = screenConsole();
+    ScriptedDevices devices;
+    Console console = screenConsole(devices);
     consoleWrite(console, std::string(80, 'a'));
     EXPECT_EQ(consoleColumn(console), 81);
 }
 
-TEST(ScreenConsole, ScriptedKeysComeInOrderThenTheEndOfInput) {
-    Console console = screenConsole();
-    console.scriptedKeys = {Key{KeyKind::Character, 'a'}, Key{KeyKind::Enter}};
+TEST(ScreenConsole, KeysBeepsAndDiscardsGoToTheDevices) {
+    ScriptedDevices devices;
+    Console console = screenConsole(devices);
+    devices.keys = {Key{KeyKind::Character, 'a'}, Key{KeyKind::Enter}};
     discardWaitingKeys(console);
+    EXPECT_EQ(devices.discards, 1);
     EXPECT_EQ(readKey(console).character, 'a');
     EXPECT_EQ(readKey(console).kind, KeyKind::Enter);
     EXPECT_EQ(readKey(console).kind, KeyKind::EndOfInput);
-    EXPECT_EQ(readKey(console).kind, KeyKind::EndOfInput);
+    beep(console);
+    beep(console);
+    EXPECT_EQ(devices.beeps, 2);
 }
 
-TEST(ScreenConsole, BeepsAreCounted) {
-    Console console = screenConsole();
-    beep(console);
-    beep(console);
-    EXPECT_EQ(console.beepCount, 2);
+TEST(ScreenConsole, EveryChangeIsDrawn) {
+    ScriptedDevices devices;
+    Console console = screenConsole(devices);
+    consoleWrite(console, "a");
+    EXPECT_EQ(devices.draws, 1);
+    setColours(console, 0, 7, 7);
+    EXPECT_EQ(devices.draws, 2);
+    clearScreen(console);
+    EXPECT_EQ(devices.draws, 3);
+    refreshConsole(console);
+    EXPECT_EQ(devices.draws, 4);
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <string>
 #include <thread>
 
+#include "support/known_bytes.h"
+
 namespace korvanth {
 namespace {
+
+using testing::knownBytes;
 
 std::atomic<int> interruptions{0};
 
@@ -52,16 +55,6 @@ std::thread threadWithoutAlarms(auto&& work) {
     std::thread thread(std::forward<decltype(work)>(work));
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return thread;
-}
-
-std::string knownBytes(std::size_t count) {
-    std::string bytes(count, '\0');
-    std::uint32_t state = 777;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 24);
-    }
-    return bytes;
 }
 
 constexpr std::size_t manyPipesFull = 4 << 20;

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "common/run_state.h"
@@ -13,6 +12,7 @@
 #include "output/quadrant_report.h"
 #include "output/sector_listing.h"
 #include "platform/console.h"
+#include "support/scripted_devices.h"
 #include "support/temp_folder.h"
 
 namespace korvanth::testing {
@@ -21,8 +21,9 @@ struct ListingRun {
     TempFolder folder;
     RunState run;
     RandomSource random;
-    OutputChannel channel;
-    Console console;
+    ScriptedDevices devices;
+    OutputChannel channel{devices};
+    Console console{devices};
     std::string screenFile = folder.file("screen.txt");
     std::string printerFile = folder.file("printer.txt");
 
@@ -33,7 +34,6 @@ struct ListingRun {
     ~ListingRun() {
         closeChannel(channel);
         ::close(console.outFd);
-        ::unsetenv("KORVANTH_PRINTER");
     }
     ListingRun(const ListingRun&) = delete;
     ListingRun& operator=(const ListingRun&) = delete;
@@ -45,7 +45,7 @@ struct ListingRun {
         if (settings.destination == Destination::DiscFile) {
             settings.fileName = folder.file("quad.dat");
         } else {
-            ::setenv("KORVANTH_PRINTER", printerFile.c_str(), 1);
+            devices.printTo(printerFile);
         }
         run.settings = settings;
         channel.destination = settings.destination;

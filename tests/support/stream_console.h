@@ -9,19 +9,20 @@
 #include <string>
 
 #include "platform/console.h"
+#include "support/scripted_devices.h"
 
 namespace korvanth::testing {
 
 struct StreamConsole {
     int input[2] = {-1, -1};
     int output[2] = {-1, -1};
-    Console console;
+    ScriptedDevices devices;
+    Console console{devices};
     explicit StreamConsole(const std::string& typed) {
         EXPECT_EQ(::pipe(input), 0);
         EXPECT_EQ(::pipe(output), 0);
         EXPECT_EQ(::write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
         ::close(input[1]);
-        console.mode = ConsoleMode::Stream;
         console.inFd = input[0];
         console.outFd = output[1];
     }
