@@ -20,21 +20,34 @@ endif()
 
 get_filename_component(korvanth_source_root ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
 
-# A static library korvanth_NAME of every .cpp in src/NAME, linked to the libraries
-# after the name. It is built only when something links it, so that a build that
-# needs a few of them (the fuzz targets) compiles no more than those.
+# A static library `target` of the given sources, linked to the libraries after them.
+# It is built only when something links it, so that a build that needs a few of them
+# (the fuzz targets) compiles no more than those.
+function(korvanth_library target sources)
+  add_library(${target} STATIC EXCLUDE_FROM_ALL ${sources})
+  target_include_directories(${target} PUBLIC ${korvanth_source_root})
+  target_compile_options(${target} PRIVATE ${KORVANTH_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARGN})
+endfunction()
+
+# A library korvanth_NAME of every .cpp in src/NAME.
 function(korvanth_folder_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${korvanth_source_root}/${name}/*.cpp)
-  add_library(korvanth_${name} STATIC EXCLUDE_FROM_ALL ${sources})
-  target_include_directories(korvanth_${name} PUBLIC ${korvanth_source_root})
-  target_compile_options(korvanth_${name} PRIVATE ${KORVANTH_WARNINGS})
-  target_link_libraries(korvanth_${name} PUBLIC ${ARGN})
+  korvanth_library(korvanth_${name} "${sources}" ${ARGN})
 endfunction()
 
 korvanth_folder_library(common)
 korvanth_folder_library(layout korvanth_common)
-korvanth_folder_library(platform korvanth_common ${korvanth_terminal_libraries})
-target_include_directories(korvanth_platform PRIVATE ${CURSES_INCLUDE_DIRS})
+# The terminal layer, platform/terminal_*.cpp, is the only code that needs curses. It
+# is a library of its own, korvanth_terminal, so that everything else (korvanth-map
+# too) links the rest of the platform without curses.
+file(GLOB platform_sources CONFIGURE_DEPENDS ${korvanth_source_root}/platform/*.cpp)
+set(terminal_sources ${platform_sources})
+list(FILTER platform_sources EXCLUDE REGEX "/terminal_[^/]*\\.cpp$")
+list(FILTER terminal_sources INCLUDE REGEX "/terminal_[^/]*\\.cpp$")
+korvanth_library(korvanth_platform "${platform_sources}" korvanth_common)
+korvanth_library(korvanth_terminal "${terminal_sources}" korvanth_platform ${korvanth_terminal_libraries})
+target_include_directories(korvanth_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
 korvanth_folder_library(generation korvanth_common)
 korvanth_folder_library(output korvanth_layout korvanth_generation korvanth_platform korvanth_common)
 korvanth_folder_library(failure korvanth_output korvanth_platform korvanth_common)
