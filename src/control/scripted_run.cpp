@@ -26,7 +26,6 @@ float replyOf(const std::optional<NumberOption>& option) {
 constexpr std::string_view quadrantReason = "quadrant 0 is quadrant 1";
 constexpr std::string_view sectorReason = "a quadrant has 1 to 9 sectors; any other count gives 9";
 constexpr std::string_view belowOneReason = "a value below 1 gives the default";
-constexpr std::string_view styleReason = "a style other than S or P is the standard one";
 
 void noteChange(ScriptedAnswers& answers, std::string_view option, const std::string& typed, float settled,
                 std::string_view reason) {
@@ -46,8 +45,10 @@ void settleHighest(ScriptedAnswers& answers, const CommandLine& line) {
         settleNumber(answers, "highest", line.highest, settings.highestValue, belowOneReason);
         return;
     }
-    // The highest value's default gives way to a lowest value at or above it.
-    const float highestDefault = highestValueOrDefault(emptyNumberReply(), emptyNumberReply());
+    // The highest value that empty replies give; it gives way to a lowest value at or
+    // above it.
+    const float highestDefault =
+        highestValueOrDefault(emptyNumberReply(), lowestValueOrDefault(emptyNumberReply()));
     if (settings.highestValue != highestDefault) {
         answers.notes.push_back("the highest value is taken as " + numberText(settings.highestValue) +
                                 " (the default " + numberText(highestDefault) +
@@ -65,9 +66,10 @@ void settleStyle(ScriptedAnswers& answers, const CommandLine& line) {
                                 " is not used: the printer's pages are the standard ones");
         return;
     }
-    const bool named = style.empty() || style == "S" || style == "s" || style == "P" || style == "p";
-    if (!named)
-        answers.notes.push_back("--style " + style + " is taken as S (" + std::string(styleReason) + ")");
+    if (!style.empty() && !namesPrintStyle(style)) {
+        answers.notes.push_back("--style " + style +
+                                " names no print style: the pages are the standard ones");
+    }
 }
 
 void writeError(const std::string& message) {

@@ -164,6 +164,13 @@ float pageLengthForStyle(const std::string& reply) {
     return printStyles.front().pageLength;
 }
 
+bool namesPrintStyle(const std::string& reply) {
+    for (const PrintStyle& style : printStyles) {
+        if (isLetter(reply, style.letter)) return true;
+    }
+    return false;
+}
+
 void askSettings(Console& console, RunSettings& settings, OutputChannel& channel) {
     clearScreen(console);
     emptyLine(console);

@@ -25,5 +25,7 @@ std::string fileNameOrDefault(const std::string& reply);
 /// The page length of the print style the reply names; the standard page for any
 /// other reply.
 float pageLengthForStyle(const std::string& reply);
+/// Whether the reply names one of the print styles.
+bool namesPrintStyle(const std::string& reply);
 
 }  // namespace korvanth

@@ -47,6 +47,8 @@ TEST(AnswerRules, OnlyTheOtherStyleLetterGivesTheShortPage) {
     for (const char* reply : {"P", "p"}) EXPECT_EQ(pageLengthForStyle(reply), 50) << reply;
     for (const char* reply : {"S", "s", "", "x", "PP", " P", "Page"})
         EXPECT_EQ(pageLengthForStyle(reply), 55) << reply;
+    for (const char* reply : {"P", "p", "S", "s"}) EXPECT_TRUE(namesPrintStyle(reply)) << reply;
+    for (const char* reply : {"", "x", "PP", " P", "Page"}) EXPECT_FALSE(namesPrintStyle(reply)) << reply;
 }
 
 // The answers the dialog leaves in the settings, each through its question's rule.

@@ -77,7 +77,7 @@ TEST(ScriptedRun, WritesTheListingOfTheDialogWithTheSameAnswers) {
         {"unknown style",
          {"--style", "Q", "--sectors", "1"},
          "\nd\n\n1\n\n\nQ\nN\n",
-         "korvanth: --style Q is taken as S (a style other than S or P is the standard one)\n"},
+         "korvanth: --style Q names no print style: the pages are the standard ones\n"},
         {"named file",
          {"--output", "sector4.dat", "--sectors", "1", "--quadrant", "4"},
          "4\nd\nsector4.dat\n1\n\n\n\nN\n",
