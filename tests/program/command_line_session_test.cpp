@@ -1,12 +1,18 @@
 // The built program started with options: scripted runs against the dialog with the
 // same answers, the seed, the refusals, and what goes to which stream.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/fatal_error.h"
+#include "support/program_process.h"
 #include "support/program_run.h"
 
 namespace korvanth {
@@ -224,6 +230,41 @@ TEST(ScriptedRun, FailuresGoToStandardErrorAndKeepWhatWasWritten) {
     const std::string kept = testing::readWholeFile(folder.file("cut.dat"));
     EXPECT_EQ(kept.size(), 100000u);
     EXPECT_TRUE(testing::readWholeFile(folder.file("whole.dat")).starts_with(kept));
+}
+
+// The run writes into a pipe that nobody reads yet: the pipe holds a small part of the
+// listing, so the signal arrives in the middle of it.
+TEST(ScriptedRun, ASignalEndsItInOrderAndKeepsWhatWasWritten) {
+    TempFolder folder;
+    ASSERT_EQ(run(folder, seeded({"--output", "whole.dat"}), otherClock).exitStatus, 0);
+    const std::string whole = testing::readWholeFile(folder.file("whole.dat"));
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        const std::string fifo = folder.file("listing.fifo");
+        std::filesystem::remove(fifo);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        ProgramRun options;
+        options.arguments = seeded({"--output", "listing.fifo"});
+        options.clock = otherClock;
+        testing::ProgramProcess program(KORVANTH_BINARY, folder, options);
+        // Whatever it does now, it has most of the listing still to write.
+        ASSERT_TRUE(testing::ProgramProcess::waitFor([&] {
+            int waiting = 0;
+            return ioctl(reader, FIONREAD, &waiting) == 0 && waiting > 0;
+        })) << "the listing starts";
+        kill(program.pid, signalNumber);
+        std::string kept;
+        fcntl(reader, F_SETFL, 0);
+        char buffer[65536];
+        for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) kept.append(buffer, got);
+        close(reader);
+        EXPECT_EQ(program.exitStatus(), 128 + signalNumber);
+        EXPECT_GT(kept.size(), 0u);
+        EXPECT_LT(kept.size(), whole.size());
+        EXPECT_TRUE(whole.starts_with(kept));
+    }
 }
 
 TEST(SeededDialog, EqualsTheDialogUnderAFrozenClock) {

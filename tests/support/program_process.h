@@ -35,7 +35,7 @@ struct ProgramProcess {
                    const std::vector<std::string>& environment = {})
         : ProgramProcess(binary, folder, withEnvironment(environment)) {}
 
-    /// With the run's environment and limits; standard input is the test's pipe unless
+    /// With the run's arguments, environment and limits; standard input is the test's pipe unless
     /// the run names a file, and `run.input` is typed at once.
     ProgramProcess(const std::string& binary, const TempFolder& folder, const ProgramRun& run) {
         outputFile = folder.file(".stdout");
@@ -60,8 +60,7 @@ struct ProgramProcess {
             }
             for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
             applyLimits(run);
-            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+            execProgram(binary, run);
         }
         close(pipeEnds[0]);
         input = pipeEnds[1];

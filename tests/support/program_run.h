@@ -60,6 +60,15 @@ inline void applyLimits(const ProgramRun& run) {
     for (int fd : run.closedDescriptors) close(fd);
 }
 
+/// In the program's process, last: becomes the program with the run's arguments.
+[[noreturn]] inline void execProgram(const std::string& binary, const ProgramRun& run) {
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+}
+
 struct ProgramResult {
     std::string output;
     std::string errors;   // standard error
@@ -93,11 +102,7 @@ inline ProgramResult runProgram(const std::string& binary, const TempFolder& fol
         }
         for (const std::string& entry : run.environment) putenv(const_cast<char*>(entry.c_str()));
         applyLimits(run);
-        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-        for (const std::string& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+        execProgram(binary, run);
     }
     ProgramResult result;
     int status = 0;
