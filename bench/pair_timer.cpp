@@ -10,7 +10,6 @@
 // Every command gets the environment its --env options make, and nothing else.
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,11 +31,6 @@ struct Command {
     std::vector<std::string> environment;
     std::vector<std::string> removed;
     std::vector<std::string> arguments;
-};
-
-struct Timing {
-    double seconds = 0;
-    long peakKib = 0;
 };
 
 [[noreturn]] void usage(const char* why) {
@@ -84,7 +78,7 @@ double now() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-Timing runOnce(const Command& command) {
+double runOnce(const Command& command) {
     for (const std::string& path : command.removed) {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
@@ -111,17 +105,14 @@ Timing runOnce(const Command& command) {
         std::exit(1);
     }
     int status = 0;
-    rusage usage{};
-    while (wait4(child, &status, 0, &usage) < 0) {
+    while (waitpid(child, &status, 0) < 0) {
     }
-    Timing timing;
-    timing.seconds = now() - start;
-    timing.peakKib = usage.ru_maxrss;
+    const double seconds = now() - start;
     if (WIFSIGNALED(status)) {
         std::fprintf(stderr, "pair_timer: %s ended by signal %d\n", command.name.c_str(), WTERMSIG(status));
         std::exit(1);
     }
-    return timing;
+    return seconds;
 }
 
 double median(std::vector<double> values) {
@@ -170,12 +161,10 @@ int main(int argc, char** argv) {
     std::vector<double> firstTimes;
     std::vector<double> secondTimes;
     std::vector<double> ratios;
-    long firstPeak = 0;
-    long secondPeak = 0;
     for (int run = 0; run < runs; ++run) {
         // Turn about, so that neither always runs with the caches the other left.
-        Timing a;
-        Timing b;
+        double a = 0;
+        double b = 0;
         if (run % 2 == 0) {
             a = runOnce(first);
             b = runOnce(second);
@@ -183,16 +172,12 @@ int main(int argc, char** argv) {
             b = runOnce(second);
             a = runOnce(first);
         }
-        firstTimes.push_back(a.seconds);
-        secondTimes.push_back(b.seconds);
-        ratios.push_back(a.seconds / b.seconds);
-        firstPeak = std::max(firstPeak, a.peakKib);
-        secondPeak = std::max(secondPeak, b.peakKib);
+        firstTimes.push_back(a);
+        secondTimes.push_back(b);
+        ratios.push_back(a / b);
     }
-    std::printf("  %-28s median %7.3f ms, peak memory %ld KiB\n", first.name.c_str(),
-                median(firstTimes) * 1e3, firstPeak);
-    std::printf("  %-28s median %7.3f ms, peak memory %ld KiB\n", second.name.c_str(),
-                median(secondTimes) * 1e3, secondPeak);
+    std::printf("  %-14s median %7.3f ms\n", first.name.c_str(), median(firstTimes) * 1e3);
+    std::printf("  %-14s median %7.3f ms\n", second.name.c_str(), median(secondTimes) * 1e3);
     const double ratio = median(ratios);
     std::printf("  ratio %s / %s: %.2f (median of %d pairs, middle half %.2f to %.2f)", first.name.c_str(),
                 second.name.c_str(), ratio, runs, quantile(ratios, 0.25), quantile(ratios, 0.75));
