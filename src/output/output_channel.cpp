@@ -17,6 +17,8 @@ namespace korvanth {
 namespace {
 
 constexpr std::size_t holdBackLimit = 64 * 1024;
+// Room for any line of the listing, so that rendering one never allocates.
+constexpr std::size_t lineRoom = 1024;
 
 void closeDiscQuietly(DiscFileChannel& disc) {
     if (disc.fd >= 0) {
@@ -132,13 +134,21 @@ void openPrinterForFirstCharacter(PrinterDevice& device, Devices& devices) {
     }
 }
 
+// A line is what a printer prints: each completed one goes to the device in a write of
+// its own, so that a failure is found at the line that fails, with the lines before it
+// already on the paper.
 void writeToPrinter(PrinterDevice& device, Devices& devices, std::string_view bytes) {
     if (device.fd < 0) {
         openPrinterForFirstCharacter(device, devices);
     }
-    if (int error = writePrinter(device, bytes); error != 0) {
-        closePrinter(device);
-        throw FatalFailure{printerFailure(error), CodeLocation::PrinterWrite};
+    while (!bytes.empty()) {
+        const std::size_t lineEnd = bytes.find('\n');
+        const std::size_t size = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+        if (int error = writePrinter(device, bytes.substr(0, size)); error != 0) {
+            closePrinter(device);
+            throw FatalFailure{printerFailure(error), CodeLocation::PrinterWrite};
+        }
+        bytes.remove_prefix(size);
     }
 }
 
@@ -156,6 +166,8 @@ void closePrinterChannel(PrinterDevice& device) {
 
 void openChannel(OutputChannel& channel, const RunSettings& settings) {
     channel.destination = settings.destination;
+    channel.line.clear();
+    channel.line.reserve(lineRoom);
     if (settings.destination == Destination::Printer) {
         return;
     }
@@ -165,6 +177,8 @@ void openChannel(OutputChannel& channel, const RunSettings& settings) {
 
 void openChannelToStandardOutput(OutputChannel& channel) {
     channel.destination = Destination::DiscFile;
+    channel.line.clear();
+    channel.line.reserve(lineRoom);
     channel.discPrint.printColumn = 1;
     // What the shell opened it as (a pipe, a file appended to) is its own business.
     channel.disc.fd = STDOUT_FILENO;
@@ -187,6 +201,7 @@ void writeText(OutputChannel& channel, std::string_view bytes) {
 void endLine(OutputChannel& channel) { writeText(channel, "\r\n"); }
 
 void closeChannel(OutputChannel& channel) {
+    channel.line.clear();
     try {
         closeDisc(channel.disc);
     } catch (const FatalFailure&) {
@@ -194,21 +209,6 @@ void closeChannel(OutputChannel& channel) {
         throw;
     }
     closePrinterChannel(channel.printer);
-}
-
-std::string* heldBackText(OutputChannel& channel) {
-    if (channel.destination != Destination::DiscFile || channel.disc.fd < 0) return nullptr;
-    return &channel.disc.heldBack;
-}
-
-void settleHeldBack(OutputChannel& channel) {
-    // No item of the listing comes near this size, so the text held back after the
-    // next item still stays within its limit.
-    constexpr std::size_t roomForAnItem = 1024;
-    DiscFileChannel& disc = channel.disc;
-    if (disc.fd < 0 || disc.heldBack.size() + roomForAnItem <= holdBackLimit) return;
-    writeOut(disc, disc.heldBack);
-    disc.heldBack.clear();
 }
 
 PrintState& channelPrintState(OutputChannel& channel) {

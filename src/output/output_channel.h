@@ -22,6 +22,7 @@ struct DiscFileChannel {
 struct OutputChannel {
     Devices& devices;  // where the printer is
     Destination destination = Destination::DiscFile;
+    std::string line{};  // the print statement being rendered
     PrintState discPrint{discFileRules};
     PrintState printerPrint{printerRules};  // kept from run to run, as the paper is
     DiscFileChannel disc{};
@@ -35,21 +36,17 @@ void openChannel(OutputChannel& channel, const RunSettings& settings);
 /// Disc listing to standard output: written as it comes, nothing emptied first.
 void openChannelToStandardOutput(OutputChannel& channel);
 
-/// Writes the bytes, in order, to the run's destination.
+/// Writes the bytes, in order, to the run's destination: into the disc file's held-back
+/// text in one step, or to the printer in one write for each line they complete (and
+/// one for what follows the last line end).
 void writeText(OutputChannel& channel, std::string_view bytes);
 
 /// CR LF.
 void endLine(OutputChannel& channel);
 
-/// Writes out what is held back and closes whatever is open; harmless when closed.
+/// Writes out what is held back and closes whatever is open; harmless when closed. A
+/// statement left unfinished by a failure or a signal is not written.
 void closeChannel(OutputChannel& channel);
-
-/// The disc file's held-back text, for rendering an item straight into it; nothing when
-/// the destination is not an open disc file. Call settleHeldBack before each item.
-std::string* heldBackText(OutputChannel& channel);
-
-/// Writes out the held-back text when one more item might not fit within its limit.
-void settleHeldBack(OutputChannel& channel);
 
 /// The print state of the channel's current destination.
 PrintState& channelPrintState(OutputChannel& channel);

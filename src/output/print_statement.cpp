@@ -6,43 +6,29 @@
 
 namespace korvanth {
 
-namespace {
-
-// An item is rendered straight into the disc file's held-back text; for the printer it
-// goes to the device at once. Every item is also a place where a signal can end the
-// program in order.
-template <typename Render>
-void printItem(OutputChannel& channel, Render render) {
-    endIfSignalled();
-    if (std::string* heldBack = heldBackText(channel)) {
-        settleHeldBack(channel);
-        render(channelPrintState(channel), *heldBack);
-        return;
-    }
-    static std::string bytes;
-    bytes.clear();
-    render(channelPrintState(channel), bytes);
-    writeText(channel, bytes);
-}
-
-}  // namespace
+// The items of a statement are rendered into the channel's line, which goes on whole at
+// the statement's end. The line end is also the place where a signal can end the program
+// in order: a line is either written whole or not begun.
 
 void printText(OutputChannel& channel, std::string_view text) {
-    printItem(channel, [text](PrintState& state, std::string& out) { printText(state, text, out); });
+    printText(channelPrintState(channel), text, channel.line);
 }
 
 void printNumber(OutputChannel& channel, float value) {
-    printItem(channel, [value](PrintState& state, std::string& out) { printNumber(state, value, out); });
+    printNumber(channelPrintState(channel), value, channel.line);
 }
 
 void tabTo(OutputChannel& channel, std::int16_t column) {
-    printItem(channel, [column](PrintState& state, std::string& out) { tabTo(state, column, out); });
+    tabTo(channelPrintState(channel), column, channel.line);
 }
 
 void beginNumericField(OutputChannel& channel) { beginNumericField(channelPrintState(channel)); }
 
 void endPrintLine(OutputChannel& channel) {
-    printItem(channel, [](PrintState& state, std::string& out) { endPrintLine(state, out); });
+    endPrintLine(channelPrintState(channel), channel.line);
+    endIfSignalled();
+    writeText(channel, channel.line);
+    channel.line.clear();
 }
 
 void printEmptyLines(OutputChannel& channel, int count) {

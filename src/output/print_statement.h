@@ -1,5 +1,5 @@
-// Print statements on the run's output channel: each item is rendered by the print
-// rules and handed to the channel at once.
+// Print statements on the run's output channel: the items are rendered by the print
+// rules into the statement's line, which the channel takes whole at its end.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,8 @@ void printNumber(OutputChannel& channel, float value);
 void tabTo(OutputChannel& channel, std::int16_t column);
 /// The numbers up to the line's end fill nine-place fields.
 void beginNumericField(OutputChannel& channel);
+/// Ends the statement's line and hands it to the channel; a noted signal ends the
+/// program here instead, before the line is written.
 void endPrintLine(OutputChannel& channel);
 
 /// `count` statements of nothing but their line end.
