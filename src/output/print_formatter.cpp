@@ -13,7 +13,7 @@ namespace korvanth {
 namespace {
 
 void writeLineEnd(PrintState& state, std::string& out) {
-    out += "\r\n";
+    out += lineEnd;
     state.printColumn = 1;
 }
 
@@ -52,39 +52,59 @@ void applyFitRule(PrintState& state, std::size_t length, std::string& out) {
     if (static_cast<long>(length) > columnsLeft) writeLineEnd(state, out);
 }
 
-// Nearly every number of a listing is a small whole one: a hex number, a moon count, a
-// page number. Their texts are plain digits, made here without building strings.
-constexpr float smallWholeLimit = 10000000.0f;
+// Nearly every number of a listing is short: a hex number, a moon count, a page number,
+// a planet value. Their texts are plain digits, made here without building strings.
+constexpr float shortLimit = 10000000.0f;
+// In a field a number is rounded half up: from here on it would round to eight digits.
+constexpr float shortFieldLimit = 9999999.5f;
 
-bool isSmallWhole(float value) {
-    return value >= 0 && value < smallWholeLimit && value == static_cast<float>(static_cast<int>(value));
+// Negative zero takes the general path, which knows its sign rules.
+bool isShortWhole(float value) {
+    return value >= 0 && value < shortLimit && value == static_cast<float>(static_cast<int>(value)) &&
+           !std::signbit(value);
 }
 
-void writeSmallWhole(PrintState& state, float value, std::string& out) {
-    std::array<char, 16> buffer{};
-    char* start = buffer.data();
-    char* end = start;
-    if (state.numericField) {
-        // Seven digits at most: the field always holds them.
-        std::array<char, 8> digits{};
-        const char* digitsEnd =
-            std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<int>(value)).ptr;
-        static_assert(fieldWidth >= 7 && fieldWidth <= 16);
-        const std::size_t length = static_cast<std::size_t>(digitsEnd - digits.data());
-        std::fill(start, start + fieldWidth - length, ' ');
-        std::copy(static_cast<const char*>(digits.data()), digitsEnd, start + fieldWidth - length);
-        writeCharacters(state, std::string_view(start, fieldWidth), out);
-        return;
-    }
-    *end++ = ' ';
-    end = std::to_chars(end, buffer.data() + buffer.size(), static_cast<int>(value)).ptr;
-    *end++ = ' ';
-    const std::string_view item(start, static_cast<std::size_t>(end - start));
-    applyFitRule(state, item.size(), out);
+bool isShortForField(float value) { return value >= 0 && value < shortFieldLimit && !std::signbit(value); }
+
+void writeShortNumber(PrintState& state, float value, std::string& out) {
+    std::array<char, shortNumberRoom> buffer{};
+    const char* end = shortNumberText(value, state.numericField, buffer.data());
+    const std::string_view item(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    if (!state.numericField) applyFitRule(state, item.size(), out);
     writeCharacters(state, item, out);
 }
 
 }  // namespace
+
+char* shortNumberText(float value, bool inField, char* at) {
+    if (inField) {
+        if (!isShortForField(value)) return nullptr;
+        // The value and one half are exact in double, so the floor is the value rounded
+        // half up; seven digits at most, which the field always holds.
+        static_assert(fieldWidth >= 7 && fieldWidth <= shortNumberRoom);
+        const int whole = static_cast<int>(std::floor(static_cast<double>(value) + 0.5));
+        std::array<char, 8> digits{};
+        const char* digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), whole).ptr;
+        const std::size_t length = static_cast<std::size_t>(digitsEnd - digits.data());
+        std::fill(at, at + fieldWidth - length, ' ');
+        std::copy(static_cast<const char*>(digits.data()), digitsEnd, at + fieldWidth - length);
+        return at + fieldWidth;
+    }
+    if (!isShortWhole(value)) return nullptr;
+    *at++ = ' ';
+    at = std::to_chars(at, at + 7, static_cast<int>(value)).ptr;
+    *at++ = ' ';
+    return at;
+}
+
+bool takesLaidOutLine(PrintState& state, std::string_view text) {
+    if (state.printColumn != 1 || !text.ends_with(lineEnd)) return false;
+    // Below the line's last column neither the fit rule nor the device's own wrap acts.
+    const std::size_t columns = text.size() - lineEnd.size();
+    if (state.rules.lineWidth > 0 && columns >= static_cast<std::size_t>(state.rules.lineWidth)) return false;
+    state.numericField = false;
+    return true;
+}
 
 void printText(PrintState& state, std::string_view text, std::string& out) {
     applyFitRule(state, text.size(), out);
@@ -92,9 +112,8 @@ void printText(PrintState& state, std::string_view text, std::string& out) {
 }
 
 void printNumber(PrintState& state, float value, std::string& out) {
-    // Negative zero takes the general path, which knows its sign rules.
-    if (isSmallWhole(value) && !std::signbit(value)) {
-        writeSmallWhole(state, value, out);
+    if (state.numericField ? isShortForField(value) : isShortWhole(value)) {
+        writeShortNumber(state, value, out);
         return;
     }
     if (state.numericField) {

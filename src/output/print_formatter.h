@@ -28,6 +28,9 @@ inline constexpr PrintRules consoleStreamRules{80, 80, DeviceWrap::None};
 inline constexpr PrintRules discFileRules{0, 255, DeviceWrap::None};
 inline constexpr PrintRules printerRules{printerLineWidth, printerLineWidth, DeviceWrap::PrinterLine};
 
+/// What ends a line on every destination.
+inline constexpr std::string_view lineEnd = "\r\n";
+
 struct PrintState {
     PrintRules rules;
     int printColumn = 1;
@@ -40,5 +43,20 @@ void tabTo(PrintState& state, std::int16_t column, std::string& out);
 /// The numbers up to the line's end fill nine-place fields.
 void beginNumericField(PrintState& state);
 void endPrintLine(PrintState& state, std::string& out);
+
+/// Room that shortNumberText needs.
+inline constexpr std::size_t shortNumberRoom = 16;
+
+/// The characters of a short number, as nearly every number of a listing is: as a number
+/// item a whole number from 0 to 9999999 (" 12 "), in a numeric field any from 0 to below
+/// 9999999.5, rounded half up ("       12"). Written at `at`, which has shortNumberRoom;
+/// returns their end, or nullptr, writing nothing, for any other value.
+char* shortNumberText(float value, bool inField, char* at);
+
+/// Whether `text`, a whole statement laid out in advance (its items' characters side by
+/// side, then its line end), prints exactly as it stands: the line starts in the first
+/// column, and it ends before the device's last column, so that no rule of the line
+/// can act inside it. When it does, the state moves on as the line end moves it.
+bool takesLaidOutLine(PrintState& state, std::string_view text);
 
 }  // namespace korvanth

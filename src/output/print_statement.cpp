@@ -31,6 +31,13 @@ void endPrintLine(OutputChannel& channel) {
     channel.line.clear();
 }
 
+bool printLaidOutLine(OutputChannel& channel, std::string_view text) {
+    if (!takesLaidOutLine(channelPrintState(channel), text)) return false;
+    endIfSignalled();
+    writeText(channel, text);
+    return true;
+}
+
 void printEmptyLines(OutputChannel& channel, int count) {
     for (int line = 0; line < count; ++line) endPrintLine(channel);
 }

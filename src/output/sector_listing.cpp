@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 #include "generation/system_roller.h"
 #include "generation/terrain_roller.h"
@@ -29,6 +31,35 @@ void sectorPause() {
     // The empty statement keeps the compiler from dropping the count, without sending
     // the counter through memory on every step.
     for (float step = 1; step <= sectorPauseSteps; step = step + 1) __asm__ __volatile__("");
+}
+
+// A hex line laid out in one buffer, to be printed whole: room for the longest, a
+// terrain line with the wormhole's name, with some to spare.
+struct LaidOutLine {
+    std::array<char, 128> bytes;
+    std::size_t size = 0;
+};
+
+bool append(LaidOutLine& line, std::string_view text) {
+    if (text.size() > line.bytes.size() - line.size) return false;
+    std::memcpy(line.bytes.data() + line.size, text.data(), text.size());
+    line.size += text.size();
+    return true;
+}
+
+bool appendShortNumber(LaidOutLine& line, float value, bool inField) {
+    if (line.bytes.size() - line.size < shortNumberRoom) return false;
+    const char* end = shortNumberText(value, inField, line.bytes.data() + line.size);
+    if (end == nullptr) return false;
+    line.size = static_cast<std::size_t>(end - line.bytes.data());
+    return true;
+}
+
+// Nearly every hex line is printed whole from its layout; one with a number beyond the
+// short ones, or one the print rules could act on (a printer line reaching its last
+// column), is printed item by item.
+bool printHexLineWhole(OutputChannel& channel, LaidOutLine& line) {
+    return append(line, lineEnd) && printLaidOutLine(channel, std::string_view(line.bytes.data(), line.size));
 }
 
 void showPrinterStandby(Console& console) {
@@ -73,6 +104,13 @@ void prepareHexLine(RunState& run, OutputChannel& channel) {
 }
 
 void writeSystemLine(OutputChannel& channel, float hexNumber, const SystemRecord& record) {
+    LaidOutLine line;
+    bool laidOut = append(line, indentTo(systemColumn)) && appendShortNumber(line, hexNumber, true);
+    for (const Planet& planet : record.planets) {
+        laidOut = laidOut && appendShortNumber(line, planet.planetValue, true) &&
+                  appendShortNumber(line, planet.moonCount, true);
+    }
+    if (laidOut && printHexLineWhole(channel, line)) return;
     tabTo(channel, systemColumn);
     beginNumericField(channel);
     printNumber(channel, hexNumber);
@@ -85,10 +123,16 @@ void writeSystemLine(OutputChannel& channel, float hexNumber, const SystemRecord
 
 void writeTerrainLine(OutputChannel& channel, float hexNumber, TerrainClass terrainClass,
                       Destination destination) {
+    const std::string_view name = terrainLineText(terrainClass, destination);
+    LaidOutLine line;
+    if (append(line, indentTo(terrainColumn)) && appendShortNumber(line, hexNumber, false) &&
+        append(line, blanks(terrainNameGap)) && append(line, name) && printHexLineWhole(channel, line)) {
+        return;
+    }
     tabTo(channel, terrainColumn);
     printNumber(channel, hexNumber);
     printText(channel, blanks(terrainNameGap));
-    printText(channel, terrainLineText(terrainClass, destination));
+    printText(channel, name);
     endPrintLine(channel);
 }
 
