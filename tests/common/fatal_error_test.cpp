@@ -9,6 +9,7 @@
 namespace korvanth {
 namespace {
 
+// The message table word for word; every other test builds its expected reports on it.
 TEST(FatalError, EveryKindHasItsMessage) {
     const std::vector<std::pair<FatalError, std::string>> table{
         {FatalError::BadFileName, "Bad file name"},

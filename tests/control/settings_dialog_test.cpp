@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/golden_texts.h"
 #include "support/stream_console.h"
 #include "support/temp_folder.h"
 
@@ -97,22 +98,20 @@ TEST(SettingsDialog, RepliesBecomeTheSettings) {
 }
 
 // The printer group words its questions in its own indents; the disc group's words
-// are checked with the whole program's transcript.
+// are checked in the whole program's transcript.
 TEST(SettingsDialog, PrinterGroupTranscript) {
     StreamConsole stream("\np\n\n\n\n");
     RunSettings settings;
     OutputChannel channel{stream.devices};
     askSettings(stream.console, settings, channel);
-    EXPECT_EQ(stream.written(),
-              "\r\n\r\n"
-              "     Enter Quadrant Number <1>  \r\n\r\n"
-              "     Do you desire output to your Printer or to an ASCII Disc file?\r\n\r\n"
-              "     (P)rinter - (D)isc File  p\r\n\r\n"
-              "   How many Sectors  <9>  \r\n\r\n"
-              "   Lowest Planetary Value   <23>  \r\n\r\n"
-              "   Do not enter homeworld value as Highest Value if it is\r\n"
-              "    greater than the highest STANDARD value.\r\n\r\n"
-              "   Highest Planetary Value  <73>  \r\n");
+    EXPECT_EQ(stream.written(), "\r\n\r\n" + testing::quadrantPrompt + "\r\n\r\n" +
+                                    testing::destinationQuestion + "\r\n\r\n" + testing::destinationPrompt +
+                                    "p\r\n\r\n"
+                                    "   How many Sectors  <9>  \r\n\r\n"
+                                    "   Lowest Planetary Value   <23>  \r\n\r\n"
+                                    "   Do not enter homeworld value as Highest Value if it is\r\n"
+                                    "    greater than the highest STANDARD value.\r\n\r\n" +
+                                    testing::printerHighestPrompt + "\r\n");
 }
 
 }  // namespace

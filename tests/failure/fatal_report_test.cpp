@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "support/golden_texts.h"
 #include "support/scripted_devices.h"
 #include "support/temp_folder.h"
 
@@ -38,12 +39,10 @@ TEST(FatalReport, ReportLines) {
     };
     const std::vector<Case> cases{
         {{FatalError::DiskFull, CodeLocation::DiscWrite},
-         "\r\nDisk full in module VARLO    at address " +
-             std::string(codeLocationText(CodeLocation::DiscWrite)) + "\r\n",
+         testing::reportLine(FatalError::DiskFull, CodeLocation::DiscWrite),
          1},
         {{FatalError::DeviceUnavailable, CodeLocation::PrinterOpen},
-         "\r\nDevice unavailable in module VARLO    at address " +
-             std::string(codeLocationText(CodeLocation::PrinterOpen)) + "\r\n",
+         testing::reportLine(FatalError::DeviceUnavailable, CodeLocation::PrinterOpen),
          1},
         {{FatalError::OutOfMemory, CodeLocation::StartUpMemory}, "\r\nOut of memory\r\n", 1},
         {{FatalError::Break, CodeLocation::ConsoleBreak}, "*Break*", 130},
@@ -78,10 +77,10 @@ TEST(FatalReport, ScreenReportWaitsForOneKey) {
     EXPECT_EQ(fixture.devices.pausedMilliseconds, 300) << "keys typed before the prompt are dropped";
     EXPECT_EQ(fixture.devices.discards, 1);
     EXPECT_EQ(screenRowText(fixture.console.screen, 1).substr(0, 1), " ");
-    EXPECT_EQ(
-        screenRowText(fixture.console.screen, 2).rfind("Path not found in module VARLO    at address ", 0),
-        0u);
-    EXPECT_EQ(screenRowText(fixture.console.screen, 4).rfind("Hit any key to return to system", 0), 0u);
+    const std::string report = testing::reportText(FatalError::PathNotFound, CodeLocation::DiscCreate);
+    EXPECT_EQ(screenRowText(fixture.console.screen, 2), report + std::string(80 - report.size(), ' '));
+    const std::string& prompt = testing::keyPrompt;
+    EXPECT_EQ(screenRowText(fixture.console.screen, 4), prompt + std::string(80 - prompt.size(), ' '));
     EXPECT_EQ(fixture.console.screen.cursorRow, 5);
 }
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "map_run.h"
 #include "support/listing_run.h"
+#include "support/program_launch.h"
 
 namespace korvanth {
 namespace {
@@ -69,7 +69,7 @@ struct Tools {
 
 int coloursOf(const Tools& tools, const TempFolder& folder, const std::string& png) {
     testing::writeWholeFile(folder.file("colours.py"), colourCounter);
-    const testing::CommandResult result =
+    const testing::RunResult result =
         testing::runCommand({tools.python, "colours.py", png}, folder.path.string());
     EXPECT_EQ(result.exitStatus, 0) << result.errors;
     return result.exitStatus == 0 ? std::stoi(result.output) : 0;
@@ -90,7 +90,7 @@ std::string screenshot(const Tools& tools, const TempFolder& folder, const std::
     command.push_back("--screenshot=" + folder.file(png));
     command.push_back("--window-size=1200,1600");
     command.push_back("file://" + page);
-    const testing::CommandResult result = testing::runCommand(command, folder.path.string());
+    const testing::RunResult result = testing::runCommand(command, folder.path.string());
     EXPECT_EQ(result.exitStatus, 0) << result.errors;
     return folder.file(png);
 }
@@ -108,11 +108,11 @@ TEST(MapInBrowser, PicturesRenderAndHoldEveryHex) {
     const fs::path out = folder.path / "quad-map";
 
     for (const char* picture : {"sector-1.svg", "sector-2.svg"}) {
-        const testing::CommandResult lint =
+        const testing::RunResult lint =
             testing::runCommand({tools.xmllint, "--noout", (out / picture).string()}, folder.path.string());
         EXPECT_EQ(lint.exitStatus, 0) << picture << ": " << lint.errors;
         EXPECT_EQ(lint.errors, "") << picture;
-        const testing::CommandResult cells = testing::runCommand(
+        const testing::RunResult cells = testing::runCommand(
             {tools.xmllint, "--xpath", "count(//*[contains(concat(' ', @class, ' '), ' cell ')])",
              (out / picture).string()},
             folder.path.string());

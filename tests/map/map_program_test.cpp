@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "map/map_command.h"
-#include "map_run.h"
 #include "support/listing_lines.h"
 #include "support/listing_run.h"
+#include "support/program_launch.h"
 
 namespace korvanth {
 namespace {
@@ -66,7 +66,7 @@ std::vector<std::string> folderContents(const fs::path& folder) {
 TEST(MapProgram, WritesPicturesAndIndexBesideTheListingByDefault) {
     TempFolder folder;
     testing::writeWholeFile(folder.file("Quad.Dat"), listingOf(2));
-    const testing::CommandResult result = runMap({"Quad.Dat"}, folder.path);
+    const testing::RunResult result = runMap({"Quad.Dat"}, folder.path);
     EXPECT_EQ(result.exitStatus, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(folderContents(folder.path / "Quad-map"),
@@ -141,7 +141,7 @@ TEST(MapProgram, JsonIsValidAndHoldsEveryHexAndTheTotals) {
         "assert sum(1 for h in hexes if h.get('terrain')=='Wormhole')==t['Wormhole']\n"
         "print('ok')\n";
     testing::writeWholeFile(folder.file("check.py"), check);
-    const testing::CommandResult result = testing::runCommand({python, "check.py"}, folder.path);
+    const testing::RunResult result = testing::runCommand({python, "check.py"}, folder.path);
     EXPECT_EQ(result.output, "ok\n") << result.errors;
 }
 
@@ -150,7 +150,7 @@ TEST(MapProgram, ValuesBeyondAnyIntegerKeepEveryDigitInTheExports) {
     if (python.empty()) GTEST_SKIP() << "python3 is not installed";
     TempFolder folder;
     testing::writeWholeFile(folder.file("q.dat"), listingOf(1, Destination::DiscFile, 1e19f, 3.4e38f));
-    const testing::CommandResult result = runMap({"--csv", "--json", "-o", "out", "q.dat"}, folder.path);
+    const testing::RunResult result = runMap({"--csv", "--json", "-o", "out", "q.dat"}, folder.path);
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
     // The listing's own "%" fields, the CSV values and the JSON values hold the same digits.
     const std::string check =
@@ -166,7 +166,7 @@ TEST(MapProgram, ValuesBeyondAnyIntegerKeepEveryDigitInTheExports) {
         "assert d['totals']['quadrantValue']=='INF'\n"
         "print('ok')\n";
     testing::writeWholeFile(folder.file("check.py"), check);
-    const testing::CommandResult checked = testing::runCommand({python, "check.py"}, folder.path);
+    const testing::RunResult checked = testing::runCommand({python, "check.py"}, folder.path);
     EXPECT_EQ(checked.output, "ok\n") << checked.errors;
 }
 
@@ -175,7 +175,7 @@ TEST(MapProgram, RefusedListingLeavesNoOutputAndExitsWithOne) {
     std::string listing = listingOf(1);
     listing.resize(listing.size() / 2);
     testing::writeWholeFile(folder.file("cut.dat"), listing);
-    const testing::CommandResult result = runMap({"--csv", "--json", "cut.dat"}, folder.path);
+    const testing::RunResult result = runMap({"--csv", "--json", "cut.dat"}, folder.path);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.errors.rfind("korvanth-map: cut.dat: line ", 0), 0u) << result.errors;
     EXPECT_EQ(folderContents(folder.path), (std::vector<std::string>{"cut.dat"}));
@@ -183,7 +183,7 @@ TEST(MapProgram, RefusedListingLeavesNoOutputAndExitsWithOne) {
 
 TEST(MapProgram, MissingListingIsReportedWithExitOne) {
     TempFolder folder;
-    const testing::CommandResult result = runMap({"absent.dat"}, folder.path);
+    const testing::RunResult result = runMap({"absent.dat"}, folder.path);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_NE(result.errors.find("cannot read absent.dat"), std::string::npos) << result.errors;
 }
@@ -223,7 +223,7 @@ TEST(MapProgram, OutputThroughALinkGoesIntoTheFolderItLeadsTo) {
     struct stat before {};
     ASSERT_EQ(::stat(real.c_str(), &before), 0);
 
-    const testing::CommandResult result = runMap({"-o", "link", "good.dat"}, folder.path);
+    const testing::RunResult result = runMap({"-o", "link", "good.dat"}, folder.path);
     EXPECT_EQ(result.exitStatus, 0) << result.errors;
     ASSERT_TRUE(fs::is_symlink(folder.path / "link"));
     EXPECT_EQ(fs::read_symlink(folder.path / "link"), "real");
@@ -242,7 +242,7 @@ TEST(MapProgram, LinkThatLeadsNowhereIsRefused) {
     TempFolder folder;
     fs::create_directory_symlink("gone", folder.path / "link");
     testing::writeWholeFile(folder.file("good.dat"), listingOf(1));
-    const testing::CommandResult result = runMap({"-o", "link", "good.dat"}, folder.path);
+    const testing::RunResult result = runMap({"-o", "link", "good.dat"}, folder.path);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_NE(result.errors.find("link is a link to a folder that does not exist"), std::string::npos)
         << result.errors;
@@ -256,7 +256,7 @@ TEST(MapProgram, FolderInThePlaceOfAFileStopsTheWholeCommit) {
     fs::create_directories(out / "sector-2.svg");
     testing::writeWholeFile((out / "index.html").string(), "old index");
     testing::writeWholeFile(folder.file("good.dat"), listingOf(2));
-    const testing::CommandResult result = runMap({"-o", "out", "good.dat"}, folder.path);
+    const testing::RunResult result = runMap({"-o", "out", "good.dat"}, folder.path);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_NE(result.errors.find("cannot replace out/sector-2.svg: it is a folder"), std::string::npos)
         << result.errors;
@@ -271,7 +271,7 @@ TEST(MapProgram, TrailingSlashNamesTheSameFolder) {
             TempFolder folder;
             if (exists) fs::create_directory(folder.path / "out");
             testing::writeWholeFile(folder.file("good.dat"), listingOf(1));
-            const testing::CommandResult result = runMap({"-o", name, "good.dat"}, folder.path);
+            const testing::RunResult result = runMap({"-o", name, "good.dat"}, folder.path);
             EXPECT_EQ(result.exitStatus, 0) << result.errors;
             EXPECT_EQ(folderContents(folder.path / "out"),
                       (std::vector<std::string>{"index.html", "sector-1.svg"}));
@@ -284,7 +284,7 @@ TEST(MapProgram, OutputThatIsAFileIsRefused) {
     TempFolder folder;
     testing::writeWholeFile(folder.file("good.dat"), listingOf(1));
     testing::writeWholeFile(folder.file("taken"), "a file");
-    const testing::CommandResult result = runMap({"-o", "taken", "good.dat"}, folder.path);
+    const testing::RunResult result = runMap({"-o", "taken", "good.dat"}, folder.path);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_NE(result.errors.find("taken exists and is not a folder"), std::string::npos) << result.errors;
     EXPECT_EQ(testing::readWholeFile(folder.file("taken")), "a file");
@@ -294,7 +294,7 @@ TEST(MapProgram, ReadsAScriptedRunFromStandardInput) {
     TempFolder folder;
     const std::string korvanth = KORVANTH_BINARY;
     const std::string map = KORVANTH_MAP_BINARY;
-    const testing::CommandResult piped = testing::runCommand(
+    const testing::RunResult piped = testing::runCommand(
         {"/bin/sh", "-c",
          "'" + korvanth + "' --seed 12:00:00 --sectors 2 --output - | '" + map + "' --csv -o maps -"},
         folder.path);
@@ -315,7 +315,7 @@ TEST(MapProgram, ReadsAScriptedRunFromStandardInput) {
             << name;
     }
 
-    const testing::CommandResult refused =
+    const testing::RunResult refused =
         testing::runCommand({"/bin/sh", "-c", "echo 'not a listing' | '" + map + "' -o cut -"}, folder.path);
     EXPECT_EQ(refused.exitStatus, 1);
     EXPECT_EQ(refused.errors.rfind("korvanth-map: standard input: line 1: ", 0), 0u) << refused.errors;
@@ -324,7 +324,7 @@ TEST(MapProgram, ReadsAScriptedRunFromStandardInput) {
 
 TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
     TempFolder folder;
-    const testing::CommandResult help = runMap({"--help"}, folder.path);
+    const testing::RunResult help = runMap({"--help"}, folder.path);
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_EQ(help.output,
               "Usage: korvanth-map [options] LISTING\n"
@@ -342,11 +342,11 @@ TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
               "\n"
               "Writes sector-N.svg for every sector and index.html into DIR. Exit status: 0 done,\n"
               "1 listing refused or files not written, 2 wrong command line.\n");
-    const testing::CommandResult version = runMap({"--version"}, folder.path);
+    const testing::RunResult version = runMap({"--version"}, folder.path);
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.output.rfind("korvanth-map ", 0), 0u);
 
-    const testing::CommandResult wrong = runMap({"--numbering", "spiral", "q"}, folder.path);
+    const testing::RunResult wrong = runMap({"--numbering", "spiral", "q"}, folder.path);
     EXPECT_EQ(wrong.exitStatus, 2);
     EXPECT_EQ(wrong.output, "");
     EXPECT_EQ(

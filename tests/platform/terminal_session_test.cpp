@@ -2,7 +2,6 @@
 // pane, keys are typed into it and the pane's text and colours are read back.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,27 +12,16 @@
 namespace korvanth::testing {
 namespace {
 
-PaneColour colourAt(const std::vector<std::vector<PaneColour>>& rows, std::size_t row, std::size_t column) {
-    if (row >= rows.size() || column >= rows[row].size()) return {};
-    return rows[row][column];
-}
-
-std::vector<std::string> paneLines(const std::string& captured) {
-    std::vector<std::string> lines;
-    std::stringstream in(captured);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> fileLines(const std::string& name) { return paneLines(readWholeFile(name)); }
+std::vector<std::string> fileLines(const std::string& name) { return splitLines(readWholeFile(name)); }
 
 // The probe between two snapshots of the pane's terminal modes; the shell's line
 // after it shows where the shell carries on.
 std::string probeCommand(const TempFolder& folder, const std::string& term,
                          const std::string& redirection = "") {
-    return std::string("stty -g > ") + shellQuoted(folder.file("before")) + "; TERM=" + term + " " +
-           shellQuoted(TERMINAL_PROBE) + " " + shellQuoted(folder.file("keys")) + redirection +
+    Launch probe;
+    probe.command = {TERMINAL_PROBE, folder.file("keys")};
+    probe.environment = {"TERM=" + term};
+    return "stty -g > " + shellQuoted(folder.file("before")) + "; " + shellCommand(probe) + redirection +
            "; status=$?; stty -g > " + shellQuoted(folder.file("after")) +
            "; echo EXIT=$status; exit $status";
 }
@@ -75,11 +63,11 @@ TEST_P(TerminalSession, DecodesEveryEditingKeyAndResize) {
         if (std::string(key.decoded) == "CtrlC") {
             session.resize(90, 30);
             ++sent;
-            ASSERT_TRUE(waitUntil(logged)) << "no key logged after resizing";
+            ASSERT_TRUE(session.waitFor(logged)) << "no key logged after resizing";
         }
         session.sendKeys({key.tmuxKey});
         ++sent;
-        ASSERT_TRUE(waitUntil(logged)) << "no key logged after " << key.tmuxKey;
+        ASSERT_TRUE(session.waitFor(logged)) << "no key logged after " << key.tmuxKey;
     }
 
     std::vector<std::string> expected;
@@ -97,7 +85,7 @@ TEST_P(TerminalSession, DrawsTextColoursBorderAndCursor) {
     ASSERT_TRUE(session.started);
     ASSERT_TRUE(session.waitForText("Keys read: 0"));
 
-    std::vector<std::string> lines = paneLines(session.capture());
+    std::vector<std::string> lines = session.rows();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0].rfind("Plain in default colours", 0), 0u);
     EXPECT_EQ(lines[2].rfind("Black on grey", 0), 0u);
@@ -105,15 +93,15 @@ TEST_P(TerminalSession, DrawsTextColoursBorderAndCursor) {
     auto colours = paneColours(session.capture(true));
     const PaneColour terminalDefault{-1, -1};
     const PaneColour blackOnGrey{0, 7};
-    EXPECT_EQ(colourAt(colours, 0, 0), terminalDefault);
-    EXPECT_EQ(colourAt(colours, 2, 0), blackOnGrey);
-    EXPECT_EQ(colourAt(colours, 3, 79), blackOnGrey);
-    EXPECT_EQ(colourAt(colours, 24, 79), terminalDefault) << "the last row of the screen";
-    EXPECT_EQ(colourAt(colours, 0, 80).background, 7) << "the border right of the screen";
-    EXPECT_EQ(colourAt(colours, 25, 0).background, 7) << "the border below the screen";
-    EXPECT_EQ(colourAt(colours, 29, 89).background, 7) << "the border's far corner";
+    EXPECT_EQ(colourAt(colours, 1, 1), terminalDefault);
+    EXPECT_EQ(colourAt(colours, 3, 1), blackOnGrey);
+    EXPECT_EQ(colourAt(colours, 4, 80), blackOnGrey);
+    EXPECT_EQ(colourAt(colours, 25, 80), terminalDefault) << "the last row of the screen";
+    EXPECT_EQ(colourAt(colours, 1, 81).background, 7) << "the border right of the screen";
+    EXPECT_EQ(colourAt(colours, 26, 1).background, 7) << "the border below the screen";
+    EXPECT_EQ(colourAt(colours, 30, 90).background, 7) << "the border's far corner";
 
-    EXPECT_EQ(commandOutput(session.tmux("display-message -p -t 0 '#{cursor_y} #{cursor_x}'")), "3 12\n");
+    EXPECT_EQ(session.query("#{cursor_y} #{cursor_x}"), "3 12");
     session.sendKeys({"C-c"});
     EXPECT_EQ(session.exitStatus(), 0);
 }
@@ -128,7 +116,7 @@ TEST_P(TerminalSession, GivesTheTerminalBackWithTheLastScreenVisible) {
 
     EXPECT_FALSE(readWholeFile(folder.file("before")).empty());
     EXPECT_EQ(readWholeFile(folder.file("after")), readWholeFile(folder.file("before")));
-    std::vector<std::string> lines = paneLines(session.capture());
+    std::vector<std::string> lines = session.rows();
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[0].rfind("Plain in default colours", 0), 0u);
     EXPECT_EQ(lines[2].rfind("Black on grey", 0), 0u);
@@ -156,8 +144,8 @@ TEST(TerminalWithoutColours, DrawsPlainText) {
     ASSERT_TRUE(session.started);
     ASSERT_TRUE(session.waitForText("Keys read: 0"));
     auto colours = paneColours(session.capture(true));
-    EXPECT_EQ(colourAt(colours, 2, 0), PaneColour{});
-    EXPECT_EQ(colourAt(colours, 3, 0), PaneColour{});
+    EXPECT_EQ(colourAt(colours, 3, 1), PaneColour{});
+    EXPECT_EQ(colourAt(colours, 4, 1), PaneColour{});
     session.sendKeys({"C-c"});
     EXPECT_EQ(session.exitStatus(), 0);
 }
@@ -177,7 +165,7 @@ TEST_P(RefusedTerminal, IsLeftUntouched) {
     ASSERT_EQ(session.exitStatus(), 3);
     EXPECT_EQ(readWholeFile(folder.file("keys")), std::string("refused: ") + GetParam().reason + "\n");
     EXPECT_EQ(readWholeFile(folder.file("after")), readWholeFile(folder.file("before")));
-    std::vector<std::string> lines = paneLines(session.capture());
+    std::vector<std::string> lines = session.rows();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "EXIT=3") << "nothing was written to the terminal before the shell's line";
 }

@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "common/fatal_error.h"
-#include "support/program_process.h"
-#include "support/program_run.h"
+#include "support/golden_texts.h"
+#include "support/program_launch.h"
 
 namespace korvanth {
 namespace {
 
-using testing::ProgramResult;
-using testing::ProgramRun;
+using testing::Launch;
+using testing::reportText;
+using testing::RunResult;
 using testing::TempFolder;
 using Arguments = std::vector<std::string>;
 
@@ -29,14 +30,23 @@ const std::string seedText = "16:42:07.31";
 // Any other time of day: a run that uses it instead of the seed gives another quadrant.
 const std::string otherClock = "2024-01-01 03:15:00.000";
 
-ProgramResult run(const TempFolder& folder, const Arguments& arguments, const std::string& clock,
+// The program with these options; an empty clock is the real one.
+Launch launchWith(const TempFolder& folder, const Arguments& arguments, const std::string& clock,
                   const std::string& input = "", const std::vector<std::string>& environment = {}) {
-    ProgramRun options;
-    options.arguments = arguments;
-    options.clock = clock;
-    options.input = input;
-    options.environment = environment;
-    return testing::runProgram(KORVANTH_BINARY, folder, options);
+    Launch launch = testing::korvanthLaunch(folder, input);
+    launch.command.insert(launch.command.end(), arguments.begin(), arguments.end());
+    if (clock.empty()) {
+        launch.clock.reset();
+    } else {
+        launch.clock = clock;
+    }
+    launch.environment = environment;
+    return launch;
+}
+
+RunResult run(const TempFolder& folder, const Arguments& arguments, const std::string& clock,
+              const std::string& input = "", const std::vector<std::string>& environment = {}) {
+    return testing::run(launchWith(folder, arguments, clock, input, environment));
 }
 
 Arguments seeded(Arguments arguments) {
@@ -44,19 +54,13 @@ Arguments seeded(Arguments arguments) {
     return arguments;
 }
 
-// The files a run left in its folder, the captured streams apart.
+// The files a run left in its folder (its captured streams are kept elsewhere).
 std::vector<std::string> writtenFiles(const TempFolder& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with(".std")) names.push_back(name);
+        names.push_back(entry.path().filename().string());
     }
     return names;
-}
-
-std::string reportText(FatalError error, CodeLocation location) {
-    return std::string(fatalErrorMessage(error)) + " in module VARLO    at address " +
-           std::string(codeLocationText(location));
 }
 
 struct AnswerSet {
@@ -129,8 +133,8 @@ TEST(ScriptedRun, WritesTheListingOfTheDialogWithTheSameAnswers) {
         const std::string dialogPrinter = "KORVANTH_PRINTER=" + dialogFolder.file("printer.txt");
         const std::string scriptedPrinter = "KORVANTH_PRINTER=" + scriptedFolder.file("printer.txt");
 
-        const ProgramResult dialog = run(dialogFolder, {}, seedClock, set.dialogReplies, {dialogPrinter});
-        const ProgramResult scripted =
+        const RunResult dialog = run(dialogFolder, {}, seedClock, set.dialogReplies, {dialogPrinter});
+        const RunResult scripted =
             run(scriptedFolder, seeded(set.options), otherClock, "", {scriptedPrinter});
         ASSERT_EQ(dialog.exitStatus, 0) << dialog.output;
         EXPECT_EQ(scripted.exitStatus, 0) << scripted.errors;
@@ -145,7 +149,7 @@ TEST(ScriptedRun, WritesTheListingOfTheDialogWithTheSameAnswers) {
 
 TEST(ScriptedRun, QuietLeavesOutTheNotes) {
     TempFolder folder;
-    const ProgramResult result = run(folder, {"--sectors", "12", "--quiet"}, otherClock);
+    const RunResult result = run(folder, {"--sectors", "12", "--quiet"}, otherClock);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.output, "");
@@ -153,8 +157,8 @@ TEST(ScriptedRun, QuietLeavesOutTheNotes) {
 
 TEST(ScriptedRun, StandardOutputGetsTheListingAndNothingElse) {
     TempFolder folder;
-    const ProgramResult toFile = run(folder, seeded({"--output", "a.dat", "--sectors", "3"}), otherClock);
-    const ProgramResult toOutput = run(folder, seeded({"--output", "-", "--sectors", "3"}), otherClock);
+    const RunResult toFile = run(folder, seeded({"--output", "a.dat", "--sectors", "3"}), otherClock);
+    const RunResult toOutput = run(folder, seeded({"--output", "-", "--sectors", "3"}), otherClock);
     EXPECT_EQ(toOutput.exitStatus, 0);
     const std::string listing = testing::readWholeFile(folder.file("a.dat"));
     ASSERT_GT(listing.size(), 1000u);
@@ -166,14 +170,13 @@ TEST(ScriptedRun, StandardOutputGetsTheListingAndNothingElse) {
 TEST(ScriptedRun, TheSeedLineRepeatsTheRun) {
     TempFolder folder;
     // The real clock, so that the hundredths are the clock's own.
-    const ProgramResult first = run(folder, {"--output", "a.dat", "--sectors", "1"}, "");
+    const RunResult first = run(folder, {"--output", "a.dat", "--sectors", "1"}, "");
     ASSERT_EQ(first.exitStatus, 0);
     const std::string prefix = "korvanth: seed ";
     ASSERT_TRUE(first.errors.starts_with(prefix)) << first.errors;
     const std::string seed = first.errors.substr(prefix.size(), 11);
     EXPECT_EQ(first.errors, prefix + seed + " (repeat with --seed " + seed + ")\n");
-    const ProgramResult again =
-        run(folder, {"--seed", seed, "--output", "b.dat", "--sectors", "1"}, otherClock);
+    const RunResult again = run(folder, {"--seed", seed, "--output", "b.dat", "--sectors", "1"}, otherClock);
     EXPECT_EQ(again.exitStatus, 0);
     EXPECT_EQ(again.errors, "") << "a given seed is not printed";
     const std::string listing = testing::readWholeFile(folder.file("a.dat"));
@@ -183,7 +186,7 @@ TEST(ScriptedRun, TheSeedLineRepeatsTheRun) {
 
 TEST(ScriptedRun, TheSeedLineFollowsTheClock) {
     TempFolder folder;
-    const ProgramResult result = run(folder, {"--sectors", "1"}, seedClock);
+    const RunResult result = run(folder, {"--sectors", "1"}, seedClock);
     EXPECT_EQ(result.errors, "korvanth: seed " + seedText + " (repeat with --seed " + seedText + ")\n");
 }
 
@@ -210,21 +213,19 @@ TEST(ScriptedRun, FailuresGoToStandardErrorAndKeepWhatWasWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        const ProgramResult result = run(folder, seeded(c.options), otherClock, "",
-                                         {"KORVANTH_PRINTER=" + folder.file("nodir/printer")});
+        const RunResult result = run(folder, seeded(c.options), otherClock, "",
+                                     {"KORVANTH_PRINTER=" + folder.file("nodir/printer")});
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_EQ(result.errors, "korvanth: " + c.report + "\n");
         EXPECT_EQ(result.output, "");
     }
 
     TempFolder folder;
-    const ProgramResult whole = run(folder, seeded({"--output", "whole.dat"}), otherClock);
+    const RunResult whole = run(folder, seeded({"--output", "whole.dat"}), otherClock);
     ASSERT_EQ(whole.exitStatus, 0);
-    ProgramRun limited;
-    limited.arguments = seeded({"--output", "cut.dat"});
-    limited.clock = otherClock;
+    Launch limited = launchWith(folder, seeded({"--output", "cut.dat"}), otherClock);
     limited.fileSizeLimit = 100000;
-    const ProgramResult cut = testing::runProgram(KORVANTH_BINARY, folder, limited);
+    const RunResult cut = testing::run(limited);
     EXPECT_EQ(cut.exitStatus, 1);
     EXPECT_EQ(cut.errors, "korvanth: " + reportText(FatalError::DiskFull, CodeLocation::DiscWrite) + "\n");
     const std::string kept = testing::readWholeFile(folder.file("cut.dat"));
@@ -245,12 +246,11 @@ TEST(ScriptedRun, ASignalEndsItInOrderAndKeepsWhatWasWritten) {
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(reader, 0);
-        ProgramRun options;
-        options.arguments = seeded({"--output", "listing.fifo"});
-        options.clock = otherClock;
-        testing::ProgramProcess program(KORVANTH_BINARY, folder, options);
+        Launch launch = launchWith(folder, seeded({"--output", "listing.fifo"}), otherClock);
+        launch.keepInputOpen = true;
+        testing::Process program(launch);
         // Whatever it does now, it has most of the listing still to write.
-        ASSERT_TRUE(testing::ProgramProcess::waitFor([&] {
+        ASSERT_TRUE(testing::waitUntil([&] {
             int waiting = 0;
             return ioctl(reader, FIONREAD, &waiting) == 0 && waiting > 0;
         })) << "the listing starts";
@@ -260,7 +260,7 @@ TEST(ScriptedRun, ASignalEndsItInOrderAndKeepsWhatWasWritten) {
         char buffer[65536];
         for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) kept.append(buffer, got);
         close(reader);
-        EXPECT_EQ(program.exitStatus(), 128 + signalNumber);
+        EXPECT_EQ(program.wait().exitStatus, 128 + signalNumber);
         EXPECT_GT(kept.size(), 0u);
         EXPECT_LT(kept.size(), whole.size());
         EXPECT_TRUE(whole.starts_with(kept));
@@ -271,8 +271,8 @@ TEST(SeededDialog, EqualsTheDialogUnderAFrozenClock) {
     const std::string replies = "\nd\n\n2\n\n\n\nN\n";
     TempFolder frozen;
     TempFolder seeded;
-    const ProgramResult byClock = run(frozen, {}, seedClock, replies);
-    const ProgramResult bySeed = run(seeded, {"--seed", seedText}, otherClock, replies);
+    const RunResult byClock = run(frozen, {}, seedClock, replies);
+    const RunResult bySeed = run(seeded, {"--seed", seedText}, otherClock, replies);
     EXPECT_EQ(byClock.exitStatus, 0);
     EXPECT_EQ(bySeed.exitStatus, 0);
     EXPECT_EQ(bySeed.output, byClock.output) << "the same title and dialog";
@@ -306,7 +306,7 @@ TEST(CommandLineSession, RefusalsWriteNothingAndExitTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         TempFolder folder;
-        const ProgramResult result = run(folder, c.arguments, otherClock, "\nd\n\n1\n\n\n\nN\n");
+        const RunResult result = run(folder, c.arguments, otherClock, "\nd\n\n1\n\n\n\nN\n");
         EXPECT_EQ(result.exitStatus, 2);
         EXPECT_EQ(result.errors, "korvanth: " + c.message + " (see korvanth --help)\n");
         EXPECT_EQ(result.output, "");
@@ -316,7 +316,7 @@ TEST(CommandLineSession, RefusalsWriteNothingAndExitTwo) {
 
 TEST(CommandLineSession, HelpListsEveryOption) {
     TempFolder folder;
-    const ProgramResult result = run(folder, {"--help"}, otherClock);
+    const RunResult result = run(folder, {"--help"}, otherClock);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.output,
@@ -350,7 +350,7 @@ TEST(CommandLineSession, HelpListsEveryOption) {
 
 TEST(CommandLineSession, VersionIsTheProjects) {
     TempFolder folder;
-    const ProgramResult result = run(folder, {"--version"}, otherClock);
+    const RunResult result = run(folder, {"--version"}, otherClock);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output, "korvanth " KORVANTH_VERSION "\n");
     EXPECT_EQ(result.errors, "");

@@ -3,45 +3,49 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "common/fatal_error.h"
+#include "support/golden_texts.h"
 #include "support/listing_run.h"
-#include "support/program_process.h"
-#include "support/program_run.h"
+#include "support/program_launch.h"
 
 namespace korvanth {
 namespace {
 
-using testing::ProgramProcess;
-using testing::ProgramResult;
-using testing::ProgramRun;
+using testing::korvanthLaunch;
+using testing::Launch;
+using testing::Process;
+using testing::reportLine;
+using testing::RunResult;
 using testing::TempFolder;
 
-const std::string filePrompt = "     Save Filename <QUAD.DAT>  ";
+const std::string& filePrompt = testing::fileNamePrompt;
 const std::string sectorPrompt = "How many Sectors";
-const std::string discStandby = "               Standby, Generating and Saving Quadrant/Sector\r\n";
-const std::string printerStandby =
-    "\r\n\r\n\r\n               Standby, Generating and Printing Quadrant/Sector\r\n";
-
-std::string reportLine(FatalError error, CodeLocation location) {
-    return "\r\n" + std::string(fatalErrorMessage(error)) + " in module VARLO    at address " +
-           std::string(codeLocationText(location)) + "\r\n";
-}
+const std::string discStandby = testing::discStandby + "\r\n";
+const std::string printerStandby = "\r\n\r\n\r\n" + testing::printerStandby + "\r\n";
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-ProgramResult run(const TempFolder& folder, const std::string& input,
-                  std::vector<std::string> environment = {}, long fileSizeLimit = -1) {
-    ProgramRun options;
-    options.input = input;
-    options.environment = std::move(environment);
-    options.fileSizeLimit = fileSizeLimit;
-    return testing::runProgram(KORVANTH_BINARY, folder, options);
+RunResult run(const TempFolder& folder, const std::string& input, std::vector<std::string> environment = {},
+              long fileSizeLimit = -1) {
+    Launch launch = korvanthLaunch(folder, input);
+    launch.environment = std::move(environment);
+    launch.fileSizeLimit = fileSizeLimit;
+    return testing::run(launch);
+}
+
+// The program on a pipe that the test keeps feeding.
+Launch fedLaunch(const TempFolder& folder, std::vector<std::string> environment = {}) {
+    Launch launch = korvanthLaunch(folder);
+    launch.keepInputOpen = true;
+    launch.environment = std::move(environment);
+    return launch;
 }
 
 TEST(FailureSession, DiscFileNamesThatCannotBeOpenedEndBeforeTheSectorQuestion) {
@@ -60,7 +64,7 @@ TEST(FailureSession, DiscFileNamesThatCannotBeOpenedEndBeforeTheSectorQuestion) 
         SCOPED_TRACE(c.name);
         TempFolder folder;
         std::filesystem::create_directory(folder.path / "sub");
-        ProgramResult result = run(folder, "\nd\n" + c.name + "\n1\n\n\n\nN\n");
+        RunResult result = run(folder, "\nd\n" + c.name + "\n1\n\n\n\nN\n");
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_TRUE(endsWith(result.output, filePrompt + c.name + "\r\n" + reportLine(c.error, c.location)))
             << result.output;
@@ -70,7 +74,7 @@ TEST(FailureSession, DiscFileNamesThatCannotBeOpenedEndBeforeTheSectorQuestion) 
 
 TEST(FailureSession, FullDiscKeepsWhatWasWritten) {
     TempFolder folder;
-    ProgramResult full = run(folder, "\nd\n/dev/full\n1\n\n\n\nN\n");
+    RunResult full = run(folder, "\nd\n/dev/full\n1\n\n\n\nN\n");
     EXPECT_EQ(full.exitStatus, 1);
     EXPECT_TRUE(
         endsWith(full.output, discStandby + reportLine(FatalError::DiskFull, CodeLocation::DiscWrite)))
@@ -79,7 +83,7 @@ TEST(FailureSession, FullDiscKeepsWhatWasWritten) {
     const std::string listing = testing::ListingRun().produce(testing::discSettings(9));
     for (long limit : {5000L, 100000L, 300000L}) {
         TempFolder limited;
-        ProgramResult result = run(limited, "\nd\nquad.dat\n\n\n\n\nN\n", {}, limit);
+        RunResult result = run(limited, "\nd\nquad.dat\n\n\n\n\nN\n", {}, limit);
         EXPECT_EQ(result.exitStatus, 1) << limit;
         EXPECT_TRUE(endsWith(result.output, reportLine(FatalError::DiskFull, CodeLocation::DiscWrite)));
         const std::string kept = testing::readWholeFile(limited.file("quad.dat"));
@@ -91,14 +95,14 @@ TEST(FailureSession, FullDiscKeepsWhatWasWritten) {
 TEST(FailureSession, PrinterFileGetsThePrinterListing) {
     TempFolder folder;
     const std::string printer = folder.file("printer.txt");
-    ProgramResult result = run(folder, "\np\n2\n\n\nN\n", {"KORVANTH_PRINTER=" + printer});
+    RunResult result = run(folder, "\np\n2\n\n\nN\n", {"KORVANTH_PRINTER=" + printer});
     EXPECT_EQ(result.exitStatus, 0);
     testing::ListingRun engine;
     RunSettings settings = testing::discSettings(2);
     settings.destination = Destination::Printer;
     EXPECT_EQ(testing::readWholeFile(printer), engine.produce(settings));
-    const std::string question = "       Do you want to create another Quadrent/Sector?   N\r\n";
-    EXPECT_TRUE(endsWith(result.output, "   Highest Planetary Value  <73>  \r\n" + printerStandby +
+    const std::string question = testing::anotherRunPrompt + "N\r\n";
+    EXPECT_TRUE(endsWith(result.output, testing::printerHighestPrompt + "\r\n" + printerStandby +
                                             printerStandby + "\r\n\r\n\r\n" + question))
         << result.output;
     EXPECT_FALSE(std::filesystem::exists(folder.file("Quad.Dat")));
@@ -128,18 +132,19 @@ TEST(FailureSession, PrinterFailures) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         ::unsetenv("KORVANTH_PRINTER");
-        ProgramResult result = run(folder, "\np\n\n\n\nN\n", c.environment);
+        RunResult result = run(folder, "\np\n\n\n\nN\n", c.environment);
         EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_TRUE(endsWith(result.output, "<73>  \r\n" + printerStandby + reportLine(c.error, c.location)))
+        EXPECT_TRUE(endsWith(result.output, testing::printerHighestPrompt + "\r\n" + printerStandby +
+                                                reportLine(c.error, c.location)))
             << result.output;
     }
 }
 
 TEST(FailureSession, BreakInAPipedReply) {
     TempFolder folder;
-    ProgramResult result = run(folder, "\nd\nq.dat\n12\x03\n");
+    RunResult result = run(folder, "\nd\nq.dat\n12\x03\n");
     EXPECT_EQ(result.exitStatus, 130);
-    EXPECT_TRUE(endsWith(result.output, "     How many Sectors  <9>  12*Break*")) << result.output;
+    EXPECT_TRUE(endsWith(result.output, testing::sectorsPrompt + "12*Break*")) << result.output;
     EXPECT_TRUE(std::filesystem::exists(folder.file("q.dat"))) << "the file was opened at its question";
 }
 
@@ -147,10 +152,10 @@ TEST(FailureSession, PrinterIsClosedBeforeTheLastQuestion) {
     TempFolder folder;
     const std::string fifo = folder.file("printer.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ProgramProcess program(KORVANTH_BINARY, folder, std::vector<std::string>{"KORVANTH_PRINTER=" + fifo});
+    Process program(fedLaunch(folder, {"KORVANTH_PRINTER=" + fifo}));
     program.type("\np\n1\n\n\n");
     std::string printed;
-    bool printerClosed = false;
+    std::atomic<bool> printerClosed = false;
     std::thread reader([&] {
         int fd = ::open(fifo.c_str(), O_RDONLY);
         char buffer[65536];
@@ -161,9 +166,9 @@ TEST(FailureSession, PrinterIsClosedBeforeTheLastQuestion) {
     });
     ASSERT_TRUE(program.waitForOutput("another Quadrent/Sector?"));
     // The program now waits for the answer; the printer must already be closed.
-    EXPECT_TRUE(ProgramProcess::waitFor([&] { return printerClosed; }, 5));
+    EXPECT_TRUE(testing::waitUntil([&] { return printerClosed.load(); }));
     program.type("N\n");
-    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_EQ(program.wait().exitStatus, 0);
     reader.join();
     EXPECT_NE(printed.find("REPORT FOR QUADRANT"), std::string::npos);
 }
@@ -172,7 +177,7 @@ TEST(FailureSession, SignalDuringTheListingKeepsAPrefixOfIt) {
     TempFolder folder;
     const std::string fifo = folder.file("quad.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ProgramProcess program(KORVANTH_BINARY, folder);
+    Process program(fedLaunch(folder));
     program.type("\nd\nquad.fifo\n\n\n\n\n");
     int fd = ::open(fifo.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
@@ -188,7 +193,7 @@ TEST(FailureSession, SignalDuringTheListingKeepsAPrefixOfIt) {
     ssize_t got;
     while ((got = ::read(fd, buffer, sizeof buffer)) > 0) received.append(buffer, got);
     ::close(fd);
-    EXPECT_EQ(program.exitStatus(), 143);
+    EXPECT_EQ(program.wait().exitStatus, 143);
     const std::string listing = testing::ListingRun().produce(testing::discSettings(9));
     EXPECT_LT(received.size(), listing.size());
     EXPECT_EQ(received, listing.substr(0, received.size()));
@@ -201,25 +206,22 @@ TEST(FailureSession, SignalAtAPrompt) {
         int status;
         std::string ending;
     };
-    for (const Case& c : {Case{SIGINT, 130, "     Enter Quadrant Number <1>  *Break*"},
-                          Case{SIGTERM, 143, "     Enter Quadrant Number <1>  "},
-                          Case{SIGHUP, 129, "     Enter Quadrant Number <1>  "}}) {
+    const std::string& prompt = testing::quadrantPrompt;
+    for (const Case& c :
+         {Case{SIGINT, 130, prompt + "*Break*"}, Case{SIGTERM, 143, prompt}, Case{SIGHUP, 129, prompt}}) {
         SCOPED_TRACE(c.signalNumber);
         TempFolder folder;
-        ProgramProcess program(KORVANTH_BINARY, folder);
+        Process program(fedLaunch(folder));
         ASSERT_TRUE(program.waitForOutput("Enter Quadrant Number"));
         ::kill(program.pid, c.signalNumber);
-        EXPECT_EQ(program.exitStatus(), c.status);
+        EXPECT_EQ(program.wait().exitStatus, c.status);
         EXPECT_TRUE(endsWith(program.output(), c.ending)) << program.output();
     }
 }
 
 TEST(FailureSession, NoMemoryAtStartUp) {
     TempFolder folder;
-    ProgramRun options;
-    options.input = "\nd\n\n1\n\n\n\nN\n";
-    options.environment = {std::string("LD_PRELOAD=") + NO_MEMORY_PROBE};
-    ProgramResult result = testing::runProgram(KORVANTH_BINARY, folder, options);
+    RunResult result = run(folder, "\nd\n\n1\n\n\n\nN\n", {std::string("LD_PRELOAD=") + NO_MEMORY_PROBE});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.output, "\r\nOut of memory\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder.file("Quad.Dat")));

@@ -14,18 +14,19 @@
 #include <csignal>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/golden_texts.h"
 #include "support/listing_run.h"
 #include "support/pane_colours.h"
-#include "support/program_run.h"
+#include "support/program_launch.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace korvanth {
 namespace {
 
+using testing::colourAt;
 using testing::ColourGrid;
 using testing::PaneColour;
 using testing::paneColours;
@@ -34,57 +35,27 @@ using namespace std::chrono_literals;
 using testing::readWholeFile;
 using testing::shellQuoted;
 using testing::TempFolder;
+using testing::titleRows;
 using testing::TmuxSession;
-using testing::waitUntil;
-
-const std::array<std::string, 20> titleRows{
-    "",
-    "",
-    "",
-    "                  Korvanth Version 3.2",
-    "",
-    "",
-    "                           Released August 10, 1993 CE",
-    "",
-    "",
-    "     Originally created for use with Star Colonization/Conquest class games",
-    "",
-    "  There is a limit of nine (9) Sectors per Quadrant, be warned each",
-    "  Sector requires twenty (20) pages to print.   Each Sector can have",
-    "  planetary systems with one to three habital systems each, and is 1024 hexs",
-    "  in size (based on a 32x32 Hex map.)",
-    "",
-    "  By connecting maps an unlimited sized universe can be created.  This TORMEX",
-    "  program was written to assist the GM in creating their Universe, reducing",
-    "  Die-Roles requirements.  Life-Forms, Artifacts, and other details are",
-    "  still left up to the GM.",
-};
 
 // The prompts as the pane shows them: a captured row loses its trailing blanks.
-const std::string quadrantRow = "     Enter Quadrant Number <1>";
-const std::string destinationRow = "     (P)rinter - (D)isc File";
-const std::string fileNameRow = "     Save Filename <QUAD.DAT>";
-const std::string sectorsRow = "     How many Sectors  <9>";
-const std::string lowestRow = "     Lowest Planetary Value  <23>";
-const std::string highestRow = "     Highest Planetary Value  <73>";
-const std::string styleRow = "     Print Style, Standard 55 lines (S) or Page Feeder 50 lines (P)  <S>";
-const std::string standbyRow = "               Standby, Generating and Saving Quadrant/Sector";
-const std::string anotherRow = "       Do you want to create another Quadrent/Sector?";
-const std::string keyPromptRow = "Hit any key to return to system";
+using testing::shownRow;
+const std::string quadrantRow = shownRow(testing::quadrantPrompt);
+const std::string destinationRow = shownRow(testing::destinationPrompt);
+const std::string fileNameRow = shownRow(testing::fileNamePrompt);
+const std::string sectorsRow = shownRow(testing::sectorsPrompt);
+const std::string lowestRow = shownRow(testing::lowestPrompt);
+const std::string highestRow = shownRow(testing::highestPrompt);
+const std::string styleRow = shownRow(testing::printStylePrompt);
+const std::string& standbyRow = testing::discStandby;
+const std::string anotherRow = shownRow(testing::anotherRunPrompt);
+const std::string& keyPromptRow = testing::keyPrompt;
 
 // The title pause alone is two seconds; a sanitizer build is slow to start as well.
 constexpr auto dialogTimeout = 15000ms;
 
 const PaneColour terminalDefault{-1, -1};
 const PaneColour blackOnGrey{0, 7};
-
-// A cell the capture left out (a trimmed blank) has the terminal's own colours.
-PaneColour colourAt(const ColourGrid& grid, int row, int column) {
-    const auto r = static_cast<std::size_t>(row - 1);
-    const auto c = static_cast<std::size_t>(column - 1);
-    if (r >= grid.size() || c >= grid[r].size()) return {};
-    return grid[r][c];
-}
 
 // The first cell of the block (1-based, inclusive) whose colour differs, or "".
 std::string firstCellNotIn(const ColourGrid& grid, int firstRow, int lastRow, int firstColumn, int lastColumn,
@@ -102,28 +73,13 @@ std::string firstCellNotIn(const ColourGrid& grid, int firstRow, int lastRow, in
     return "";
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
-std::string fakeTimeEnvironment() {
-    const std::string library = testing::fakeTimeLibrary();
-    if (library.empty()) return "TZ=UTC ";
-    return "TZ=UTC LD_PRELOAD=" + shellQuoted(library) +
-           " FAKETIME='2024-01-01 12:00:00.002' FAKETIME_DONT_FAKE_MONOTONIC=1"
-           " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 ";
-}
-
 // The program between two snapshots of the pane's terminal modes, and then a line
 // of the shell's that shows where and in which colours the shell carries on. A shell
 // in between notes its own pid and execs the program, so the pid is the program's.
 std::string programCommand(const TempFolder& folder) {
-    const std::string program =
-        "echo $$ > .pid; exec env TERM=tmux-256color " + fakeTimeEnvironment() + shellQuoted(KORVANTH_BINARY);
+    testing::Launch launch = testing::korvanthLaunch(folder);
+    launch.environment = {"TERM=tmux-256color"};
+    const std::string program = "echo $$ > .pid; exec " + testing::shellCommand(launch);
     return "cd " + shellQuoted(folder.path.string()) + " && stty -g > .before; sh -c " +
            shellQuoted(program) + " 2> .stderr; status=$?; stty -g > .after; echo EXIT=$status; exit $status";
 }
@@ -135,7 +91,7 @@ struct ProgramPane {
 
     explicit ProgramPane(int columns = 80, int rows = 25) : session(programCommand(folder), columns, rows) {}
 
-    std::vector<std::string> rows() const { return splitLines(session.capture()); }
+    std::vector<std::string> rows() const { return session.rows(); }
 
     /// The text of one row (1-based), trailing blanks dropped.
     std::string row(int number) const {
@@ -145,17 +101,22 @@ struct ProgramPane {
     }
 
     bool waitForRow(int number, const std::string& text, std::chrono::milliseconds timeout = 5000ms) const {
-        return waitUntil([&] { return row(number) == text; }, timeout);
+        return session.waitFor([&] { return row(number) == text; }, timeout);
     }
 
     bool waitForDialog() const { return waitForRow(3, quadrantRow, dialogTimeout); }
 
-    /// The cursor as "row column", both 1-based.
-    std::string cursor() const {
-        const std::string reply = testing::commandOutput(
-            session.tmux("display-message -p -t 0 '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}'"));
-        return reply.substr(0, reply.find('\n'));
+    /// The default quadrant, then the disc file by `letter`, up to the file's name.
+    void answerUpToTheFileName(const std::string& letter) const {
+        ASSERT_TRUE(waitForDialog()) << session.capture();
+        session.sendKeys({"Enter"});
+        ASSERT_TRUE(waitForRow(7, destinationRow));
+        session.sendKeys({letter, "Enter"});
+        ASSERT_TRUE(waitForRow(9, fileNameRow));
     }
+
+    /// The cursor as "row column", both 1-based.
+    std::string cursor() const { return session.query("#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}"); }
 
     std::string file(const std::string& name) const { return readWholeFile(folder.file(name)); }
 
@@ -171,7 +132,7 @@ struct ProgramPane {
         session.sendKeys({"C-c"});
         ASSERT_TRUE(session.waitForText(keyPromptRow));
         std::optional<int> status;
-        waitUntil([&] {
+        session.waitFor([&] {
             session.sendKeys({"Space"});
             status = session.exitStatus(100ms);
             return status.has_value();
@@ -181,21 +142,10 @@ struct ProgramPane {
 
     int programPid() const {
         int pid = 0;
-        waitUntil([&] { return std::stringstream(file(".pid")) >> pid && pid > 0; });
+        testing::waitUntil([&] { return std::stringstream(file(".pid")) >> pid && pid > 0; });
         return pid;
     }
 };
-
-// Four upper-case hexadecimal digits, a colon and four more.
-bool isCodeLocation(const std::string& text) {
-    if (text.size() != 9) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char character = text[i];
-        const bool hex = (character >= '0' && character <= '9') || (character >= 'A' && character <= 'F');
-        if (i == 4 ? character != ':' : !hex) return false;
-    }
-    return true;
-}
 
 // The listing the engine writes from the state that a noon seed gives.
 std::string expectedListing(float sectorCount) {
@@ -256,11 +206,7 @@ TEST_F(ScreenSession, BorderAroundTheScreenTurnsGreyWithTheColours) {
 TEST_F(ScreenSession, EditingKeysShapeTheReplies) {
     ProgramPane pane;
     ASSERT_TRUE(pane.session.started);
-    ASSERT_TRUE(pane.waitForDialog());
-    pane.session.sendKeys({"Enter"});
-    ASSERT_TRUE(pane.waitForRow(7, destinationRow));
-    pane.session.sendKeys({"D", "Enter"});
-    ASSERT_TRUE(pane.waitForRow(9, fileNameRow));
+    ASSERT_NO_FATAL_FAILURE(pane.answerUpToTheFileName("D"));
 
     // Esc goes out alone: with a key right behind it, it would be Alt with that key.
     pane.session.sendText("junk");
@@ -296,7 +242,7 @@ TEST_F(ScreenSession, EditingKeysShapeTheReplies) {
     ASSERT_EQ(pane.session.exitStatus(), 0);
 
     const std::string listing = pane.file(name);
-    EXPECT_EQ(splitLines(listing).size(), 1256u + 28u);
+    EXPECT_EQ(testing::splitLines(listing).size(), 1256u + 28u);
     EXPECT_EQ(listing, expectedListing(1));
 }
 
@@ -320,7 +266,7 @@ struct SlowListing {
     /// Everything until the program closes its end; false when that does not happen.
     bool drain(std::chrono::milliseconds timeout = 20000ms) {
         char buffer[4096];
-        return waitUntil(
+        return testing::waitUntil(
             [&] {
                 pollfd waiting{reader, POLLIN, 0};
                 ::poll(&waiting, 1, 50);
@@ -337,11 +283,7 @@ TEST_F(ScreenSession, WholeDiscRunToItsEnd) {
     ASSERT_TRUE(pane.session.started);
     SlowListing listing(pane.folder.file("Quad.Dat"));
     ASSERT_GE(listing.reader, 0);
-    ASSERT_TRUE(pane.waitForDialog());
-    pane.session.sendKeys({"Enter"});
-    ASSERT_TRUE(pane.waitForRow(7, destinationRow));
-    pane.session.sendKeys({"d", "Enter"});
-    ASSERT_TRUE(pane.waitForRow(9, fileNameRow));
+    ASSERT_NO_FATAL_FAILURE(pane.answerUpToTheFileName("d"));
     pane.session.sendKeys({"Enter"});
     ASSERT_TRUE(pane.waitForRow(11, sectorsRow));
     pane.session.sendKeys({"1", "Enter", "Enter", "Enter", "Enter"});
@@ -397,11 +339,7 @@ TEST_F(ScreenSession, CtrlCAtAPromptBreaksAndWaitsForAKey) {
 TEST_F(ScreenSession, FailureReportWaitsForAKey) {
     ProgramPane pane;
     ASSERT_TRUE(pane.session.started);
-    ASSERT_TRUE(pane.waitForDialog());
-    pane.session.sendKeys({"Enter"});
-    ASSERT_TRUE(pane.waitForRow(7, destinationRow));
-    pane.session.sendKeys({"d", "Enter"});
-    ASSERT_TRUE(pane.waitForRow(9, fileNameRow));
+    ASSERT_NO_FATAL_FAILURE(pane.answerUpToTheFileName("d"));
     pane.session.sendKeys({"nodir/x.dat", "Enter"});
 
     ASSERT_TRUE(pane.waitForRow(13, keyPromptRow)) << pane.session.capture();
@@ -409,10 +347,7 @@ TEST_F(ScreenSession, FailureReportWaitsForAKey) {
     ASSERT_GE(report.size(), 13u);
     EXPECT_EQ(report[8], fileNameRow + "  nodir/x.dat");
     EXPECT_EQ(report[9], "");
-    const std::string reportStart = "Path not found in module VARLO    at address ";
-    EXPECT_EQ(report[10].substr(0, reportStart.size()), reportStart);
-    EXPECT_TRUE(isCodeLocation(report[10].substr(std::min(reportStart.size(), report[10].size()))))
-        << report[10];
+    EXPECT_EQ(report[10], testing::reportText(FatalError::PathNotFound, CodeLocation::DiscCreate));
     EXPECT_EQ(report[11], "");
     EXPECT_EQ(pane.session.capture().find("How many Sectors"), std::string::npos)
         << "no question after the failure";
@@ -458,10 +393,16 @@ TEST_P(ScreenSessionSignal, EndsAtOnceAndGivesTheTerminalBack) {
         pane.session.sendKeys({"C-c"});
         ASSERT_TRUE(pane.waitForRow(4, keyPromptRow));
     }
-    // Past the key prompt's short pause, the program sits in its read of the key.
-    if (stage == Stage::KeyPromptWait) std::this_thread::sleep_for(800ms);
     const int pid = pane.programPid();
     ASSERT_GT(pid, 0);
+    // The signal goes only once the program is seen in the stage's own wait, a pause
+    // or the poll for a key, so that a slow run cannot make one stage of another.
+    const bool pause = stage == Stage::TitlePause || stage == Stage::KeyPromptPause;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        const long call = testing::systemCallOf(pid);
+        return pause ? call == SYS_clock_nanosleep || call == SYS_nanosleep : call == SYS_ppoll;
+    })) << "not seen "
+        << (pause ? "in its pause" : "waiting for a key");
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
 
     ASSERT_EQ(pane.session.exitStatus(), 143) << pane.session.capture();

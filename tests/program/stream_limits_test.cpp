@@ -7,23 +7,24 @@
 #include <vector>
 
 #include "common/fatal_error.h"
+#include "support/golden_texts.h"
 #include "support/listing_run.h"
-#include "support/program_process.h"
-#include "support/program_run.h"
+#include "support/program_launch.h"
 
 namespace korvanth {
 namespace {
 
-using testing::ProgramProcess;
-using testing::ProgramResult;
-using testing::ProgramRun;
+using namespace std::chrono_literals;
+using testing::korvanthLaunch;
+using testing::Launch;
+using testing::Process;
+using testing::quadrantPrompt;
+using testing::RunResult;
 using testing::TempFolder;
 
 // Far more than the program needs (it runs in 8 MiB), far less than the lines below.
 constexpr long addressSpace = 48L << 20;
 constexpr std::size_t hugeLineBytes = 64u << 20;
-
-const std::string quadrantPrompt = "     Enter Quadrant Number <1>  ";
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -83,12 +84,11 @@ TEST(StreamLimits, ClosedStandardDescriptorsNeverBecomeADestination) {
                           Case{"disc, standard output closed", {1}, "\nd\nq.dat\n3\n\n\n\nN\n", false}}) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        ProgramRun run;
-        run.input = c.input;
-        run.clock.clear();
-        run.closedDescriptors = c.closed;
-        run.environment = {"KORVANTH_PRINTER=" + folder.file("printer.txt")};
-        const ProgramResult result = testing::runProgram(KORVANTH_BINARY, folder, run);
+        Launch launch = korvanthLaunch(folder, c.input);
+        launch.clock.reset();
+        launch.closedDescriptors = c.closed;
+        launch.environment = {"KORVANTH_PRINTER=" + folder.file("printer.txt")};
+        const RunResult result = testing::run(launch);
         EXPECT_EQ(result.exitStatus, 0);
         const std::string written = testing::readWholeFile(folder.file(c.printer ? "printer.txt" : "q.dat"));
         EXPECT_EQ(written.find("Standby"), std::string::npos) << "screen text in the listing";
@@ -102,13 +102,11 @@ TEST(StreamLimits, ClosedStandardDescriptorsNeverBecomeADestination) {
 
 TEST(StreamLimits, ClosedStandardInputIsTheEndOfInput) {
     TempFolder folder;
-    ProgramRun run;
-    run.closedDescriptors = {0};
-    const ProgramResult result = testing::runProgram(KORVANTH_BINARY, folder, run);
+    Launch launch = korvanthLaunch(folder);
+    launch.closedDescriptors = {0};
+    const RunResult result = testing::run(launch);
     EXPECT_EQ(result.exitStatus, 1);
-    const std::string report = "\r\n" + std::string(fatalErrorMessage(FatalError::InputPastEndOfFile)) +
-                               " in module VARLO    at address " +
-                               std::string(codeLocationText(CodeLocation::ConsoleRead)) + "\r\n";
+    const std::string report = testing::reportLine(FatalError::InputPastEndOfFile, CodeLocation::ConsoleRead);
     EXPECT_TRUE(endsWith(result.output, quadrantPrompt + report)) << result.output;
 }
 
@@ -137,10 +135,10 @@ TEST(StreamLimits, HugeReplyLineIsReadInBoundedMemory) {
             for (std::size_t written = 0; written < hugeLineBytes; written += block.size()) input << block;
             input << c.lineEnd << c.rest;
         }
-        ProgramRun run;
-        run.inputPath = inputFile;
-        if (!testing::addressSanitized) run.addressSpaceLimit = addressSpace;
-        const ProgramResult result = testing::runProgram(KORVANTH_BINARY, folder, run);
+        Launch launch = korvanthLaunch(folder);
+        launch.inputFile = inputFile;
+        if (!testing::addressSanitized) launch.addressSpaceLimit = addressSpace;
+        const RunResult result = testing::run(launch);
         EXPECT_EQ(result.signal, 0) << "no abort";
         EXPECT_EQ(result.exitStatus, c.status);
         const std::size_t prompt = result.output.find(quadrantPrompt);
@@ -153,19 +151,19 @@ TEST(StreamLimits, HugeReplyLineIsReadInBoundedMemory) {
 // until a signal ends the program.
 TEST(StreamLimits, EndlessInputIsReadInBoundedMemory) {
     TempFolder folder;
-    ProgramRun run;
-    run.inputPath = "/dev/zero";
-    if (!testing::addressSanitized) run.addressSpaceLimit = addressSpace;
-    ProgramProcess program(KORVANTH_BINARY, folder, run);
+    Launch launch = korvanthLaunch(folder);
+    launch.inputFile = "/dev/zero";
+    if (!testing::addressSanitized) launch.addressSpaceLimit = addressSpace;
+    Process program(launch);
     constexpr long long enough = 1LL << 30;
     ASSERT_TRUE(
-        ProgramProcess::waitFor([&] { return bytesRead(program.pid) > enough || !program.running(); }));
-    ASSERT_TRUE(program.running()) << "ended with status " << program.status;
+        testing::waitUntil([&] { return bytesRead(program.pid) > enough || !program.running(); }, 30s));
+    ASSERT_TRUE(program.running()) << "ended with status " << program.end.exitStatus;
     const long peakKilobytes = statusFigure(program.pid, "VmHWM:");
     EXPECT_GT(peakKilobytes, 0);
     EXPECT_LT(peakKilobytes, 128L << 10) << "a gibibyte read, a little memory kept";
     ::kill(program.pid, SIGTERM);
-    EXPECT_EQ(program.exitStatus(), 143);
+    EXPECT_EQ(program.wait().exitStatus, 143);
     EXPECT_TRUE(endsWith(program.output(), quadrantPrompt));
 }
 

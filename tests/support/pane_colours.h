@@ -63,4 +63,13 @@ inline ColourGrid paneColours(const std::string& captured) {
     return rows;
 }
 
+/// The colours of one cell, its row and column counted from 1. A cell the capture
+/// left out (a trimmed blank) has the terminal's own colours.
+inline PaneColour colourAt(const ColourGrid& grid, int row, int column) {
+    const auto r = static_cast<std::size_t>(row - 1);
+    const auto c = static_cast<std::size_t>(column - 1);
+    if (r >= grid.size() || c >= grid[r].size()) return {};
+    return grid[r][c];
+}
+
 }  // namespace korvanth::testing

@@ -1,64 +1,23 @@
-// A private tmux server with one pane running a command, for tests that drive the
-// program through a real terminal: keys in, the pane's text (and colours) out.
+// A private tmux server with one pane running a shell command, for tests that drive a
+// program through a real terminal: keys in, the pane's text (and colours) out. Every
+// tmux command goes through the process launcher.
 #pragma once
 
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
+
+#include "support/process_launcher.h"
 
 namespace korvanth::testing {
 
-/// The text in single quotes for sh, any quote inside it escaped.
-inline std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char character : text) {
-        if (character == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += character;
-        }
-    }
-    return quoted + "'";
-}
-
-/// Runs a shell command and returns its standard output.
-inline std::string commandOutput(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-    pclose(pipe);
-    return output;
-}
-
-/// Runs a shell command, its output dropped; the status as std::system gives it.
-inline int runQuietly(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
-inline bool tmuxInstalled() { return runQuietly("command -v tmux") == 0; }
-
-/// Polls until the condition holds; false when it still fails after the timeout.
-inline bool waitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
+inline bool tmuxInstalled() { return !findOnPath("tmux").empty(); }
 
 struct TmuxSession {
     std::string server;      // the -L socket name, private to this session
@@ -74,16 +33,16 @@ struct TmuxSession {
         server = "korvanth-" + std::to_string(getpid()) + "-" + std::to_string(++sessionCount);
         statusFile = (std::filesystem::temp_directory_path() / (server + ".status")).string();
         std::filesystem::remove(statusFile);
-        std::string wrapped =
+        const std::string wrapped =
             "(" + command + "\n); echo $? > " + shellQuoted(statusFile) + "; exec sleep 100000";
-        started = runQuietly(tmux("new-session -d -x ") + std::to_string(columns) + " -y " +
-                             std::to_string(rows) + " " + shellQuoted(wrapped)) == 0;
-        if (started) socketPath = commandOutput(tmux("display-message -p '#{socket_path}'"));
-        if (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
+        started =
+            tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), wrapped})
+                .exitStatus == 0;
+        if (started) socketPath = query("#{socket_path}");
     }
 
     ~TmuxSession() {
-        if (started) runQuietly(tmux("kill-server"));
+        if (started) tmux({"kill-server"});
         std::error_code ignored;
         std::filesystem::remove(statusFile, ignored);
         if (!socketPath.empty()) std::filesystem::remove(socketPath, ignored);
@@ -92,40 +51,54 @@ struct TmuxSession {
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
-    /// The tmux command line talking to this session's server.
-    std::string tmux(const std::string& arguments) const {
-        return "tmux -L " + shellQuoted(server) + " -f /dev/null " + arguments;
+    /// A tmux command on this session's server.
+    RunResult tmux(std::vector<std::string> arguments) const {
+        Launch launch;
+        launch.command = {"tmux", "-L", server, "-f", "/dev/null"};
+        launch.command.insert(launch.command.end(), arguments.begin(), arguments.end());
+        return run(launch, std::chrono::milliseconds(10000));
+    }
+
+    /// A format of the pane's (`#{cursor_x}`, say) as tmux expands it, on one line.
+    std::string query(const std::string& format) const {
+        std::string reply = tmux({"display-message", "-p", "-t", "0", format}).output;
+        if (!reply.empty() && reply.back() == '\n') reply.pop_back();
+        return reply;
     }
 
     /// Key names as tmux knows them: Left, C-c, Enter, F1, M-x...
     void sendKeys(std::initializer_list<std::string> keys) const {
-        std::string command = tmux("send-keys -t 0");
-        for (const std::string& key : keys) {
-            command += ' ';
-            command += shellQuoted(key);
-        }
-        runQuietly(command);
+        std::vector<std::string> arguments{"send-keys", "-t", "0"};
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        tmux(arguments);
     }
 
     /// Text typed as it stands, with no key names looked up.
-    void sendText(const std::string& text) const {
-        runQuietly(tmux("send-keys -t 0 -l -- ") + shellQuoted(text));
-    }
+    void sendText(const std::string& text) const { tmux({"send-keys", "-t", "0", "-l", "--", text}); }
 
     /// The pane's visible text, one line per row; with colours, the SGR sequences too
     /// and the trailing blanks, whose colours matter.
     std::string capture(bool withColours = false) const {
-        return commandOutput(tmux(withColours ? "capture-pane -p -e -N -t 0" : "capture-pane -p -t 0") +
-                             " 2>/dev/null");
+        return withColours ? tmux({"capture-pane", "-p", "-e", "-N", "-t", "0"}).output
+                           : tmux({"capture-pane", "-p", "-t", "0"}).output;
+    }
+
+    /// The pane's visible rows, trailing blanks dropped.
+    std::vector<std::string> rows() const { return splitLines(capture()); }
+
+    /// Polls the pane, less often than a plain condition: every look starts tmux.
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const {
+        return waitUntil(condition, timeout, std::chrono::milliseconds(20));
     }
 
     bool waitForText(const std::string& text,
                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const {
-        return waitUntil([&] { return capture().find(text) != std::string::npos; }, timeout);
+        return waitFor([&] { return capture().find(text) != std::string::npos; }, timeout);
     }
 
     void resize(int columns, int rows) const {
-        runQuietly(tmux("resize-window -t 0 -x ") + std::to_string(columns) + " -y " + std::to_string(rows));
+        tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
     }
 
     /// The command's exit status once it has ended, waiting up to the timeout.
