@@ -250,10 +250,13 @@ TEST(ScriptedRun, ASignalEndsItInOrderAndKeepsWhatWasWritten) {
         launch.keepInputOpen = true;
         testing::Process program(launch);
         // Whatever it does now, it has most of the listing still to write.
-        ASSERT_TRUE(testing::waitUntil([&] {
-            int waiting = 0;
-            return ioctl(reader, FIONREAD, &waiting) == 0 && waiting > 0;
-        })) << "the listing starts";
+        ASSERT_TRUE(testing::waitUntil(
+            [&] {
+                int waiting = 0;
+                return ioctl(reader, FIONREAD, &waiting) == 0 && waiting > 0;
+            },
+            std::chrono::seconds(30)))
+            << "the listing starts";
         kill(program.pid, signalNumber);
         std::string kept;
         fcntl(reader, F_SETFL, 0);

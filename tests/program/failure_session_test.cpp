@@ -125,13 +125,14 @@ TEST(FailureSession, PrinterFailures) {
          CodeLocation::PrinterOpen},
     };
     if (!machineHasPrinter) {
-        cases.push_back(
-            {"no printer", {"PATH=/nonexistent"}, FatalError::DeviceUnavailable, CodeLocation::PrinterOpen});
+        cases.push_back({"no printer",
+                         {"PATH=/nonexistent", "KORVANTH_PRINTER"},
+                         FatalError::DeviceUnavailable,
+                         CodeLocation::PrinterOpen});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        ::unsetenv("KORVANTH_PRINTER");
         RunResult result = run(folder, "\np\n\n\n\nN\n", c.environment);
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_TRUE(endsWith(result.output, testing::printerHighestPrompt + "\r\n" + printerStandby +

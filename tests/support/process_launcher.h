@@ -92,15 +92,18 @@ struct Launch {
     std::string input;                     // standard input, all of it or, kept open, its start
     bool keepInputOpen = false;            // a pipe that the test goes on writing with type()
     std::optional<std::string> inputFile;  // standard input from this file instead
-    std::vector<std::string> environment;  // NAME=value, over the test's own and the launch's
+    std::vector<std::string> environment;  // NAME=value over the test's own and the launch's; NAME: unset
     std::optional<std::string> clock;      // faketime's frozen start
     long fileSizeLimit = -1;               // bytes
     long addressSpaceLimit = -1;           // bytes; a sanitized program cannot start under one
     std::vector<int> closedDescriptors;    // closed in the program's process before it starts
 };
 
-/// What the launch adds to the test's environment, in order: a later entry of a name
-/// replaces an earlier one.
+/// The name of an environment entry with its "=", whether the entry sets or unsets it.
+inline std::string entryName(const std::string& entry) { return entry.substr(0, entry.find('=')) + "="; }
+
+/// What the launch changes in the test's environment, each name once: a later entry
+/// of a name replaces an earlier one.
 inline std::vector<std::string> launchEnvironment(const Launch& launch) {
     // Times read in UTC; a sanitized program neither objects to a preload before its
     // runtime nor counts as leaks what an exit in the middle leaves behind.
@@ -111,14 +114,23 @@ inline std::vector<std::string> launchEnvironment(const Launch& launch) {
         entries.push_back("FAKETIME=" + *launch.clock);
         entries.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
     }
-    entries.insert(entries.end(), launch.environment.begin(), launch.environment.end());
+    for (const std::string& entry : launch.environment) {
+        std::erase_if(entries, [&](const std::string& old) { return entryName(old) == entryName(entry); });
+        entries.push_back(entry);
+    }
     return entries;
 }
 
 /// The launch's command for sh, with its environment (not its folder, input or limits).
 inline std::string shellCommand(const Launch& launch) {
     std::string line = "env";
-    for (const std::string& entry : launchEnvironment(launch)) line += " " + shellQuoted(entry);
+    const std::vector<std::string> entries = launchEnvironment(launch);
+    for (const std::string& entry : entries) {
+        if (entry.find('=') == std::string::npos) line += " -u " + shellQuoted(entry);
+    }
+    for (const std::string& entry : entries) {
+        if (entry.find('=') != std::string::npos) line += " " + shellQuoted(entry);
+    }
     for (const std::string& word : launch.command) line += " " + shellQuoted(word);
     return line;
 }
@@ -155,9 +167,9 @@ struct Process {
         std::vector<std::string> environment;
         for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
         for (const std::string& entry : launchEnvironment(launch)) {
-            const std::string name = entry.substr(0, entry.find('=') + 1);
-            std::erase_if(environment, [&](const std::string& old) { return old.starts_with(name); });
-            environment.push_back(entry);
+            std::erase_if(environment,
+                          [&](const std::string& old) { return old.starts_with(entryName(entry)); });
+            if (entry.find('=') != std::string::npos) environment.push_back(entry);
         }
         std::vector<char*> environmentPointers;
         for (std::string& entry : environment) environmentPointers.push_back(entry.data());
