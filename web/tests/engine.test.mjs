@@ -1,0 +1,76 @@
+// The WebAssembly engine against the native programs: the same replies and seed give
+// the same listing, byte for byte, and the listing the same exports as korvanth-map's.
+import assert from 'node:assert/strict';
+import { before, describe, test } from 'node:test';
+
+import { loadEngine, nativeListing, nativeMapFiles } from './support.mjs';
+
+let engine;
+before(async () => {
+    engine = await loadEngine();
+});
+
+const noon = '12:00:00.00';
+const answerSets = [
+    { name: 'the defaults', seed: noon },
+    { name: '2.5 sectors', seed: noon, sectors: '2.5' },
+    { name: 'style P', seed: noon, style: 'P' },
+    { name: 'quadrant -2.5', seed: noon, quadrant: '-2.5' },
+    { name: 'a huge highest value', seed: noon, sectors: '2', highest: '3E+38' },
+    { name: 'lowest above highest', seed: noon, sectors: '1', lowest: '80', highest: '40' },
+    { name: '12 sectors, taken as 9', seed: noon, sectors: '12' },
+    { name: 'the printer', seed: noon, printer: true },
+    { name: 'the printer with 3 sectors of quadrant 7', seed: noon, printer: true, quadrant: '7', sectors: '3' },
+    { name: 'midnight', seed: '00:00:00.00' },
+    { name: 'the last hundredth of the day', seed: '23:59:59.99', sectors: '3' },
+    { name: 'an afternoon', seed: '16:42:07.31', sectors: '4', lowest: '10', highest: '99' },
+];
+
+describe('the listing is the native program\'s', () => {
+    for (const answers of answerSets) {
+        test(answers.name, () => {
+            const web = engine.generate(answers);
+            assert.equal(web.status, 0, web.bytes.toString());
+            const native = nativeListing(answers);
+            assert.ok(native.length > 0);
+            assert.ok(web.bytes.equals(native), `the listings differ (${web.bytes.length} and ${native.length} bytes)`);
+        });
+    }
+});
+
+describe('the exports are korvanth-map\'s', () => {
+    for (const answers of [answerSets[0], answerSets[3], answerSets[8]]) {
+        test(answers.name, () => {
+            const web = engine.generate(answers);
+            assert.equal(web.status, 0);
+            const read = engine.readListing();
+            assert.equal(read.status, 0, read.text);
+            const native = nativeMapFiles(web.bytes);
+            assert.equal(Number(read.text), native.sectors.length);
+            assert.equal(engine.exportText('csv'), native.csv);
+            assert.equal(engine.exportText('json'), native.json);
+            native.sectors.forEach((picture, index) => assert.equal(engine.exportText('svg', index), picture));
+        });
+    }
+});
+
+test('a refused reply generates nothing and says what the dialog says', () => {
+    const refusals = [
+        [{ quadrant: 'abc' }, 1, 'Redo from start'],
+        [{ sectors: 'abc' }, 2, 'Redo from start'],
+        [{ lowest: '5,6' }, 3, 'Redo from start'],
+        [{ highest: '1E40' }, 4, 'Overflow\nRedo from start'],
+    ];
+    for (const [replies, status, message] of refusals) {
+        const web = engine.generate({ seed: noon, ...replies });
+        assert.equal(web.status, status);
+        assert.equal(web.bytes.toString(), message);
+        assert.equal(engine.readListing().status, 1, 'no listing is left to read');
+    }
+});
+
+test('one seed gives one quadrant, run after run', () => {
+    const first = engine.generate({ seed: noon, sectors: '1' }).bytes;
+    engine.generate({ seed: '01:02:03.04', sectors: '1' });
+    assert.ok(engine.generate({ seed: noon, sectors: '1' }).bytes.equals(first));
+});
