@@ -156,10 +156,10 @@ EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
     answer.clear();
     switch (kind) {
         case 0:
-            answer = quadrantCsv(map, HexNumbering::Rows);
+            appendQuadrantCsv(answer, map, HexNumbering::Rows);
             return 0;
         case 1:
-            answer = quadrantJson(map, HexNumbering::Rows);
+            appendQuadrantJson(answer, map, HexNumbering::Rows);
             return 0;
         case 2:
             if (sectorIndex < 0 || static_cast<std::size_t>(sectorIndex) >= map.sectors.size()) return 1;

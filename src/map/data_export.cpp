@@ -68,12 +68,13 @@ void appendJsonSystemCounts(std::string& out, const ListedNumber& single, const 
     appendJsonCount(out, "tripleSystems", triple);
 }
 
-}  // namespace
-
+// "quadrant,sector,hex,column,row,kind,planets,values,moons,terrain" and its line end.
 void appendCsvHeader(std::string& out) {
     out += "quadrant,sector,hex,column,row,kind,planets,values,moons,terrain\r\n"sv;
 }
 
+// One row per hex of the sector, in hex order; values and moons list the planets in
+// order, separated by blanks, and the terrain is empty for a system.
 void appendCsvRows(std::string& out, const QuadrantMap& map, const MapSector& sector,
                    HexNumbering numbering) {
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
@@ -104,6 +105,8 @@ void appendCsvRows(std::string& out, const QuadrantMap& map, const MapSector& se
     }
 }
 
+// The opening of the JSON document: quadrant number, destination, numbering and the
+// start of the sector list.
 void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     out += "{\n";
     appendJsonKey(out, "quadrant");
@@ -119,6 +122,8 @@ void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering nu
     out += "[";
 }
 
+// One sector object with its summary and its hexes, the CSV's fields for each; a system
+// hex leaves out the terrain and a terrain hex the planets. `first` leaves out the comma.
 void appendJsonSector(std::string& out, const MapSector& sector, HexNumbering numbering, bool first) {
     out += first ? "\n{\"sector\":"sv : ",\n{\"sector\":"sv;
     appendInteger(out, sector.sectorNumber);
@@ -151,6 +156,7 @@ void appendJsonSector(std::string& out, const MapSector& sector, HexNumbering nu
     out += "\n]}"sv;
 }
 
+// The end of the sector list, the report's totals and the end of the document.
 void appendJsonClosing(std::string& out, const QuadrantMap& map) {
     out += "\n],\n";
     const ReportTotals& totals = map.totals;
@@ -169,6 +175,21 @@ void appendJsonClosing(std::string& out, const QuadrantMap& map) {
         appendJsonCount(out, exportName(static_cast<TerrainClass>(index)), totals.terrainCounts[index]);
     }
     out += "}}\n}\n";
+}
+
+}  // namespace
+
+void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
+    appendCsvHeader(out);
+    for (const MapSector& sector : map.sectors) appendCsvRows(out, map, sector, numbering);
+}
+
+void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
+    appendJsonOpening(out, map, numbering);
+    for (std::size_t index = 0; index < map.sectors.size(); ++index) {
+        appendJsonSector(out, map.sectors[index], numbering, index == 0);
+    }
+    appendJsonClosing(out, map);
 }
 
 }  // namespace korvanth

@@ -189,18 +189,13 @@ bool writeAll(const QuadrantMap& map, const MapOptions& options, const StagingFo
     if (options.csv) {
         std::vector<std::string> csv(1);
         csv[0].reserve(csvBytesPerHex * hexes);
-        appendCsvHeader(csv[0]);
-        for (const MapSector& sector : map.sectors) appendCsvRows(csv[0], map, sector, options.numbering);
+        appendQuadrantCsv(csv[0], map, options.numbering);
         if (!writeFile(staging, "quadrant.csv", csv, error)) return false;
     }
     if (options.json) {
         std::vector<std::string> json(1);
         json[0].reserve(jsonBytesPerHex * hexes);
-        appendJsonOpening(json[0], map, options.numbering);
-        for (std::size_t index = 0; index < map.sectors.size(); ++index) {
-            appendJsonSector(json[0], map.sectors[index], options.numbering, index == 0);
-        }
-        appendJsonClosing(json[0], map);
+        appendQuadrantJson(json[0], map, options.numbering);
         if (!writeFile(staging, "quadrant.json", json, error)) return false;
     }
     return true;
