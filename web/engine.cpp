@@ -1,21 +1,21 @@
-// What the page calls: one quadrant from the dialog's replies and a seed, and the map
-// exports of its listing. The engine writes the listing through its output channel
-// exactly as the terminal program does, into Emscripten's in-memory file system, and
-// the text is read back from there; nothing of the engine knows it runs in a page.
+// What the page calls: one quadrant from the form's answers and a seed, settled by the
+// rules a scripted run applies, and the map exports of its listing. The engine writes
+// the listing through its output channel exactly as the terminal program does, into
+// Emscripten's in-memory file system, and the bytes are read back from there.
 #include <emscripten/emscripten.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "common/fatal_error.h"
 #include "common/float_text.h"
 #include "common/run_state.h"
+#include "control/command_line.h"
 #include "control/reply_rules.h"
-#include "control/settings_dialog.h"
+#include "control/scripted_run.h"
 #include "generation/random_source.h"
 #include "map/data_export.h"
 #include "map/listing_parser.h"
@@ -24,22 +24,49 @@
 #include "output/quadrant_report.h"
 #include "output/sector_listing.h"
 #include "platform/console.h"
+#include "platform/devices.h"
 
 namespace korvanth {
 namespace {
 
-constexpr const char* discFileName = "Quad.Dat";
 constexpr const char* printerFileName = "/printer.dat";
 
-// The last answer for the page, and the quadrant read back from the last listing.
+// A page has no terminal and no pause to wait through; its printer is a file of the
+// in-memory file system.
+struct PageDevices final : Devices {
+    Key readKey() override { return {KeyKind::EndOfInput, 0}; }
+    void beep() override {}
+    void draw(const ScreenModel&) override {}
+    void discardWaitingKeys() override {}
+    bool pause(int) override { return false; }
+    PrinterPlace printerPlace() override { return {PrinterPlace::Kind::Device, printerFileName}; }
+};
+
+PageDevices devices;
+
+// The answer of the last call, the notes of the last quadrant, its listing, and the
+// quadrant read back from that listing.
 std::string answer;
+std::string notes;
 std::string listing;
 ListingParse parsed;
 float numberValue = 0;
 
-std::string readWholeFile(const char* path) {
+// What korvanthGenerate returns: the listing, or which answer was refused, or a failure.
+enum GenerateStatus {
+    Generated,
+    SeedRefused,
+    QuadrantRefused,
+    SectorsRefused,
+    LowestRefused,
+    HighestRefused,
+    StyleRefused,
+    RunFailed,
+};
+
+std::string readWholeFile(const std::string& path) {
     std::string bytes;
-    const int fd = ::open(path, O_RDONLY);
+    const int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) return bytes;
     char buffer[65536];
     for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
@@ -49,16 +76,56 @@ std::string readWholeFile(const char* path) {
     return bytes;
 }
 
-// A reply the number rules read, or the dialog's words for one they refuse.
-bool readNumber(const char* reply, float& value) {
-    const NumberReply number = parseNumberReply(reply);
-    if (number.outcome == NumberReply::Outcome::Value) {
-        value = number.value;
+bool isBlank(const char* typed) {
+    return std::string_view(typed).find_first_not_of(' ') == std::string_view::npos;
+}
+
+// An answer left blank is not given, as Enter alone takes the dialog's default. One
+// the number rules refuse has the dialog's words for the answer.
+bool takeNumber(const char* typed, std::optional<NumberOption>& into) {
+    if (isBlank(typed)) return true;
+    const NumberReply reply = parseNumberReply(typed);
+    if (reply.outcome == NumberReply::Outcome::Value) {
+        into = NumberOption{typed, reply.value};
         return true;
     }
     answer =
-        number.outcome == NumberReply::Outcome::Overflow ? "Overflow\nRedo from start" : "Redo from start";
+        reply.outcome == NumberReply::Outcome::Overflow ? "Overflow\nRedo from start" : "Redo from start";
     return false;
+}
+
+bool takeText(const char* typed, std::optional<std::string>& into) {
+    if (isBlank(typed)) return true;
+    std::optional<std::string> reply = parseTextReply(typed);
+    if (!reply) {
+        answer = "Redo from start";
+        return false;
+    }
+    into = *reply;
+    return true;
+}
+
+GenerateStatus settle(CommandLine& line, const char* seed, const char* quadrant, int printer,
+                      const char* sectors, const char* lowest, const char* highest, const char* style) {
+    line.scripted = true;
+    line.seed = parseTimeOfDay(seed);
+    if (!line.seed) {
+        answer = "the seed is a time of day HH:MM:SS or HH:MM:SS.hh";
+        return SeedRefused;
+    }
+    if (!takeNumber(quadrant, line.quadrant)) return QuadrantRefused;
+    line.printer = printer != 0;
+    if (!takeNumber(sectors, line.sectors)) return SectorsRefused;
+    if (!takeNumber(lowest, line.lowest)) return LowestRefused;
+    if (!takeNumber(highest, line.highest)) return HighestRefused;
+    if (!takeText(style, line.style)) return StyleRefused;
+    return Generated;
+}
+
+void forgetListing() {
+    notes.clear();
+    listing.clear();
+    parsed = ListingParse{};
 }
 
 }  // namespace
@@ -68,60 +135,58 @@ using namespace korvanth;
 
 extern "C" {
 
-/// One quadrant as `korvanth` writes it, started at this time of day and given these
-/// replies. 0: the listing is the answer. 1 to 4: the reply to that question (quadrant,
-/// sectors, lowest, highest) is refused, and the answer is the dialog's message.
-/// 5: the run failed, and the answer is the failure's message.
-EMSCRIPTEN_KEEPALIVE int korvanthGenerate(const char* quadrant, int printer, const char* sectors,
-                                          const char* lowest, const char* highest, const char* style,
-                                          int hours, int minutes, int seconds, int hundredths) {
-    parsed = ListingParse{};
-    listing.clear();
-    RunState run;
-    float reply = 0;
-    if (!readNumber(quadrant, reply)) return 1;
-    run.settings.quadrantNumber = quadrantNumberOrDefault(reply);
-    if (!readNumber(sectors, reply)) return 2;
-    run.settings.sectorCount = sectorCountOrDefault(reply);
-    if (!readNumber(lowest, reply)) return 3;
-    run.settings.lowestValue = lowestValueOrDefault(reply);
-    if (!readNumber(highest, reply)) return 4;
-    run.settings.highestValue = highestValueOrDefault(reply, run.settings.lowestValue);
-    run.settings.destination = printer != 0 ? Destination::Printer : Destination::DiscFile;
-    run.settings.pageLength = printer != 0 ? pageLengthForStyle("") : pageLengthForStyle(style);
-    run.settings.fileName = discFileName;
-    const char* written = printer != 0 ? printerFileName : discFileName;
-
-    RandomSource random;
-    seedFromTimeOfDay(random, TimeOfDay{hours, minutes, seconds, hundredths});
+/// One quadrant as `korvanth --seed SEED` writes it with these answers (blank: not
+/// given): the disc listing, or with `printer` the printer's. The status is a
+/// GenerateStatus; the answer is the listing, or the words for what was refused or
+/// failed. The notes say which answers the rules changed, one line each.
+EMSCRIPTEN_KEEPALIVE int korvanthGenerate(const char* seed, const char* quadrant, int printer,
+                                          const char* sectors, const char* lowest, const char* highest,
+                                          const char* style) {
+    forgetListing();
+    CommandLine line;
+    if (const GenerateStatus refused = settle(line, seed, quadrant, printer, sectors, lowest, highest, style);
+        refused != Generated) {
+        return refused;
+    }
+    const ScriptedAnswers answers = scriptedAnswers(line);
+    for (const std::string& note : answers.notes) notes += note + "\n";
+    const std::string written = line.printer ? printerFileName : answers.settings.fileName;
     // A printer file collects every run, as paper does: each quadrant starts a new one.
     ::unlink(printerFileName);
-    ::setenv("KORVANTH_PRINTER", printerFileName, 1);
-    OutputChannel channel;
+
+    RunState run;
+    run.settings = answers.settings;
+    RandomSource random;
+    seedFromTimeOfDay(random, *line.seed);
+    OutputChannel channel{devices};
     channel.destination = run.settings.destination;
-    Console console;
+    Console console{devices};
     console.outFd = -1;  // the standby line has no screen to go to
+    std::optional<FatalError> failure;
     try {
         openChannel(channel, run.settings);
         runSectors(run, random, channel, console);
         writeReport(run, channel);
         closeChannel(channel);
-    } catch (const FatalFailure& failure) {
-        closeChannel(channel);
-        ::unlink(written);
-        answer = fatalErrorMessage(failure.error);
-        return 5;
+    } catch (const FatalFailure& fatal) {
+        failure = fatal.error;
     } catch (const std::bad_alloc&) {
+        failure = FatalError::OutOfMemory;
+    }
+    if (failure) {
         closeChannel(channel);
-        ::unlink(written);
-        answer = fatalErrorMessage(FatalError::OutOfMemory);
-        return 5;
+        ::unlink(written.c_str());
+        answer = fatalErrorMessage(*failure);
+        return RunFailed;
     }
     listing = readWholeFile(written);
-    ::unlink(written);
+    ::unlink(written.c_str());
     answer = listing;
-    return 0;
+    return Generated;
 }
+
+/// The notes of the last quadrant, as a scripted run writes them on standard error.
+EMSCRIPTEN_KEEPALIVE const char* korvanthNotes() { return notes.c_str(); }
 
 /// A reply as the dialog's number rules read it: 0 a value (korvanthNumberValue gives
 /// it, and the answer is its shortest text), 1 refused, 2 overflow.

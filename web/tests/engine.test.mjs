@@ -12,15 +12,20 @@ before(async () => {
 
 const noon = '12:00:00.00';
 const answerSets = [
+    // Each with the notes the rules give, as the command line says them on standard error.
     { name: 'the defaults', seed: noon },
     { name: '2.5 sectors', seed: noon, sectors: '2.5' },
     { name: 'style P', seed: noon, style: 'P' },
+    { name: 'style x, taken as S', seed: noon, sectors: '1', style: 'x' },
+    { name: 'the seed without hundredths', seed: '12:00:00', sectors: '1' },
     { name: 'quadrant -2.5', seed: noon, quadrant: '-2.5' },
     { name: 'a huge highest value', seed: noon, sectors: '2', highest: '3E+38' },
+    { name: 'quadrant 0 and blanks for sectors', seed: noon, quadrant: '0', sectors: '   ' },
     { name: 'lowest above highest', seed: noon, sectors: '1', lowest: '80', highest: '40' },
     { name: '12 sectors, taken as 9', seed: noon, sectors: '12' },
     { name: 'the printer', seed: noon, printer: true },
     { name: 'the printer with 3 sectors of quadrant 7', seed: noon, printer: true, quadrant: '7', sectors: '3' },
+    { name: 'the printer, which has no style', seed: noon, printer: true, sectors: '1', style: 'P' },
     { name: 'midnight', seed: '00:00:00.00' },
     { name: 'the last hundredth of the day', seed: '23:59:59.99', sectors: '3' },
     { name: 'an afternoon', seed: '16:42:07.31', sectors: '4', lowest: '10', highest: '99' },
@@ -32,8 +37,10 @@ describe('the listing is the native program\'s', () => {
             const web = engine.generate(answers);
             assert.equal(web.status, 0, web.bytes.toString());
             const native = nativeListing(answers);
-            assert.ok(native.length > 0);
-            assert.ok(web.bytes.equals(native), `the listings differ (${web.bytes.length} and ${native.length} bytes)`);
+            assert.ok(native.bytes.length > 0);
+            assert.ok(web.bytes.equals(native.bytes),
+                `the listings differ (${web.bytes.length} and ${native.bytes.length} bytes)`);
+            assert.equal(web.notes, native.notes);
         });
     }
 });
@@ -54,16 +61,18 @@ describe('the exports are korvanth-map\'s', () => {
     }
 });
 
-test('a refused reply generates nothing and says what the dialog says', () => {
+test('a refused answer generates nothing and says what the dialog says', () => {
     const refusals = [
-        [{ quadrant: 'abc' }, 1, 'Redo from start'],
-        [{ sectors: 'abc' }, 2, 'Redo from start'],
-        [{ lowest: '5,6' }, 3, 'Redo from start'],
-        [{ highest: '1E40' }, 4, 'Overflow\nRedo from start'],
+        [{ seed: '24:00:00' }, 1, 'the seed is a time of day HH:MM:SS or HH:MM:SS.hh'],
+        [{ quadrant: 'abc' }, 2, 'Redo from start'],
+        [{ sectors: 'abc' }, 3, 'Redo from start'],
+        [{ lowest: '5,6' }, 4, 'Redo from start'],
+        [{ highest: '1E40' }, 5, 'Overflow\nRedo from start'],
+        [{ style: 'a,b' }, 6, 'Redo from start'],
     ];
-    for (const [replies, status, message] of refusals) {
-        const web = engine.generate({ seed: noon, ...replies });
-        assert.equal(web.status, status);
+    for (const [answers, status, message] of refusals) {
+        const web = engine.generate({ seed: noon, ...answers });
+        assert.equal(web.status, status, message);
         assert.equal(web.bytes.toString(), message);
         assert.equal(engine.readListing().status, 1, 'no listing is left to read');
     }

@@ -22,17 +22,14 @@ export async function loadEngine() {
         const at = module._korvanthAnswer();
         return Buffer.from(module.HEAPU8.slice(at, at + module._korvanthAnswerSize()));
     };
-    const generate = module.cwrap('korvanthGenerate', 'number', [
-        'string', 'number', 'string', 'string', 'string', 'string', 'number', 'number', 'number', 'number',
-    ]);
+    const generate = module.cwrap('korvanthGenerate', 'number',
+        ['string', 'string', 'number', 'string', 'string', 'string', 'string']);
     const numberReply = module.cwrap('korvanthNumberReply', 'number', ['string']);
     return {
-        /// { status, bytes }: status 0 and the listing, or the refusal and its message.
+        /// { status, bytes, notes }: status 0 and the listing, or what was refused or failed.
         generate({ seed, quadrant = '', printer = false, sectors = '', lowest = '', highest = '', style = '' }) {
-            const [hours, minutes, seconds, hundredths] = seedParts(seed);
-            const status = generate(quadrant, printer ? 1 : 0, sectors, lowest, highest, style,
-                hours, minutes, seconds, hundredths);
-            return { status, bytes: answerBytes() };
+            const status = generate(seed, quadrant, printer ? 1 : 0, sectors, lowest, highest, style);
+            return { status, bytes: answerBytes(), notes: module.UTF8ToString(module._korvanthNotes()) };
         },
         /// { status, text }: the listing read back, or where it is not one.
         readListing() {
@@ -53,37 +50,30 @@ export async function loadEngine() {
     };
 }
 
-/// "HH:MM:SS.hh" as its four numbers; the hundredths may be left out.
-export function seedParts(seed) {
-    const match = /^(\d\d):(\d\d):(\d\d)(?:\.(\d\d))?$/.exec(seed);
-    if (!match) throw new Error(`not a seed: ${seed}`);
-    return [match[1], match[2], match[3], match[4] ?? '0'].map(Number);
+/// The command line that gives these answers; a blank answer is one not given.
+export function commandLine({ seed, quadrant = '', printer = false, sectors = '', lowest = '', highest = '', style = '' }) {
+    const options = ['--seed', seed];
+    for (const [name, value] of Object.entries({ quadrant, sectors, lowest, highest, style })) {
+        if (value.trim() !== '') options.push(`--${name}`, value);
+    }
+    options.push(...(printer ? ['--printer'] : ['--output', '-']));
+    return options;
 }
 
-function fakeTimeLibrary() {
-    return ['/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1', '/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1',
-        '/usr/lib/faketime/libfaketime.so.1'].find(existsSync);
-}
-
-/// The listing the native program writes for these replies, its clock frozen at the seed:
-/// the dialog on a pipe, answered line by line, as a user would type it.
-export function nativeListing({ seed, quadrant = '', printer = false, sectors = '', lowest = '', highest = '', style = '' }) {
+/// { bytes, notes }: the listing `korvanth --seed` writes for these answers, and what it
+/// says on standard error, without its name.
+export function nativeListing(answers) {
     const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-'));
     try {
-        const replies = printer
-            ? [quadrant, 'p', sectors, lowest, highest, 'N']
-            : [quadrant, 'd', '', sectors, lowest, highest, style, 'N'];
         const printerFile = join(folder, 'printer.dat');
-        const run = spawnSync(paths.korvanth, [], {
+        const run = spawnSync(paths.korvanth, commandLine(answers), {
             cwd: folder,
-            input: replies.join('\n') + '\n',
-            env: {
-                ...process.env, TZ: 'UTC', LD_PRELOAD: fakeTimeLibrary(), FAKETIME: `2024-01-01 ${seed}`,
-                FAKETIME_DONT_FAKE_MONOTONIC: '1', KORVANTH_PRINTER: printerFile,
-            },
+            env: { ...process.env, KORVANTH_PRINTER: printerFile },
+            maxBuffer: 1 << 26,
         });
-        if (run.status !== 0) throw new Error(`korvanth exited with ${run.status}: ${run.stdout}`);
-        return readFileSync(printer ? printerFile : join(folder, 'Quad.Dat'));
+        if (run.status !== 0) throw new Error(`korvanth exited with ${run.status}: ${run.stderr}`);
+        const notes = run.stderr.toString().replaceAll(/^korvanth: /gm, '');
+        return { bytes: answers.printer ? readFileSync(printerFile) : run.stdout, notes };
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }
