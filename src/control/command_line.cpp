@@ -248,10 +248,6 @@ ValueCheck takeOption(const OptionRow& row, const char* value, CommandLine& line
         case OptionKey::Quadrant:
             return readNumber(row, typed, line.quadrant);
         case OptionKey::Output:
-            if (typed == standardOutputName) {
-                line.output = typed;
-                return {true, {}};
-            }
             return readText(row, typed, line.output);
         case OptionKey::Printer:
             line.printer = true;
