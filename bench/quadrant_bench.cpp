@@ -12,10 +12,9 @@
 #include <iterator>
 #include <string>
 
+#include "control/quadrant_run.h"
 #include "generation/random_source.h"
 #include "output/output_channel.h"
-#include "output/quadrant_report.h"
-#include "output/sector_listing.h"
 #include "platform/console.h"
 #include "support/scripted_devices.h"
 
@@ -28,11 +27,9 @@ std::string folderIn(const std::filesystem::path& base) {
     return mkdtemp(pattern.data());
 }
 
-RunSettings defaultSettings(const std::string& fileName) {
+RunSettings defaultSettings() {
     RunSettings settings;
     settings.quadrantNumber = 1;
-    settings.destination = Destination::DiscFile;
-    settings.fileName = fileName;
     settings.sectorCount = 9;
     settings.lowestValue = 23;
     settings.highestValue = 73;
@@ -42,15 +39,14 @@ RunSettings defaultSettings(const std::string& fileName) {
 
 void writeQuadrant(const std::string& fileName) {
     RunState run;
-    run.settings = defaultSettings(fileName);
+    run.settings = defaultSettings();
     RandomSource random{0x58E500};
     testing::ScriptedDevices devices;
     OutputChannel channel{devices};
     Console console{devices};
     console.outFd = -1;
-    openChannel(channel, run.settings);
-    runSectors(run, random, channel, console);
-    writeReport(run, channel);
+    openChannel(channel, Destination::DiscFile, fileName);
+    runQuadrant(run, random, channel, console);
 }
 
 // Each run writes a new file, as a user's first run does: rewriting one that was just

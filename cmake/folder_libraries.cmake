@@ -50,6 +50,6 @@ korvanth_library(korvanth_terminal "${terminal_sources}" korvanth_platform ${kor
 target_include_directories(korvanth_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
 korvanth_folder_library(generation korvanth_common)
 korvanth_folder_library(output korvanth_layout korvanth_generation korvanth_platform korvanth_common)
-korvanth_folder_library(failure korvanth_output korvanth_platform korvanth_common)
-korvanth_folder_library(control korvanth_failure korvanth_output korvanth_generation korvanth_platform korvanth_common)
+korvanth_folder_library(failure korvanth_platform korvanth_common)
+korvanth_folder_library(control korvanth_failure korvanth_output korvanth_generation korvanth_layout korvanth_platform korvanth_common)
 korvanth_folder_library(map korvanth_layout korvanth_platform korvanth_common)

@@ -5,21 +5,16 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 
 namespace korvanth {
 
 /// Where a run's listing goes: the two variants of the output channel.
 enum class Destination { DiscFile, Printer };
 
-/// Where one print statement goes.
-enum class PrintDestination { Console, DiscFile, Printer };
-
-/// The answers of one run, filled by the settings dialog.
+/// The answers of one run, filled by the settings dialog; the destination is the
+/// output channel's.
 struct RunSettings {
     float quadrantNumber = 0;
-    Destination destination = Destination::DiscFile;
-    std::string fileName;
     float sectorCount = 0;
     float lowestValue = 0;
     float highestValue = 0;
@@ -84,7 +79,6 @@ struct ListingCounters {
 struct RunState {
     RunSettings settings;
     QuadrantTallies tallies;
-    float systemNumber = 0;
     ListingCounters listing;
 };
 

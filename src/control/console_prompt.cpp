@@ -39,12 +39,12 @@ std::string readScreenReply(Console& console) {
 }
 
 std::string promptAndRead(Console& console, std::string_view prompt) {
-    consolePrintText(console, prompt);
+    printText(console, prompt);
     return console.mode == ConsoleMode::Screen ? readScreenReply(console) : readStreamReply(console);
 }
 
 void redoFromStart(Console& console, bool overflow) {
-    consoleEndLine(console);
+    endLine(console);
     if (overflow) {
         writeConsoleLine(console, "Overflow");
     }

@@ -4,11 +4,10 @@
 #include <string_view>
 
 #include "control/console_prompt.h"
+#include "control/quadrant_run.h"
 #include "control/settings_dialog.h"
 #include "failure/fatal_report.h"
 #include "output/console_print.h"
-#include "output/quadrant_report.h"
-#include "output/sector_listing.h"
 #include "platform/signals.h"
 
 namespace korvanth {
@@ -54,8 +53,6 @@ void titlePause(Program& program) {
     if (program.devices.pause(titlePauseMilliseconds)) endIfSignalled();
 }
 
-}  // namespace
-
 void startUp(Program& program, TimeOfDay seedTime) {
     clearScreen(program.console);
     program.run = RunState{};
@@ -68,15 +65,9 @@ void showTitleScreen(Program& program) {
     setColours(program.console, black, lightGrey, lightGrey);
 }
 
-void runQuadrant(Program& program) {
+void runOnce(Program& program) {
     askSettings(program.console, program.run.settings, program.channel);
-    runSectors(program.run, program.random, program.channel, program.console);
-    writeReport(program.run, program.channel);
-    resetRun(program);
-}
-
-void resetRun(Program& program) {
-    closeChannel(program.channel);
+    runQuadrant(program.run, program.random, program.channel, program.console);
     program.run = RunState{};
 }
 
@@ -84,30 +75,32 @@ bool askForAnotherRun(Program& program) {
     while (true) {
         clearScreen(program.console);
         for (int line = 0; line < 3; ++line) writeConsoleLine(program.console, "");
-        closeChannel(program.channel);
         std::string reply = askText(program.console, anotherRunPrompt);
         if (reply == "Y" || reply == "y") return true;
         if (reply == "N" || reply == "n") return false;
     }
 }
 
-int endProgram(Program& program) {
-    closeChannel(program.channel);
-    return 0;
-}
+}  // namespace
 
+// After a failure or a signal the channel is closed here, with whatever was written
+// kept; the quadrant run closes it in order. After a failure the report shows first,
+// as the close may wait for the printer's spooler.
 int runProgram(Program& program, TimeOfDay seedTime) {
     try {
         startUp(program, seedTime);
         showTitleScreen(program);
         do {
-            runQuadrant(program);
+            runOnce(program);
         } while (askForAnotherRun(program));
-        return endProgram(program);
+        return 0;
     } catch (const FatalFailure& failure) {
-        return reportFatalError(program.console, program.channel, failure);
+        reportFatalError(program.console, failure);
+        closeChannelAfterFailure(program.channel);
+        return endAfterFailure(program.console, failure);
     } catch (const Interruption& interruption) {
-        return endOnSignal(program.channel, interruption);
+        closeChannelAfterFailure(program.channel);
+        return signalExitStatus(interruption);
     }
 }
 

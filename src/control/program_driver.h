@@ -21,11 +21,4 @@ struct Program {
 /// returns its exit status.
 int runProgram(Program& program, TimeOfDay seedTime);
 
-void startUp(Program& program, TimeOfDay seedTime);
-void showTitleScreen(Program& program);
-void runQuadrant(Program& program);
-void resetRun(Program& program);
-bool askForAnotherRun(Program& program);
-int endProgram(Program& program);
-
 }  // namespace korvanth

@@ -4,12 +4,11 @@
 
 #include <optional>
 
+#include "control/quadrant_run.h"
 #include "control/reply_rules.h"
 #include "control/settings_dialog.h"
 #include "failure/fatal_report.h"
 #include "layout/number_text.h"
-#include "output/quadrant_report.h"
-#include "output/sector_listing.h"
 
 namespace korvanth {
 
@@ -84,10 +83,10 @@ ScriptedAnswers scriptedAnswers(const CommandLine& line) {
     RunSettings& settings = answers.settings;
     settings.quadrantNumber = quadrantNumberOrDefault(replyOf(line.quadrant));
     settleNumber(answers, "quadrant", line.quadrant, settings.quadrantNumber, quadrantReason);
-    settings.destination = line.printer ? Destination::Printer : Destination::DiscFile;
+    answers.destination = line.printer ? Destination::Printer : Destination::DiscFile;
     if (!line.printer) {
         answers.toStandardOutput = line.output == standardOutputName;
-        if (!answers.toStandardOutput) settings.fileName = fileNameOrDefault(line.output.value_or(""));
+        if (!answers.toStandardOutput) answers.fileName = fileNameOrDefault(line.output.value_or(""));
     }
     settings.sectorCount = sectorCountOrDefault(replyOf(line.sectors));
     settleNumber(answers, "sectors", line.sectors, settings.sectorCount, sectorReason);
@@ -117,16 +116,17 @@ int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime) 
         if (answers.toStandardOutput) {
             openChannelToStandardOutput(program.channel);
         } else {
-            openChannel(program.channel, answers.settings);
+            openChannel(program.channel, answers.destination, answers.fileName);
         }
-        runSectors(program.run, program.random, program.channel, program.console);
-        writeReport(program.run, program.channel);
-        closeChannel(program.channel);
+        runQuadrant(program.run, program.random, program.channel, program.console);
         return 0;
     } catch (const FatalFailure& failure) {
-        return reportFatalErrorOnStandardError(program.channel, failure);
+        reportFatalErrorOnStandardError(failure);
+        closeChannelAfterFailure(program.channel);
+        return failureExitStatus;
     } catch (const Interruption& interruption) {
-        return endOnSignal(program.channel, interruption);
+        closeChannelAfterFailure(program.channel);
+        return signalExitStatus(interruption);
     }
 }
 

@@ -14,6 +14,8 @@ namespace korvanth {
 /// The command line's answers as the dialog's rules settle them.
 struct ScriptedAnswers {
     RunSettings settings;
+    Destination destination = Destination::DiscFile;
+    std::string fileName;  // of the disc file, unless the listing goes to standard output
     bool toStandardOutput = false;
     std::vector<std::string> notes;  // one line for each answer a rule changed
 };

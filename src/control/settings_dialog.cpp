@@ -183,22 +183,18 @@ void askSettings(Console& console, RunSettings& settings, OutputChannel& channel
         emptyLine(console);
         destination = askText(console, destinationPrompt);
     } while (destination.empty());
-    channel.destination = Destination::DiscFile;
     emptyLine(console);
 
     if (isLetter(destination, 'P')) {
-        settings.destination = Destination::Printer;
-        channel.destination = Destination::Printer;
+        openChannel(channel, Destination::Printer);
         // The printer has no print style to ask; its pages are the standard ones.
         settings.pageLength = printStyles.front().pageLength;
         askGroup(console, settings, printerGroup);
         return;
     }
 
-    settings.destination = Destination::DiscFile;
-    std::string fileName = askText(console, fileNamePrompt());
-    settings.fileName = fileNameOrDefault(fileName);
-    openChannel(channel, settings);
+    const std::string fileName = askText(console, fileNamePrompt());
+    openChannel(channel, Destination::DiscFile, fileNameOrDefault(fileName));
     emptyLine(console);
     askGroup(console, settings, discGroup);
     emptyLine(console);

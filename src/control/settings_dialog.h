@@ -9,8 +9,8 @@
 
 namespace korvanth {
 
-/// Asks the common questions, then the disc or the printer group; on the disc path
-/// the file is opened as soon as its name is answered.
+/// Asks the common questions, then the disc or the printer group; the channel is opened
+/// for the destination answered, on the disc path as soon as the file's name is.
 void askSettings(Console& console, RunSettings& settings, OutputChannel& channel);
 
 /// The rules of the questions: the reply, or the question's default when the reply is

@@ -11,15 +11,6 @@ namespace {
 constexpr std::string_view moduleName = "VARLO   ";
 constexpr std::string_view keyPrompt = "Hit any key to return to system";
 
-// Closing must go on whatever the destination says now: the report is already out.
-void closeEverything(OutputChannel& channel) {
-    try {
-        closeChannel(channel);
-    } catch (const FatalFailure&) {
-        closeChannel(channel);
-    }
-}
-
 // Keys typed before the prompt appeared must not answer it.
 constexpr int pauseBeforeTheKeyMilliseconds = 300;
 
@@ -51,19 +42,14 @@ std::string fatalReportLine(const FatalFailure& failure) { return "\r\n" + repor
 
 }  // namespace
 
-int reportFatalErrorOnStandardError(OutputChannel& channel, const FatalFailure& failure) {
+void reportFatalErrorOnStandardError(const FatalFailure& failure) {
     const std::string line = "korvanth: " + reportText(failure) + "\n";
     [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-    closeEverything(channel);
-    return failureExitStatus;
 }
 
-int endOnSignal(OutputChannel& channel, const Interruption& interruption) {
-    closeEverything(channel);
-    return 128 + interruption.signalNumber;
-}
+int signalExitStatus(const Interruption& interruption) { return 128 + interruption.signalNumber; }
 
-int reportFatalError(Console& console, OutputChannel& channel, const FatalFailure& failure) {
+void reportFatalError(Console& console, const FatalFailure& failure) {
     if (failure.error == FatalError::Break) {
         discardWaitingKeys(console);
         consoleWrite(console, fatalErrorMessage(FatalError::Break));
@@ -71,14 +57,16 @@ int reportFatalError(Console& console, OutputChannel& channel, const FatalFailur
         consoleWrite(console, fatalReportLine(failure));
     }
     refreshConsole(console);
-    closeEverything(channel);
+}
+
+int endAfterFailure(Console& console, const FatalFailure& failure) {
     if (console.mode == ConsoleMode::Screen && failure.error != FatalError::OutOfMemory) {
         // A signal while the prompt waits ends the program as it would anywhere else,
         // not by escaping the report.
         try {
             awaitKeystroke(console);
         } catch (const Interruption& interruption) {
-            return endOnSignal(channel, interruption);
+            return signalExitStatus(interruption);
         }
     }
     return failure.error == FatalError::Break ? breakExitStatus : failureExitStatus;

@@ -78,7 +78,6 @@ float moonsOf(std::uint32_t state) {
 bool rollHexForSystem(RandomSource& source) { return holdsSystem(nextState(source)); }
 
 RolledSystem rollSystem(RandomSource& source, RunState& run) {
-    run.systemNumber = run.systemNumber + 1;
     const float lowest = run.settings.lowestValue;
     const float highest = run.settings.highestValue;
     const float halfLowest = lowest - lowest / 2;

@@ -24,7 +24,7 @@ struct RolledSystem {
     SystemKind kind = SystemKind::Single;
 };
 
-/// Raises run.systemNumber, rolls planets, values and moons (three to eight draws)
+/// Rolls planets, values and moons (three to eight draws)
 /// from run.settings' lowest and highest value, and raises the run's tallies.
 RolledSystem rollSystem(RandomSource& source, RunState& run);
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "output/print_formatter.h"
+#include "output/print_rules.h"
 
 namespace korvanth {
 
@@ -17,23 +17,23 @@ PrintState consolePrintState(const Console& console) {
 
 }  // namespace
 
-void consolePrintText(Console& console, std::string_view text) {
+void printText(Console& console, std::string_view text) {
     PrintState state = consolePrintState(console);
     std::string bytes;
     printText(state, text, bytes);
     consoleWrite(console, bytes);
 }
 
-void consoleEndLine(Console& console) {
+void endLine(Console& console) {
     PrintState state = consolePrintState(console);
     std::string bytes;
-    endPrintLine(state, bytes);
+    endLine(state, bytes);
     consoleWrite(console, bytes);
 }
 
 void writeConsoleLine(Console& console, std::string_view text) {
-    consolePrintText(console, text);
-    consoleEndLine(console);
+    printText(console, text);
+    endLine(console);
     refreshConsole(console);
 }
 

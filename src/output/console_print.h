@@ -8,10 +8,10 @@
 namespace korvanth {
 
 /// A text item at the cursor, without a line end.
-void consolePrintText(Console& console, std::string_view text);
+void printText(Console& console, std::string_view text);
 
 /// A line end.
-void consoleEndLine(Console& console);
+void endLine(Console& console);
 
 /// A whole line: the text, then a line end.
 void writeConsoleLine(Console& console, std::string_view text);

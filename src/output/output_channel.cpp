@@ -164,15 +164,15 @@ void closePrinterChannel(PrinterDevice& device) {
 
 }  // namespace
 
-void openChannel(OutputChannel& channel, const RunSettings& settings) {
-    channel.destination = settings.destination;
+void openChannel(OutputChannel& channel, Destination destination, const std::string& fileName) {
+    channel.destination = destination;
     channel.line.clear();
     channel.line.reserve(lineRoom);
-    if (settings.destination == Destination::Printer) {
+    if (destination == Destination::Printer) {
         return;
     }
     channel.discPrint.printColumn = 1;
-    openDisc(channel.disc, settings.fileName);
+    openDisc(channel.disc, fileName);
 }
 
 void openChannelToStandardOutput(OutputChannel& channel) {
@@ -198,8 +198,6 @@ void writeText(OutputChannel& channel, std::string_view bytes) {
     }
 }
 
-void endLine(OutputChannel& channel) { writeText(channel, "\r\n"); }
-
 void closeChannel(OutputChannel& channel) {
     channel.line.clear();
     try {
@@ -209,6 +207,15 @@ void closeChannel(OutputChannel& channel) {
         throw;
     }
     closePrinterChannel(channel.printer);
+}
+
+void closeChannelAfterFailure(OutputChannel& channel) {
+    // A close that fails has closed everything else before it throws, the printer after a
+    // failing disc included: nothing is left open to try again.
+    try {
+        closeChannel(channel);
+    } catch (const FatalFailure&) {
+    }
 }
 
 PrintState& channelPrintState(OutputChannel& channel) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/run_state.h"
-#include "output/print_formatter.h"
+#include "output/print_rules.h"
 #include "platform/devices.h"
 #include "platform/printer_device.h"
 
@@ -20,18 +20,19 @@ struct DiscFileChannel {
 
 // `OutputChannel{devices}`: every other field starts from its default.
 struct OutputChannel {
-    Devices& devices;  // where the printer is
-    Destination destination = Destination::DiscFile;
-    std::string line{};  // the print statement being rendered
+    Devices& devices;                                 // where the printer is
+    Destination destination = Destination::DiscFile;  // the run's, as its dialog answered
+    std::string line{};                               // the print statement being rendered
     PrintState discPrint{discFileRules};
     PrintState printerPrint{printerRules};  // kept from run to run, as the paper is
     DiscFileChannel disc{};
     PrinterDevice printer{};
 };
 
-/// Disc: checks the name, opens or creates the file without emptying it yet.
-/// Printer: nothing; the device opens at its first character.
-void openChannel(OutputChannel& channel, const RunSettings& settings);
+/// Makes `destination` the run's. Disc: checks the typed name, opens or creates the
+/// file without emptying it yet. Printer: nothing more; the device opens at its first
+/// character.
+void openChannel(OutputChannel& channel, Destination destination, const std::string& fileName = "");
 
 /// Disc listing to standard output: written as it comes, nothing emptied first.
 void openChannelToStandardOutput(OutputChannel& channel);
@@ -41,12 +42,13 @@ void openChannelToStandardOutput(OutputChannel& channel);
 /// one for what follows the last line end).
 void writeText(OutputChannel& channel, std::string_view bytes);
 
-/// CR LF.
-void endLine(OutputChannel& channel);
-
 /// Writes out what is held back and closes whatever is open; harmless when closed. A
 /// statement left unfinished by a failure or a signal is not written.
 void closeChannel(OutputChannel& channel);
+
+/// The same after a failure or a signal: whatever fails on the way, everything is
+/// closed and the failure is not reported, as the program ends already.
+void closeChannelAfterFailure(OutputChannel& channel);
 
 /// The print state of the channel's current destination.
 PrintState& channelPrintState(OutputChannel& channel);

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "layout/listing_layout.h"
-#include "output/print_statement.h"
+#include "output/channel_print.h"
 
 namespace korvanth {
 
@@ -14,13 +14,13 @@ void labelledLine(OutputChannel& channel, std::string_view label, float number) 
     tabTo(channel, labelColumn);
     printText(channel, label);
     printNumber(channel, number);
-    endPrintLine(channel);
+    endLine(channel);
 }
 
 }  // namespace
 
 void writeReport(const RunState& run, OutputChannel& channel) {
-    const Destination destination = run.settings.destination;
+    const Destination destination = channel.destination;
     const DestinationLayout& layout = destinationLayout(destination);
     const QuadrantTallies& tallies = run.tallies;
 
@@ -28,7 +28,7 @@ void writeReport(const RunState& run, OutputChannel& channel) {
     tabTo(channel, layout.reportTitleColumn);
     printText(channel, reportTitle);
     printNumber(channel, run.settings.quadrantNumber);
-    endPrintLine(channel);
+    endLine(channel);
     printEmptyLines(channel, emptyLinesAfterReportTitle);
     const std::array<float, 5> totals{tallies.totalSingleSystems, tallies.totalBinarySystems,
                                       tallies.totalTripleSystems, tallies.totalSatellites,
@@ -39,13 +39,12 @@ void writeReport(const RunState& run, OutputChannel& channel) {
     printEmptyLines(channel, emptyLinesBeforeTerrainHeading);
     tabTo(channel, labelColumn);
     printText(channel, terrainHeading);
-    endPrintLine(channel);
+    endLine(channel);
     printEmptyLines(channel, emptyLinesAfterTerrainHeading);
     for (std::size_t row = 0; row < terrainClassCount; ++row) {
         labelledLine(channel, terrainReportLabel(static_cast<TerrainClass>(row), destination),
                      tallies.terrainCount[row]);
     }
-    if (destination == Destination::DiscFile) closeChannel(channel);
 }
 
 }  // namespace korvanth

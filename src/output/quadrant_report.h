@@ -6,7 +6,7 @@
 
 namespace korvanth {
 
-/// The 28 report lines; on the disc the file is closed after them.
+/// The 28 report lines.
 void writeReport(const RunState& run, OutputChannel& channel);
 
 }  // namespace korvanth

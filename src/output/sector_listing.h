@@ -1,24 +1,21 @@
-// The paged listing of every sector: the generation loop with its page headers, one
-// line per hex and the sector summaries.
+// The paged listing of a sector: its page headers, one line per hex and its summary.
+// The lines go to the channel as the hexes are rolled; the loop over the sectors and
+// hexes that rolls them lives above, in the quadrant run.
 #pragma once
 
 #include "common/run_state.h"
-#include "generation/random_source.h"
 #include "output/output_channel.h"
-#include "platform/console.h"
 
 namespace korvanth {
 
-/// Every sector of the run, hex by hex, rolled and written as it goes.
-void runSectors(RunState& run, RandomSource& random, OutputChannel& channel, Console& console);
-
+/// The empty lines and the page header that start sector run.listing.sectorNumber.
 void beginSector(RunState& run, OutputChannel& channel);
-void prepareHexLine(RunState& run, OutputChannel& channel);
-void startNewPage(RunState& run, OutputChannel& channel);
-void writePageHeader(RunState& run, OutputChannel& channel);
-void writeSystemLine(OutputChannel& channel, float hexNumber, const SystemRecord& record);
-void writeTerrainLine(OutputChannel& channel, float hexNumber, TerrainClass terrainClass,
-                      Destination destination);
+
+/// The line of hex run.listing.hexNumber, after a page break when the page is full.
+void writeSystemLine(RunState& run, OutputChannel& channel, const SystemRecord& record);
+void writeTerrainLine(RunState& run, OutputChannel& channel, TerrainClass terrainClass);
+
+/// The sector's summary; its counts join the quadrant's totals.
 void endSector(RunState& run, OutputChannel& channel);
 
 }  // namespace korvanth

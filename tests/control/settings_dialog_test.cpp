@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,48 +53,53 @@ TEST(AnswerRules, OnlyTheOtherStyleLetterGivesTheShortPage) {
     for (const char* reply : {"", "x", "PP", " P", "Page"}) EXPECT_FALSE(namesPrintStyle(reply)) << reply;
 }
 
-// The answers the dialog leaves in the settings, each through its question's rule.
+// The answers the dialog leaves in the settings, each through its question's rule, and
+// the channel it opens for the destination answered.
 TEST(SettingsDialog, RepliesBecomeTheSettings) {
     struct Case {
         const char* name;
         std::vector<std::string> replies;  // "<file>" stands for a file in the test's folder
+        Destination destination;
         RunSettings expected;
     };
     const std::vector<Case> cases{
         {"DiscWithReplies",
          {"3", "D", "<file>", "4", "30", "20", "p"},
-         {3, Destination::DiscFile, "", 4, 30, 20, 50}},
+         Destination::DiscFile,
+         {3, 4, 30, 20, 50}},
         {"DiscOutOfRange",
          {"0", "x", "<file>", "10", "0.5", "0", "s"},
-         {1, Destination::DiscFile, "", 9, 23, 73, 55}},
+         Destination::DiscFile,
+         {1, 9, 23, 73, 55}},
         {"DiscHighestAboveTheLowest",
          {"-2", "d", "<file>", "0", "80", "", "q"},
-         {-2, Destination::DiscFile, "", 9, 80, 90, 55}},
-        {"Printer", {"7", "p", "2", "73", ""}, {7, Destination::Printer, "", 2, 73, 83, 55}},
-        {"PrinterDefaults", {"", "P", "", "", ""}, {1, Destination::Printer, "", 9, 23, 73, 55}},
+         Destination::DiscFile,
+         {-2, 9, 80, 90, 55}},
+        {"Printer", {"7", "p", "2", "73", ""}, Destination::Printer, {7, 2, 73, 83, 55}},
+        {"PrinterDefaults", {"", "P", "", "", ""}, Destination::Printer, {1, 9, 23, 73, 55}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
+        const std::string file = folder.file("q.dat");
         std::string input;
-        RunSettings expected = c.expected;
-        for (const std::string& reply : c.replies) {
-            if (reply == "<file>") expected.fileName = folder.file("q.dat");
-            input += (reply == "<file>" ? expected.fileName : reply) + "\n";
-        }
+        for (const std::string& reply : c.replies) input += (reply == "<file>" ? file : reply) + "\n";
         StreamConsole stream(input);
         RunSettings settings;
         OutputChannel channel{stream.devices};
+        // The other destination, as a run before may have left it.
+        channel.destination =
+            c.destination == Destination::Printer ? Destination::DiscFile : Destination::Printer;
         askSettings(stream.console, settings, channel);
+        EXPECT_EQ(channel.destination, c.destination);
+        EXPECT_EQ(channel.disc.fd >= 0, c.destination == Destination::DiscFile) << "the disc file is open";
         closeChannel(channel);
-        EXPECT_EQ(settings.quadrantNumber, expected.quadrantNumber);
-        EXPECT_EQ(settings.destination, expected.destination);
-        EXPECT_EQ(channel.destination, expected.destination);
-        EXPECT_EQ(settings.fileName, expected.fileName);
-        EXPECT_EQ(settings.sectorCount, expected.sectorCount);
-        EXPECT_EQ(settings.lowestValue, expected.lowestValue);
-        EXPECT_EQ(settings.highestValue, expected.highestValue);
-        EXPECT_EQ(settings.pageLength, expected.pageLength);
+        EXPECT_EQ(std::filesystem::exists(file), c.destination == Destination::DiscFile);
+        EXPECT_EQ(settings.quadrantNumber, c.expected.quadrantNumber);
+        EXPECT_EQ(settings.sectorCount, c.expected.sectorCount);
+        EXPECT_EQ(settings.lowestValue, c.expected.lowestValue);
+        EXPECT_EQ(settings.highestValue, c.expected.highestValue);
+        EXPECT_EQ(settings.pageLength, c.expected.pageLength);
     }
 }
 

@@ -22,7 +22,6 @@ struct ReportFixture {
     TempFolder folder;
     ScriptedDevices devices;
     Console console{devices};
-    OutputChannel channel{devices};
     std::string screenFile = folder.file("screen");
 
     ReportFixture() { console.outFd = ::open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); }
@@ -50,29 +49,19 @@ TEST(FatalReport, ReportLines) {
     for (const Case& c : cases) {
         ReportFixture fixture;
         ::write(fixture.console.outFd, "typed", 5);
-        EXPECT_EQ(reportFatalError(fixture.console, fixture.channel, c.failure), c.status);
+        reportFatalError(fixture.console, c.failure);
+        EXPECT_EQ(endAfterFailure(fixture.console, c.failure), c.status);
         EXPECT_EQ(readWholeFile(fixture.screenFile), "typed" + c.expected) << "no key prompt on a stream";
     }
-}
-
-TEST(FatalReport, HeldBackTextReachesTheFileBeforeItCloses) {
-    ReportFixture fixture;
-    RunSettings settings;
-    settings.fileName = fixture.folder.file("quad.dat");
-    openChannel(fixture.channel, settings);
-    writeText(fixture.channel, "kept\r\n");
-    reportFatalError(fixture.console, fixture.channel, {FatalError::DeviceIoError, CodeLocation::DiscWrite});
-    EXPECT_EQ(fixture.channel.disc.fd, -1);
-    EXPECT_EQ(readWholeFile(settings.fileName), "kept\r\n");
 }
 
 TEST(FatalReport, ScreenReportWaitsForOneKey) {
     ReportFixture fixture;
     fixture.console.mode = ConsoleMode::Screen;
     fixture.devices.keys = {Key{KeyKind::Character, 'x'}, Key{KeyKind::Character, 'y'}};
-    EXPECT_EQ(reportFatalError(fixture.console, fixture.channel,
-                               {FatalError::PathNotFound, CodeLocation::DiscCreate}),
-              1);
+    const FatalFailure failure{FatalError::PathNotFound, CodeLocation::DiscCreate};
+    reportFatalError(fixture.console, failure);
+    EXPECT_EQ(endAfterFailure(fixture.console, failure), 1);
     EXPECT_EQ(fixture.devices.keys.size(), 1u) << "exactly one key is taken";
     EXPECT_EQ(fixture.devices.pausedMilliseconds, 300) << "keys typed before the prompt are dropped";
     EXPECT_EQ(fixture.devices.discards, 1);
@@ -82,17 +71,6 @@ TEST(FatalReport, ScreenReportWaitsForOneKey) {
     const std::string& prompt = testing::keyPrompt;
     EXPECT_EQ(screenRowText(fixture.console.screen, 4), prompt + std::string(80 - prompt.size(), ' '));
     EXPECT_EQ(fixture.console.screen.cursorRow, 5);
-}
-
-TEST(FatalReport, SignalEndsWithTheSignalsStatusAndClosesTheFile) {
-    ReportFixture fixture;
-    RunSettings settings;
-    settings.fileName = fixture.folder.file("quad.dat");
-    openChannel(fixture.channel, settings);
-    writeText(fixture.channel, "kept");
-    EXPECT_EQ(endOnSignal(fixture.channel, Interruption{15}), 143);
-    EXPECT_EQ(readWholeFile(settings.fileName), "kept");
-    EXPECT_EQ(readWholeFile(fixture.screenFile), "");
 }
 
 }  // namespace

@@ -279,17 +279,5 @@ TEST(SystemRoll, PlanetValueRoundedOnce) {
     }
 }
 
-TEST(SystemRoll, SystemNumberRunsOn) {
-    RandomSource source;
-    RunState run = runWith(23, 73);
-    for (float number = 1; number <= 3; ++number) {
-        rollSystem(source, run);
-        EXPECT_EQ(run.systemNumber, number);
-    }
-    run.systemNumber = 2500;  // no table: beyond 2000 systems it simply goes on
-    rollSystem(source, run);
-    EXPECT_EQ(run.systemNumber, 2501);
-}
-
 }  // namespace
 }  // namespace korvanth

@@ -101,7 +101,7 @@ TEST(MapInBrowser, PicturesRenderAndHoldEveryHex) {
         GTEST_SKIP() << "needs chromium, xmllint (libxml2-utils) and python3";
     }
     TempFolder folder;
-    RunSettings settings = testing::discSettings(2);
+    testing::ListingSettings settings = testing::discSettings(2);
     testing::ListingRun run;
     testing::writeWholeFile(folder.file("quad.dat"), run.produce(settings, 0x13579B));
     ASSERT_EQ(testing::runMap({"--numbering", "columns", "quad.dat"}, folder.path.string()).exitStatus, 0);

@@ -36,7 +36,7 @@ std::string listedDigits(float value) {
     return digits;
 }
 
-RolledQuadrant rollQuadrant(const RunSettings& settings, std::uint32_t generatorState) {
+RolledQuadrant rollQuadrant(const testing::ListingSettings& settings, std::uint32_t generatorState) {
     RolledQuadrant rolled;
     RandomSource random{generatorState};
     RunState run;
@@ -85,7 +85,7 @@ class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTrip, GivesBackTheRolledHexesAndTheReportedTotals) {
     const RoundTripCase& c = GetParam();
-    RunSettings settings = testing::discSettings(c.sectorCount, c.pageLength);
+    testing::ListingSettings settings = testing::discSettings(c.sectorCount, c.pageLength);
     settings.destination = c.destination;
     settings.lowestValue = c.lowestValue;
     settings.highestValue = c.highestValue;

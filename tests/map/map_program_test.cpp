@@ -21,7 +21,7 @@ using testing::TempFolder;
 
 std::string listingOf(float sectors, Destination destination = Destination::DiscFile, float lowestValue = 23,
                       float highestValue = 73) {
-    RunSettings settings = testing::discSettings(sectors);
+    testing::ListingSettings settings = testing::discSettings(sectors);
     settings.destination = destination;
     settings.lowestValue = lowestValue;
     settings.highestValue = highestValue;

@@ -29,20 +29,6 @@ using testing::readWholeFile;
 using testing::TempFolder;
 using testing::writeWholeFile;
 
-RunSettings discRun(const std::string& fileName) {
-    RunSettings settings;
-    settings.destination = Destination::DiscFile;
-    settings.fileName = fileName;
-    return settings;
-}
-
-RunSettings printerRun() {
-    RunSettings settings;
-    settings.destination = Destination::Printer;
-    settings.fileName = "Quad.Dat";
-    return settings;
-}
-
 std::optional<FatalFailure> failureOf(auto&& action) {
     try {
         action();
@@ -72,10 +58,10 @@ TEST(DiscChannel, ReplacesALongerExistingFileOnlyOnceTextArrives) {
         std::string name = folder.file("quad.dat");
         writeWholeFile(name, std::string(100000, 'x'));
         OutputChannel channel{noPrinter};
-        openChannel(channel, discRun(name));
+        openChannel(channel, Destination::DiscFile, name);
         EXPECT_EQ(readWholeFile(name).size(), 100000u) << "emptied at the open";
         writeText(channel, c.written);
-        endLine(channel);
+        writeText(channel, "\r\n");
         closeChannel(channel);
         EXPECT_EQ(readWholeFile(name), c.written + "\r\n");
     }
@@ -86,7 +72,7 @@ TEST(DiscChannel, OpenAndCloseWithNothingWrittenEmptiesTheFile) {
     std::string name = folder.file("quad.dat");
     writeWholeFile(name, "an older listing\r\n");
     OutputChannel channel{noPrinter};
-    openChannel(channel, discRun(name));
+    openChannel(channel, Destination::DiscFile, name);
     closeChannel(channel);
     EXPECT_TRUE(fs::exists(name));
     EXPECT_EQ(readWholeFile(name), "");
@@ -97,7 +83,7 @@ TEST(DiscChannel, ManyPiecesOfEverySizeLandInOrder) {
     std::string name = folder.file("quad.dat");
     std::string bytes = knownBytes(300000);
     OutputChannel channel{noPrinter};
-    openChannel(channel, discRun(name));
+    openChannel(channel, Destination::DiscFile, name);
     std::size_t at = 0;
     for (std::size_t size : {1u, 77u, 65535u, 2u, 65536u, 100000u, 9u}) {
         writeText(channel, std::string_view(bytes).substr(at, size));
@@ -115,9 +101,9 @@ TEST(DiscChannel, ClosingTwiceOrUnopenedIsHarmless) {
     EXPECT_NO_THROW(closeChannel(unopened));
 
     OutputChannel channel{noPrinter};
-    openChannel(channel, discRun(name));
+    openChannel(channel, Destination::DiscFile, name);
     writeText(channel, "line");
-    endLine(channel);
+    writeText(channel, "\r\n");
     int fd = channel.disc.fd;
     closeChannel(channel);
     EXPECT_FALSE(isOpenDescriptor(fd));
@@ -130,7 +116,7 @@ TEST(DiscChannel, OpenStartsTheDiscColumnAgainAndKeepsThePrinters) {
     OutputChannel channel{noPrinter};
     channel.discPrint.printColumn = 40;
     channel.printerPrint.printColumn = 12;
-    openChannel(channel, discRun(folder.file("quad.dat")));
+    openChannel(channel, Destination::DiscFile, folder.file("quad.dat"));
     EXPECT_EQ(channelPrintState(channel).printColumn, 1);
     EXPECT_EQ(&channelPrintState(channel), &channel.discPrint);
     EXPECT_EQ(channel.printerPrint.printColumn, 12);
@@ -154,7 +140,7 @@ class DiscNameWrites : public ::testing::TestWithParam<std::pair<std::string, st
 TEST_P(DiscNameWrites, WritesTheFileTheNameStandsFor) {
     auto [typed, written] = GetParam();
     OutputChannel channel{noPrinter};
-    openChannel(channel, discRun(typed));
+    openChannel(channel, Destination::DiscFile, typed);
     writeText(channel, "HEX");
     closeChannel(channel);
     EXPECT_EQ(readWholeFile((work / written).string()), "HEX");
@@ -194,7 +180,8 @@ TEST(DiscChannel, OpenFailuresAreReportedAndLeaveNothingOpen) {
          }) {
         SCOPED_TRACE(c.name);
         OutputChannel channel{noPrinter};
-        expectFailure(failureOf([&] { openChannel(channel, discRun(c.name)); }), c.error, c.location);
+        expectFailure(failureOf([&] { openChannel(channel, Destination::DiscFile, c.name); }), c.error,
+                      c.location);
         EXPECT_EQ(channel.disc.fd, -1);
         EXPECT_NO_THROW(closeChannel(channel));
     }
@@ -212,7 +199,7 @@ TEST(DiscChannel, AFullDiscIsDiskFullAtTheWriteOutThatFails) {
     for (const Case& c : {Case{10, false}, Case{70000, true}}) {
         SCOPED_TRACE(c.bytes);
         OutputChannel channel{noPrinter};
-        openChannel(channel, discRun("/dev/full"));
+        openChannel(channel, Destination::DiscFile, "/dev/full");
         int fd = channel.disc.fd;
         std::optional<FatalFailure> failure =
             failureOf([&] { writeText(channel, std::string(c.bytes, 'x')); });
@@ -226,12 +213,34 @@ TEST(DiscChannel, AFullDiscIsDiskFullAtTheWriteOutThatFails) {
     }
 }
 
+// After a failure or a signal the program closes what is left and keeps what was
+// written, and a failure on the way is not reported again.
+TEST(DiscChannel, ClosingAfterAFailureWritesOutWhatIsHeldBackAndReportsNothing) {
+    TempFolder folder;
+    const std::string name = folder.file("quad.dat");
+    OutputChannel channel{noPrinter};
+    openChannel(channel, Destination::DiscFile, name);
+    writeText(channel, "kept\r\n");
+    EXPECT_NO_THROW(closeChannelAfterFailure(channel));
+    EXPECT_EQ(channel.disc.fd, -1);
+    EXPECT_EQ(readWholeFile(name), "kept\r\n");
+
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    openChannel(channel, Destination::DiscFile, "/dev/full");
+    const int fd = channel.disc.fd;
+    writeText(channel, "lost");
+    EXPECT_NO_THROW(closeChannelAfterFailure(channel));
+    EXPECT_FALSE(isOpenDescriptor(fd));
+}
+
 // Exit codes of the child that writes against a file-size limit.
 enum ChildResult { Passed = 0, NoFailure = 10, WrongFailure = 11, LeftOpen = 12, NotOpened = 13 };
 
 int writeAgainstSizeLimit(const std::string& name, const std::string& bytes) {
     OutputChannel channel{noPrinter};
-    if (failureOf([&] { openChannel(channel, discRun(name)); })) {
+    if (failureOf([&] { openChannel(channel, Destination::DiscFile, name); })) {
         return NotOpened;
     }
     int fd = channel.disc.fd;
@@ -299,10 +308,10 @@ TEST_F(PrinterChannel, AFileAsPrinterOpensAtTheFirstCharacterAndCollectsEveryRun
     std::string printed;
     OutputChannel channel{devices};
     for (const std::string& run : runs) {
-        openChannel(channel, printerRun());
+        openChannel(channel, Destination::Printer, "Quad.Dat");
         EXPECT_EQ(channel.printer.fd, -1) << "opened before the first character";
         writeText(channel, run.substr(0, run.size() - 2));
-        endLine(channel);
+        writeText(channel, "\r\n");
         printed += run;
         EXPECT_EQ(readWholeFile(printer), printed) << "held back on the way to the printer";
         closeChannel(channel);
@@ -318,7 +327,7 @@ TEST_F(PrinterChannel, ARefusedWriteIsReportedAndClosesThePrinter) {
     }
     devices.printTo("/dev/full");
     OutputChannel channel{devices};
-    openChannel(channel, printerRun());
+    openChannel(channel, Destination::Printer, "Quad.Dat");
     expectFailure(failureOf([&] { writeText(channel, "A"); }), FatalError::OutOfPaper,
                   CodeLocation::PrinterWrite);
     EXPECT_EQ(channel.printer.fd, -1);
@@ -327,7 +336,7 @@ TEST_F(PrinterChannel, ARefusedWriteIsReportedAndClosesThePrinter) {
 
 TEST_F(PrinterChannel, NoPrinterIsDeviceUnavailableAtTheFirstCharacter) {
     OutputChannel channel{devices};
-    openChannel(channel, printerRun());
+    openChannel(channel, Destination::Printer, "Quad.Dat");
     writeText(channel, "");
     expectFailure(failureOf([&] { writeText(channel, "\r\n"); }), FatalError::DeviceUnavailable,
                   CodeLocation::PrinterOpen);
@@ -337,7 +346,7 @@ TEST_F(PrinterChannel, NoPrinterIsDeviceUnavailableAtTheFirstCharacter) {
 TEST_F(PrinterChannel, APrinterThatCannotBeOpenedIsDeviceUnavailable) {
     devices.printTo(folder.file("no/such/printer"));
     OutputChannel channel{devices};
-    openChannel(channel, printerRun());
+    openChannel(channel, Destination::Printer, "Quad.Dat");
     expectFailure(failureOf([&] { writeText(channel, "x"); }), FatalError::DeviceUnavailable,
                   CodeLocation::PrinterOpen);
 }
@@ -346,21 +355,26 @@ TEST_F(PrinterChannel, TheSpoolerReceivesTheBytesAndItsFailureIsReportedAtTheClo
     std::string spooled = folder.file("spooled");
     fakeSpooler("cat > '" + spooled + "'");
     OutputChannel channel{devices};
-    openChannel(channel, printerRun());
+    openChannel(channel, Destination::Printer, "Quad.Dat");
     writeText(channel, "HEX 1");
-    endLine(channel);
+    writeText(channel, "\r\n");
     EXPECT_GT(channel.printer.spooler, 0);
     EXPECT_NO_THROW(closeChannel(channel));
     EXPECT_EQ(readWholeFile(spooled), "HEX 1\r\n");
 
     fakeSpooler("cat > /dev/null; exit 1");
-    openChannel(channel, printerRun());
+    openChannel(channel, Destination::Printer, "Quad.Dat");
     writeText(channel, "HEX 2");
     expectFailure(failureOf([&] { closeChannel(channel); }), FatalError::DeviceUnavailable,
                   CodeLocation::PrinterSpooler);
     EXPECT_EQ(channel.printer.fd, -1);
     EXPECT_EQ(channel.printer.spooler, -1);
     EXPECT_NO_THROW(closeChannel(channel));
+
+    openChannel(channel, Destination::Printer, "Quad.Dat");
+    writeText(channel, "HEX 3");
+    EXPECT_NO_THROW(closeChannelAfterFailure(channel)) << "after a failure the spooler's is not reported";
+    EXPECT_EQ(channel.printer.spooler, -1);
 }
 
 }  // namespace

@@ -20,25 +20,15 @@ struct ReportRun {
     std::vector<std::string> lines;
 
     void write(Destination destination) {
-        run.settings.destination = destination;
-        channel.destination = destination;
         std::string file = folder.file(destination == Destination::DiscFile ? "quad.dat" : "printer");
-        if (destination == Destination::DiscFile) {
-            run.settings.fileName = file;
-        } else {
-            devices.printTo(file);
-        }
-        openChannel(channel, run.settings);
+        if (destination == Destination::Printer) devices.printTo(file);
+        openChannel(channel, destination, file);
         writeReport(run, channel);
-        discLeftOpen = channel.disc.fd >= 0;
-        printerLeftOpen = channel.printer.fd >= 0;
         closeChannel(channel);
         testing::ListingLines split = testing::splitListing(testing::readWholeFile(file));
         EXPECT_TRUE(split.complete);
         lines = split.lines;
     }
-    bool discLeftOpen = false;
-    bool printerLeftOpen = false;
 };
 
 TEST(QuadrantReport, LabelsAndNumberColumnsOfBothVariants) {
@@ -92,8 +82,6 @@ TEST(QuadrantReport, LabelsAndNumberColumnsOfBothVariants) {
             EXPECT_EQ(line.find('='), 14 + c.terrainEqualsColumn - 15) << line;
             EXPECT_EQ(line.substr(c.terrainEqualsColumn + 3), " " + std::to_string(row + 1) + " ") << line;
         }
-        EXPECT_EQ(report.discLeftOpen, false);
-        EXPECT_EQ(report.printerLeftOpen, c.destination == Destination::Printer);
     }
 }
 

@@ -98,7 +98,7 @@ TEST(FailureSession, PrinterFileGetsThePrinterListing) {
     RunResult result = run(folder, "\np\n2\n\n\nN\n", {"KORVANTH_PRINTER=" + printer});
     EXPECT_EQ(result.exitStatus, 0);
     testing::ListingRun engine;
-    RunSettings settings = testing::discSettings(2);
+    testing::ListingSettings settings = testing::discSettings(2);
     settings.destination = Destination::Printer;
     EXPECT_EQ(testing::readWholeFile(printer), engine.produce(settings));
     const std::string question = testing::anotherRunPrompt + "N\r\n";
@@ -172,6 +172,18 @@ TEST(FailureSession, PrinterIsClosedBeforeTheLastQuestion) {
     EXPECT_EQ(program.wait().exitStatus, 0);
     reader.join();
     EXPECT_NE(printed.find("REPORT FOR QUADRANT"), std::string::npos);
+}
+
+TEST(FailureSession, DiscFileIsWholeBeforeTheLastQuestion) {
+    TempFolder folder;
+    ProgramProcess program(KORVANTH_BINARY, folder);
+    program.type("\nd\nq.dat\n1\n\n\n\n");
+    ASSERT_TRUE(program.waitForOutput("another Quadrent/Sector?"));
+    // The program now waits for the answer; nothing of the listing may still be held back.
+    EXPECT_EQ(testing::readWholeFile(folder.file("q.dat")),
+              testing::ListingRun().produce(testing::discSettings(1)));
+    program.type("N\n");
+    EXPECT_EQ(program.exitStatus(), 0);
 }
 
 TEST(FailureSession, SignalDuringTheListingKeepsAPrefixOfIt) {

@@ -68,7 +68,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 // (its lines, its headers) is not.
 TEST(StreamLimits, ClosedStandardDescriptorsNeverBecomeADestination) {
     testing::ListingRun engine;
-    RunSettings printerSettings = testing::discSettings(3);
+    testing::ListingSettings printerSettings = testing::discSettings(3);
     printerSettings.destination = Destination::Printer;
     const std::vector<std::string> printerListing = linesOf(engine.produce(printerSettings));
     const std::vector<std::string> discListing = linesOf(engine.produce(testing::discSettings(3)));

@@ -7,15 +7,19 @@
 #include <string>
 
 #include "common/run_state.h"
+#include "control/quadrant_run.h"
 #include "generation/random_source.h"
 #include "output/output_channel.h"
-#include "output/quadrant_report.h"
-#include "output/sector_listing.h"
 #include "platform/console.h"
 #include "support/scripted_devices.h"
 #include "support/temp_folder.h"
 
 namespace korvanth::testing {
+
+/// The answers of a run and where its listing goes.
+struct ListingSettings : RunSettings {
+    Destination destination = Destination::DiscFile;
+};
 
 struct ListingRun {
     TempFolder folder;
@@ -39,30 +43,23 @@ struct ListingRun {
     ListingRun& operator=(const ListingRun&) = delete;
 
     /// The whole output of one run with these settings, from the generator state given.
-    std::string produce(RunSettings settings, std::uint32_t generatorState = 0x58E500) {
+    std::string produce(const ListingSettings& settings, std::uint32_t generatorState = 0x58E500) {
         random.generatorState = generatorState;
         run = RunState{};
-        if (settings.destination == Destination::DiscFile) {
-            settings.fileName = folder.file("quad.dat");
-        } else {
-            devices.printTo(printerFile);
-        }
         run.settings = settings;
-        channel.destination = settings.destination;
-        openChannel(channel, run.settings);
-        runSectors(run, random, channel, console);
-        writeReport(run, channel);
-        closeChannel(channel);
-        return readWholeFile(settings.destination == Destination::DiscFile ? settings.fileName : printerFile);
+        const std::string discFile = folder.file("quad.dat");
+        if (settings.destination == Destination::Printer) devices.printTo(printerFile);
+        openChannel(channel, settings.destination, discFile);
+        runQuadrant(run, random, channel, console);
+        return readWholeFile(settings.destination == Destination::DiscFile ? discFile : printerFile);
     }
 
     std::string screen() const { return readWholeFile(screenFile); }
 };
 
-inline RunSettings discSettings(float sectorCount, float pageLength = 55) {
-    RunSettings settings;
+inline ListingSettings discSettings(float sectorCount, float pageLength = 55) {
+    ListingSettings settings;
     settings.quadrantNumber = 1;
-    settings.destination = Destination::DiscFile;
     settings.sectorCount = sectorCount;
     settings.lowestValue = 23;
     settings.highestValue = 73;

@@ -1,4 +1,4 @@
-#include "output/print_formatter.h"
+#include "output/print_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ TEST_P(FullLineTest, EightyCharactersThenLineEnd) {
     PrintState state{GetParam().rules};
     std::string out;
     printText(state, filler(80), out);
-    endPrintLine(state, out);
+    endLine(state, out);
     printText(state, "y", out);
     EXPECT_EQ(out, GetParam().expected);
     EXPECT_EQ(state.printColumn, 2);
@@ -162,7 +162,7 @@ TEST(PrintStatement, ListingTotalLine) {
     printText(state, "", out);
     printText(state, "Single Systems   ", out);
     printNumber(state, 57.0f, out);
-    endPrintLine(state, out);
+    endLine(state, out);
     EXPECT_EQ(out, blanks(14) + "Single Systems   " + " 57 " + "\r\n");
 }
 
@@ -171,7 +171,7 @@ TEST(PrintStatement, EmptyTextThenLineEndIsAnEmptyLine) {
     std::string out;
     printText(state, "", out);
     EXPECT_EQ(out, "");
-    endPrintLine(state, out);
+    endLine(state, out);
     EXPECT_EQ(out, "\r\n");
 }
 
@@ -185,14 +185,14 @@ TEST(PrintStatement, SystemLineFieldsThenPlainNumbersAgain) {
         for (const float value : {1024.0f, 17.0f, 3.0f, 12.5f, 4.0f, 0.0f, 0.0f})
             printNumber(state, value, out);
         EXPECT_EQ(state.printColumn, 73);
-        endPrintLine(state, out);
+        endLine(state, out);
         EXPECT_EQ(out, blanks(9) + "     1024" + "       17" + "        3" + "       13" + "        4" +
                            "        0" + "        0" + "\r\n");
 
         out.clear();
         printNumber(state, 57.0f, out);
         printNumber(state, -3.0f, out);
-        endPrintLine(state, out);
+        endLine(state, out);
         EXPECT_EQ(out, " 57 -3 \r\n");
     }
 }

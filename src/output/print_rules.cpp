@@ -1,4 +1,4 @@
-#include "output/print_formatter.h"
+#include "output/print_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,9 @@ namespace korvanth {
 
 namespace {
 
-void writeLineEnd(PrintState& state, std::string& out) {
+// A CR LF the rules themselves write: by the fit rule, a tab back, the printer's wrap.
+// The statement goes on, in its numeric field if it is in one.
+void wrapLine(PrintState& state, std::string& out) {
     out += lineEnd;
     state.printColumn = 1;
 }
@@ -27,7 +29,7 @@ void writeCharacter(PrintState& state, char c, std::string& out) {
     out += c;
     ++state.printColumn;
     if (state.rules.wrap == DeviceWrap::PrinterLine && state.printColumn > state.rules.lineWidth) {
-        writeLineEnd(state, out);
+        wrapLine(state, out);
     }
 }
 
@@ -49,7 +51,7 @@ void writeCharacters(PrintState& state, std::string_view text, std::string& out)
 void applyFitRule(PrintState& state, std::size_t length, std::string& out) {
     if (state.rules.lineWidth <= 0 || state.printColumn <= 1 || length == 0) return;
     const long columnsLeft = static_cast<long>(state.rules.lineWidth) - (state.printColumn - 1);
-    if (static_cast<long>(length) > columnsLeft) writeLineEnd(state, out);
+    if (static_cast<long>(length) > columnsLeft) wrapLine(state, out);
 }
 
 // Nearly every number of a listing is short: a hex number, a moon count, a page number,
@@ -128,20 +130,15 @@ void printNumber(PrintState& state, float value, std::string& out) {
 void tabTo(PrintState& state, std::int16_t column, std::string& out) {
     const int m = column < 1 ? 0 : column - 1;
     const int target = m % state.rules.tabModulus + 1;
-    if (state.printColumn > target) writeLineEnd(state, out);
-    // The tab modulus keeps a tab within 255 blanks.
-    static const std::string blanks(255, ' ');
-    if (state.printColumn < target) {
-        writeCharacters(
-            state, std::string_view(blanks).substr(0, static_cast<std::size_t>(target - state.printColumn)),
-            out);
-    }
+    if (state.printColumn > target) wrapLine(state, out);
+    // The tab modulus keeps a tab within the 255 blanks there are.
+    if (state.printColumn < target) writeCharacters(state, blanks(target - state.printColumn), out);
 }
 
 void beginNumericField(PrintState& state) { state.numericField = true; }
 
-void endPrintLine(PrintState& state, std::string& out) {
-    writeLineEnd(state, out);
+void endLine(PrintState& state, std::string& out) {
+    wrapLine(state, out);
     state.numericField = false;
 }
 

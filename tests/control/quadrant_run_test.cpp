@@ -1,4 +1,4 @@
-#include "output/sector_listing.h"
+#include "control/quadrant_run.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +200,7 @@ TEST(SectorListing, SummariesAndReportAgreeWithTheLines) {
     for (Destination destination : {Destination::DiscFile, Destination::Printer}) {
         SCOPED_TRACE(destination == Destination::DiscFile ? "disc" : "printer");
         ListingRun listing;
-        RunSettings settings = discSettings(4);
+        testing::ListingSettings settings = discSettings(4);
         settings.destination = destination;
         testing::ListingLines split = splitListing(listing.produce(settings, 0x123400));
         ASSERT_EQ(split.lines.size(), 4 * 1256u + reportLines);
@@ -252,7 +252,7 @@ TEST(SectorListing, TitleAndHeaderColumns) {
     };
     for (const Case& c : {Case{Destination::DiscFile, 54, 62}, Case{Destination::Printer, 52, 60}}) {
         ListingRun listing;
-        RunSettings settings = discSettings(1);
+        testing::ListingSettings settings = discSettings(1);
         settings.destination = c.destination;
         testing::ListingLines split = splitListing(listing.produce(settings));
         const std::string& title = split.lines.at(3);
@@ -298,7 +298,7 @@ TEST(SectorListing, NumbersInHeadersFollowTheNumberRules) {
                           Case{12345678, "Quadrant   1.234568E+07      Sector   1 "},
                           Case{7, "Quadrant   7      Sector   1 "}}) {
         ListingRun listing;
-        RunSettings settings = discSettings(1);
+        testing::ListingSettings settings = discSettings(1);
         settings.quadrantNumber = c.quadrant;
         testing::ListingLines split = splitListing(listing.produce(settings));
         EXPECT_EQ(split.lines.at(3).substr(14, c.expected.size()), c.expected);
@@ -307,7 +307,7 @@ TEST(SectorListing, NumbersInHeadersFollowTheNumberRules) {
 
 TEST(SectorListing, LargeHighestValueShowsWholeNumbersInTheFields) {
     ListingRun listing;
-    RunSettings settings = discSettings(1);
+    testing::ListingSettings settings = discSettings(1);
     settings.highestValue = 5000000;
     testing::ListingLines split = splitListing(listing.produce(settings));
     long largest = 0;
@@ -323,7 +323,7 @@ TEST(SectorListing, LargeHighestValueShowsWholeNumbersInTheFields) {
 
 TEST(SectorListing, PrinterShowsItsStandbyLineBeforeEverySector) {
     ListingRun listing;
-    RunSettings settings = discSettings(2);
+    testing::ListingSettings settings = discSettings(2);
     settings.destination = Destination::Printer;
     listing.produce(settings);
     const std::string standby =

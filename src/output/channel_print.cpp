@@ -1,4 +1,4 @@
-#include "output/print_statement.h"
+#include "output/channel_print.h"
 
 #include <string>
 
@@ -24,8 +24,8 @@ void tabTo(OutputChannel& channel, std::int16_t column) {
 
 void beginNumericField(OutputChannel& channel) { beginNumericField(channelPrintState(channel)); }
 
-void endPrintLine(OutputChannel& channel) {
-    endPrintLine(channelPrintState(channel), channel.line);
+void endLine(OutputChannel& channel) {
+    endLine(channelPrintState(channel), channel.line);
     endIfSignalled();
     writeText(channel, channel.line);
     channel.line.clear();
@@ -39,7 +39,7 @@ bool printLaidOutLine(OutputChannel& channel, std::string_view text) {
 }
 
 void printEmptyLines(OutputChannel& channel, int count) {
-    for (int line = 0; line < count; ++line) endPrintLine(channel);
+    for (int line = 0; line < count; ++line) endLine(channel);
 }
 
 }  // namespace korvanth

@@ -16,10 +16,10 @@ void tabTo(OutputChannel& channel, std::int16_t column);
 void beginNumericField(OutputChannel& channel);
 /// Ends the statement's line and hands it to the channel; a noted signal ends the
 /// program here instead, before the line is written.
-void endPrintLine(OutputChannel& channel);
+void endLine(OutputChannel& channel);
 
 /// A whole statement laid out in advance (see takesLaidOutLine), handed to the channel
-/// as endPrintLine hands a line on; false, with nothing printed, when its items must be
+/// as endLine hands a line on; false, with nothing printed, when its items must be
 /// printed one by one because a rule of the line might act inside it.
 bool printLaidOutLine(OutputChannel& channel, std::string_view text);
 

@@ -1,4 +1,4 @@
-#include "output/print_statement.h"
+#include "output/channel_print.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -27,20 +27,18 @@ TEST(PrinterStatements, EachCompletedLineIsOneWrite) {
         ssize_t size = 0;
         while ((size = ::read(ends[0], packet, sizeof packet)) > 0) writes.emplace_back(packet, size);
     });
-    RunSettings settings;
-    settings.destination = Destination::Printer;
     testing::ScriptedDevices devices;
     OutputChannel channel{devices};
-    openChannel(channel, settings);
+    openChannel(channel, Destination::Printer);
     channel.printer.fd = ends[1];
 
     tabTo(channel, 15);
     printText(channel, "Quadrant  ");
     printNumber(channel, 3);
-    endPrintLine(channel);
+    endLine(channel);
     printEmptyLines(channel, 1);
     printText(channel, std::string(100, 'x'));
-    endPrintLine(channel);
+    endLine(channel);
     closeChannel(channel);
     reader.join();
     ::close(ends[0]);

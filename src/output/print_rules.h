@@ -42,7 +42,7 @@ void printNumber(PrintState& state, float value, std::string& out);
 void tabTo(PrintState& state, std::int16_t column, std::string& out);
 /// The numbers up to the line's end fill nine-place fields.
 void beginNumericField(PrintState& state);
-void endPrintLine(PrintState& state, std::string& out);
+void endLine(PrintState& state, std::string& out);
 
 /// Room that shortNumberText needs.
 inline constexpr std::size_t shortNumberRoom = 16;

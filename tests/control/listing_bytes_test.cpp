@@ -64,7 +64,7 @@ class ListingBytes : public ::testing::TestWithParam<ListingCase> {};
 
 TEST_P(ListingBytes, SameAsBefore) {
     const ListingCase& listing = GetParam();
-    RunSettings settings;
+    testing::ListingSettings settings;
     settings.quadrantNumber = listing.quadrantNumber;
     settings.destination = listing.destination;
     settings.sectorCount = listing.sectorCount;
