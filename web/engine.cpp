@@ -14,6 +14,7 @@
 #include "common/float_text.h"
 #include "common/run_state.h"
 #include "control/command_line.h"
+#include "control/quadrant_run.h"
 #include "control/reply_rules.h"
 #include "control/scripted_run.h"
 #include "generation/random_source.h"
@@ -21,8 +22,6 @@
 #include "map/listing_parser.h"
 #include "map/svg_writer.h"
 #include "output/output_channel.h"
-#include "output/quadrant_report.h"
-#include "output/sector_listing.h"
 #include "platform/console.h"
 #include "platform/devices.h"
 
@@ -150,7 +149,7 @@ EMSCRIPTEN_KEEPALIVE int korvanthGenerate(const char* seed, const char* quadrant
     }
     const ScriptedAnswers answers = scriptedAnswers(line);
     for (const std::string& note : answers.notes) notes += note + "\n";
-    const std::string written = line.printer ? printerFileName : answers.settings.fileName;
+    const std::string written = line.printer ? printerFileName : answers.fileName;
     // A printer file collects every run, as paper does: each quadrant starts a new one.
     ::unlink(printerFileName);
 
@@ -159,22 +158,19 @@ EMSCRIPTEN_KEEPALIVE int korvanthGenerate(const char* seed, const char* quadrant
     RandomSource random;
     seedFromTimeOfDay(random, *line.seed);
     OutputChannel channel{devices};
-    channel.destination = run.settings.destination;
     Console console{devices};
     console.outFd = -1;  // the standby line has no screen to go to
     std::optional<FatalError> failure;
     try {
-        openChannel(channel, run.settings);
-        runSectors(run, random, channel, console);
-        writeReport(run, channel);
-        closeChannel(channel);
+        openChannel(channel, answers.destination, answers.fileName);
+        runQuadrant(run, random, channel, console);
     } catch (const FatalFailure& fatal) {
         failure = fatal.error;
     } catch (const std::bad_alloc&) {
         failure = FatalError::OutOfMemory;
     }
     if (failure) {
-        closeChannel(channel);
+        closeChannelAfterFailure(channel);
         ::unlink(written.c_str());
         answer = fatalErrorMessage(*failure);
         return RunFailed;

@@ -176,14 +176,14 @@ TEST(FailureSession, PrinterIsClosedBeforeTheLastQuestion) {
 
 TEST(FailureSession, DiscFileIsWholeBeforeTheLastQuestion) {
     TempFolder folder;
-    ProgramProcess program(KORVANTH_BINARY, folder);
+    Process program(fedLaunch(folder, {}));
     program.type("\nd\nq.dat\n1\n\n\n\n");
     ASSERT_TRUE(program.waitForOutput("another Quadrent/Sector?"));
     // The program now waits for the answer; nothing of the listing may still be held back.
     EXPECT_EQ(testing::readWholeFile(folder.file("q.dat")),
               testing::ListingRun().produce(testing::discSettings(1)));
     program.type("N\n");
-    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_EQ(program.wait().exitStatus, 0);
 }
 
 TEST(FailureSession, SignalDuringTheListingKeepsAPrefixOfIt) {
