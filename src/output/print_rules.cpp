@@ -81,16 +81,19 @@ void writeShortNumber(PrintState& state, float value, std::string& out) {
 char* shortNumberText(float value, bool inField, char* at) {
     if (inField) {
         if (!isShortForField(value)) return nullptr;
-        // The value and one half are exact in double, so the floor is the value rounded
-        // half up; seven digits at most, which the field always holds.
+        // The value and one half are exact in double, and truncation is the floor of a
+        // positive number: the value rounded half up, seven digits at most, which the
+        // field always holds. The digits go in from the right.
         static_assert(fieldWidth >= 7 && fieldWidth <= shortNumberRoom);
-        const int whole = static_cast<int>(std::floor(static_cast<double>(value) + 0.5));
-        std::array<char, 8> digits{};
-        const char* digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), whole).ptr;
-        const std::size_t length = static_cast<std::size_t>(digitsEnd - digits.data());
-        std::fill(at, at + fieldWidth - length, ' ');
-        std::copy(static_cast<const char*>(digits.data()), digitsEnd, at + fieldWidth - length);
-        return at + fieldWidth;
+        auto whole = static_cast<unsigned>(static_cast<double>(value) + 0.5);
+        char* const end = at + fieldWidth;
+        char* digit = end;
+        do {
+            *--digit = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        std::fill(at, digit, ' ');
+        return end;
     }
     if (!isShortWhole(value)) return nullptr;
     *at++ = ' ';
