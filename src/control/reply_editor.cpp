@@ -40,7 +40,7 @@ int lastRow(const ReplyView& view, std::size_t length) {
 
 void scrollOneRow(ScreenModel& screen, ReplyView& view) {
     screen.cursorRow = textAreaRows;
-    screenLineEnd(screen);
+    endLine(screen);
     --view.startRow;
 }
 
@@ -235,7 +235,7 @@ static_assert(inKeyOrder(), "one row per key, in the order of KeyKind");
 void leaveAfterEnter(ScreenModel& screen, const ReplyView& view, std::size_t length) {
     screen.cursorRow = lastRow(view, length);
     screen.cursorColumn = 1;
-    screenLineEnd(screen);
+    endLine(screen);
 }
 
 // Ctrl+C leaves the cursor right after the last character, where the report goes on;

@@ -25,7 +25,7 @@ void scrollTextArea(ScreenModel& screen) {
 
 void putCharacter(ScreenModel& screen, char character) {
     if (screen.cursorColumn > screenColumns) {
-        screenLineEnd(screen);
+        endLine(screen);
     }
     cellAt(screen, screen.cursorRow, screen.cursorColumn) =
         Cell{character, screen.foreground, screen.background};
@@ -47,14 +47,14 @@ void screenWrite(ScreenModel& screen, std::string_view bytes) {
         } else if (byte == '\n') {
             // A bare LF also starts the row at column 1: the cursor must never be left
             // waiting at 81 on a fresh row, which would wrap into an empty one.
-            screenLineEnd(screen);
+            endLine(screen);
         } else if (static_cast<unsigned char>(byte) >= 32) {
             putCharacter(screen, byte);
         }
     }
 }
 
-void screenLineEnd(ScreenModel& screen) {
+void endLine(ScreenModel& screen) {
     screen.cursorColumn = 1;
     if (screen.cursorRow < textAreaRows) {
         ++screen.cursorRow;

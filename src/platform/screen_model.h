@@ -35,8 +35,8 @@ const Cell& cellAt(const ScreenModel& screen, int row, int column);
 /// cursor waits at 81); CR is column 1; LF is the next row, scrolling rows 1 to 24.
 void screenWrite(ScreenModel& screen, std::string_view bytes);
 
-/// A line end: column 1 of the next row, scrolling the text area on row 24.
-void screenLineEnd(ScreenModel& screen);
+/// Ends the line: column 1 of the next row, scrolling the text area on row 24.
+void endLine(ScreenModel& screen);
 
 /// All 25 rows blank in the current background; cursor to row 1, column 1.
 void screenClear(ScreenModel& screen);

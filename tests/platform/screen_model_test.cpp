@@ -96,7 +96,7 @@ TEST(ScreenModelColours, ScrolledInRowTakesTheCurrentBackground) {
     ScreenModel screen;
     screen.cursorRow = 24;
     screen.background = 7;
-    screenLineEnd(screen);
+    endLine(screen);
     EXPECT_EQ(cellAt(screen, 24, 40).background, 7);
     EXPECT_EQ(cellAt(screen, 23, 40).background, defaultColour);
 }
