@@ -108,7 +108,7 @@ void consoleWrite(Console& console, std::string_view bytes) {
         return;
     }
     // A failed write has nowhere to be reported: the console is where reports go.
-    writeAll(console.outFd, bytes);
+    if (console.outFd >= 0) writeAll(console.outFd, bytes);
     advanceStreamColumn(console, bytes);
 }
 

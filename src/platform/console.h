@@ -24,7 +24,7 @@ struct Console {
     ScreenModel screen{};
     int streamColumn = 1;  // stream mode: characters since the last line end
     int inFd = 0;
-    int outFd = 1;
+    int outFd = 1;              // stream mode; -1 shows nothing, for a run without a screen
     std::string streamInput{};  // stream mode: read but not yet taken, at most one read
     bool streamEnded = false;
 };
