@@ -1,6 +1,6 @@
-// The end of the program after a failure: the report line on the console and, when a
-// person sits at the terminal, a keystroke awaited. The driver closes the destinations
-// between the two.
+// The end of the program after a failure: the report line on the console (or, for a
+// scripted run, on standard error) and, when a person sits at the terminal, a keystroke
+// awaited. The program's end closes the destinations between the two.
 #pragma once
 
 #include "common/fatal_error.h"
