@@ -95,7 +95,13 @@ int runProgram(Program& program, TimeOfDay seedTime) {
         } while (askForAnotherRun(program));
         return 0;
     } catch (const FatalFailure& failure) {
-        reportFatalError(program.console, failure);
+        // A signal that stops the report on a stalled console ends the program there.
+        try {
+            reportFatalError(program.console, failure);
+        } catch (const Interruption& interruption) {
+            closeChannelAfterFailure(program.channel);
+            return signalExitStatus(interruption);
+        }
         closeChannelAfterFailure(program.channel);
         return endAfterFailure(program.console, failure);
     } catch (const Interruption& interruption) {

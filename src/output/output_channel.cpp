@@ -11,6 +11,7 @@
 #include "output/failure_mapping.h"
 #include "platform/descriptor_io.h"
 #include "platform/disc_file.h"
+#include "platform/signals.h"
 
 namespace korvanth {
 
@@ -35,12 +36,24 @@ void closeDiscQuietly(DiscFileChannel& disc) {
     throw FatalFailure{failure, location};
 }
 
+// A call that stopped waiting for a signal is the program ending, not a failure: the
+// file keeps what it took.
+bool interrupted(int error) { return error == EINTR && pendingSignal() != 0; }
+
+void endDiscIfInterrupted(DiscFileChannel& disc, int error) {
+    if (interrupted(error)) {
+        closeDiscQuietly(disc);
+        endIfSignalled();
+    }
+}
+
 void openDisc(DiscFileChannel& disc, const std::string& typedName) {
     std::optional<std::string> path = discFilePath(typedName);
     if (!path) {
         throw FatalFailure{FatalError::BadFileName, CodeLocation::DiscNameCheck};
     }
     FileOpenResult opened = openExistingForWriting(*path);
+    if (interrupted(opened.error)) endIfSignalled();
     if (opened.error == ENOENT) {
         opened = createForWriting(*path);
         if (opened.error != 0) {
@@ -50,6 +63,7 @@ void openDisc(DiscFileChannel& disc, const std::string& typedName) {
         throw FatalFailure{discFailure(opened.error), CodeLocation::DiscOpen};
     }
     disc.fd = opened.fd;
+    disc.waiting = Waiting::WhenRefused;
     disc.emptyPending = true;
     disc.heldBack.clear();
     disc.heldBack.reserve(holdBackLimit);
@@ -78,7 +92,8 @@ void writeOut(DiscFileChannel& disc, std::string_view bytes) {
     if (bytes.empty()) {
         return;
     }
-    WriteAllResult result = writeAll(disc.fd, bytes);
+    WriteAllResult result = writeAll(disc.fd, bytes, disc.waiting);
+    endDiscIfInterrupted(disc, result.error);
     if (result.error != 0) {
         failDisc(disc, discFailure(result.error), CodeLocation::DiscWrite);
     }
@@ -127,7 +142,9 @@ void openPrinterForFirstCharacter(PrinterDevice& device, Devices& devices) {
     if (place.kind == PrinterPlace::Kind::None) {
         throw FatalFailure{FatalError::DeviceUnavailable, CodeLocation::PrinterOpen};
     }
-    if (openPrinter(device, place) != 0) {
+    const int error = openPrinter(device, place);
+    if (interrupted(error)) endIfSignalled();
+    if (error != 0) {
         CodeLocation location = place.kind == PrinterPlace::Kind::Spooler ? CodeLocation::PrinterSpooler
                                                                           : CodeLocation::PrinterOpen;
         throw FatalFailure{FatalError::DeviceUnavailable, location};
@@ -146,6 +163,7 @@ void writeToPrinter(PrinterDevice& device, Devices& devices, std::string_view by
         const std::size_t size = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
         if (int error = writePrinter(device, bytes.substr(0, size)); error != 0) {
             closePrinter(device);
+            if (interrupted(error)) endIfSignalled();
             throw FatalFailure{printerFailure(error), CodeLocation::PrinterWrite};
         }
         bytes.remove_prefix(size);
@@ -158,6 +176,7 @@ void closePrinterChannel(PrinterDevice& device) {
     }
     CodeLocation location = printerLocation(device, CodeLocation::PrinterClose);
     if (int error = closePrinter(device); error != 0) {
+        if (interrupted(error)) endIfSignalled();
         throw FatalFailure{printerFailure(error), location};
     }
 }
@@ -182,6 +201,7 @@ void openChannelToStandardOutput(OutputChannel& channel) {
     channel.discPrint.printColumn = 1;
     // What the shell opened it as (a pipe, a file appended to) is its own business.
     channel.disc.fd = STDOUT_FILENO;
+    channel.disc.waiting = Waiting::BeforeEachPiece;
     channel.disc.emptyPending = false;
     channel.disc.heldBack.clear();
     channel.disc.heldBack.reserve(holdBackLimit);
@@ -205,6 +225,9 @@ void closeChannel(OutputChannel& channel) {
     } catch (const FatalFailure&) {
         closePrinter(channel.printer);
         throw;
+    } catch (const Interruption&) {
+        closePrinter(channel.printer);
+        throw;
     }
     closePrinterChannel(channel.printer);
 }
@@ -215,6 +238,7 @@ void closeChannelAfterFailure(OutputChannel& channel) {
     try {
         closeChannel(channel);
     } catch (const FatalFailure&) {
+    } catch (const Interruption&) {
     }
 }
 

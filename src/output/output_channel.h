@@ -7,6 +7,7 @@
 
 #include "common/run_state.h"
 #include "output/print_rules.h"
+#include "platform/descriptor_io.h"
 #include "platform/devices.h"
 #include "platform/printer_device.h"
 
@@ -14,8 +15,9 @@ namespace korvanth {
 
 struct DiscFileChannel {
     int fd = -1;
-    bool emptyPending = false;  // cut the file to length 0 at the first write-out
-    std::string heldBack;       // text not yet written out
+    Waiting waiting = Waiting::WhenRefused;  // standard output was not opened by the program
+    bool emptyPending = false;               // cut the file to length 0 at the first write-out
+    std::string heldBack;                    // text not yet written out
 };
 
 // `OutputChannel{devices}`: every other field starts from its default.

@@ -107,8 +107,11 @@ void consoleWrite(Console& console, std::string_view bytes) {
         refreshConsole(console);
         return;
     }
-    // A failed write has nowhere to be reported: the console is where reports go.
-    if (console.outFd >= 0) writeAll(console.outFd, bytes);
+    // A failed write has nowhere to be reported: the console is where reports go. One
+    // that stopped waiting for a signal ends the program, as the signal asked.
+    if (console.outFd >= 0 && writeAll(console.outFd, bytes, Waiting::BeforeEachPiece).error == EINTR) {
+        endIfSignalled();
+    }
     advanceStreamColumn(console, bytes);
 }
 

@@ -1,43 +1,77 @@
 #include "platform/descriptor_io.h"
 
+#include <limits.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "platform/signals.h"
 
 namespace korvanth {
 
 namespace {
 
-// A call that a signal cut short before it moved a byte is simply made again: the
-// signals that end the program are acted on where the program can stop cleanly, never
-// in the middle of a write.
-bool callAgain(ssize_t result) { return result < 0 && errno == EINTR; }
+// What a pipe that polls ready is sure to take, or give, without blocking.
+constexpr std::size_t readyPiece = PIPE_BUF;
+
+bool mustWait(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 }  // namespace
 
-WriteAllResult writeAll(int fd, std::string_view bytes) {
+WriteAllResult writeAll(int fd, std::string_view bytes, Waiting waiting) {
     WriteAllResult result;
+    const auto stopped = [&result] {
+        result.error = EINTR;
+        return result;
+    };
     while (result.written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + result.written, bytes.size() - result.written);
-        if (callAgain(count)) continue;
-        if (count < 0) {
-            result.error = errno;
-            return result;
+        std::size_t piece = bytes.size() - result.written;
+        if (waiting == Waiting::BeforeEachPiece) {
+            if (!waitUntilReady(fd, POLLOUT)) return stopped();
+            piece = std::min(piece, readyPiece);
+        }
+        const ssize_t count = ::write(fd, bytes.data() + result.written, piece);
+        if (count > 0) {
+            result.written += static_cast<std::size_t>(count);
+            // A blocking write that a signal cut short would only block again.
+            if (static_cast<std::size_t>(count) < piece && pendingSignal() != 0) return stopped();
+            continue;
         }
         if (count == 0) return result;
-        result.written += static_cast<std::size_t>(count);
+        const int error = errno;
+        if (mustWait(error)) {
+            if (!waitUntilReady(fd, POLLOUT)) return stopped();
+        } else if (error == EINTR) {
+            if (pendingSignal() != 0) return stopped();
+        } else {
+            result.error = error;
+            return result;
+        }
     }
     return result;
 }
 
-int readToEnd(int fd, std::string& bytes) {
+int readToEnd(int fd, std::string& bytes, Waiting waiting, std::size_t limit) {
     char buffer[1 << 16];
     for (;;) {
+        if (waiting == Waiting::BeforeEachPiece && !waitUntilReady(fd, POLLIN)) return EINTR;
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (callAgain(count)) continue;
-        if (count < 0) return errno;
+        if (count > 0) {
+            if (static_cast<std::size_t>(count) > limit - std::min(limit, bytes.size())) return EFBIG;
+            bytes.append(buffer, static_cast<std::size_t>(count));
+            continue;
+        }
         if (count == 0) return 0;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        const int error = errno;
+        if (mustWait(error)) {
+            if (!waitUntilReady(fd, POLLIN)) return EINTR;
+        } else if (error == EINTR) {
+            if (pendingSignal() != 0) return EINTR;
+        } else {
+            return error;
+        }
     }
 }
 

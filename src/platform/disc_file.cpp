@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/signals.h"
+
 namespace korvanth {
 
 namespace {
@@ -13,19 +15,39 @@ namespace {
 // A name such as /dev/tty must never become the program's controlling terminal.
 constexpr int writeFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
 
-FileOpenResult openWith(const std::string& path, int flags) {
-    int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) {
-        return {-1, errno};
-    }
-    return {fd, 0};
+// A FIFO tells nobody when its reader comes, so a writer looks again this often.
+constexpr int readerLookMilliseconds = 20;
+
+bool isFifo(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
 }  // namespace
 
-FileOpenResult openExistingForWriting(const std::string& path) { return openWith(path, writeFlags); }
+// Opened non-blocking, the open never waits in the kernel where a signal could be missed.
+// Only a FIFO keeps that: a device such as a printer port would refuse writes at once
+// instead of waiting, and say nothing when it is ready again.
+FileOpenResult openForWriting(const std::string& path, int flags) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), writeFlags | flags | O_NONBLOCK, 0666);
+        if (fd >= 0) {
+            struct stat status {};
+            if (::fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode)) {
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            }
+            return {fd, 0};
+        }
+        const int error = errno;
+        if (error != EINTR && (error != ENXIO || !isFifo(path))) return {-1, error};
+        if (pendingSignal() != 0) return {-1, EINTR};
+        waitUntilReady(-1, 0, readerLookMilliseconds);
+    }
+}
 
-FileOpenResult createForWriting(const std::string& path) { return openWith(path, writeFlags | O_CREAT); }
+FileOpenResult openExistingForWriting(const std::string& path) { return openForWriting(path, 0); }
+
+FileOpenResult createForWriting(const std::string& path) { return openForWriting(path, O_CREAT); }
 
 bool isRegularFile(int fd) {
     struct stat status {};

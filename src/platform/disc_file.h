@@ -11,6 +11,11 @@ struct FileOpenResult {
     int error = 0;  // errno, 0 when fd is open
 };
 
+/// Opens `path` for writing with `flags` besides O_WRONLY (mode 0666 less the umask for a
+/// new file). A FIFO without a reader is waited for, until a reader comes or a signal
+/// that ends the program is noted (then EINTR); a FIFO stays open non-blocking, for the
+/// write loop to wait on.
+FileOpenResult openForWriting(const std::string& path, int flags);
 /// Opens an existing file for writing, position 0, without emptying it.
 FileOpenResult openExistingForWriting(const std::string& path);
 /// Creates a file (mode 0666 less the umask) and opens it for writing.

@@ -1,8 +1,11 @@
 #include "platform/printer_device.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 
 #include "platform/descriptor_io.h"
 #include "platform/disc_file.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
@@ -52,16 +56,9 @@ std::string findOnPath(std::string_view searchPath, std::string_view program) {
 int openDevice(PrinterDevice& device, const std::string& path) {
     struct stat status {};
     bool isFile = ::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode);
-    int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
-    if (isFile) {
-        flags |= O_APPEND | O_CREAT;
-    }
-    int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) {
-        return errno;
-    }
-    device.fd = fd;
-    return 0;
+    const FileOpenResult opened = openForWriting(path, isFile ? O_APPEND | O_CREAT : 0);
+    device.fd = opened.fd;
+    return opened.error;
 }
 
 // The spooler's messages would land on the program's screen: they go to /dev/null,
@@ -86,9 +83,48 @@ int startSpooler(PrinterDevice& device, const std::string& program) {
         ::close(ends[1]);
         return error;
     }
+    // Non-blocking, so that the write loop waits for a slow spooler where a signal
+    // reaches the wait; the spooler's own end stays as it is.
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
     device.fd = ends[1];
     device.spooler = child;
     return 0;
+}
+
+// Once a signal has ended the program, the spooler gets this long to finish by itself,
+// and then again after it is asked to stop, before it is made to.
+constexpr int spoolerMomentMilliseconds = 500;
+
+bool endsWithin(int handle, int milliseconds) {
+    pollfd ended{handle, POLLIN, 0};
+    return handle >= 0 && ::poll(&ended, 1, milliseconds) > 0;
+}
+
+pid_t reap(pid_t child, int& status) {
+    pid_t waited;
+    while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+        // Only without a pidfd: a signal that ends the program ends the spooler too.
+        if (pendingSignal() != 0) ::kill(child, SIGKILL);
+    }
+    return waited;
+}
+
+// The spooler's verdict, its exit status; EINTR when a signal ended the program while
+// it worked. It is reaped either way: a spooler left stalled would stay behind for ever.
+int awaitSpooler(pid_t child) {
+    int status = 0;
+    // A pidfd makes the wait one that a signal cannot slip past.
+    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (handle >= 0 ? !waitUntilReady(handle, POLLIN) : pendingSignal() != 0) {
+        for (int signalNumber : {0, SIGTERM, SIGKILL}) {
+            if (signalNumber != 0) ::kill(child, signalNumber);
+            if (endsWithin(handle, spoolerMomentMilliseconds)) break;
+        }
+    }
+    if (handle >= 0) ::close(handle);
+    const pid_t waited = reap(child, status);
+    if (pendingSignal() != 0) return EINTR;
+    return waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EPIPE;
 }
 
 }  // namespace
@@ -144,16 +180,9 @@ int closePrinter(PrinterDevice& device) {
         device.fd = -1;
     }
     if (device.spooler > 0) {
-        int status = 0;
-        pid_t waited;
-        do {
-            waited = ::waitpid(device.spooler, &status, 0);
-        } while (waited < 0 && errno == EINTR);
+        const int verdict = awaitSpooler(device.spooler);
         device.spooler = -1;
-        bool succeeded = waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!succeeded && error == 0) {
-            error = EPIPE;
-        }
+        if (verdict == EINTR || error == 0) error = verdict;
     }
     return error;
 }

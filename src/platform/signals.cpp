@@ -2,6 +2,9 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <time.h>
+
+#include <cerrno>
 
 #include "common/fatal_error.h"
 
@@ -12,6 +15,24 @@ namespace {
 volatile sig_atomic_t noted = 0;
 
 void noteSignal(int signalNumber) { noted = signalNumber; }
+
+int breakKeys = -1;
+bool (*typedBreakAmong)() = nullptr;
+
+// The ending signals, blocked from a check of `noted` until ppoll unblocks them
+// atomically, so that none can slip in between.
+struct EndingSignalsBlocked {
+    sigset_t previous;
+    EndingSignalsBlocked() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signalNumber);
+        sigprocmask(SIG_BLOCK, &ending, &previous);
+    }
+    ~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+    EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+    EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+};
 
 }  // namespace
 
@@ -32,20 +53,42 @@ void endIfSignalled() {
 }
 
 bool waitForInputOrSignal(int fd) {
-    // The signals stay blocked from the check until ppoll unblocks them atomically.
-    sigset_t ending;
-    sigset_t previous;
-    sigemptyset(&ending);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signalNumber);
-    sigprocmask(SIG_BLOCK, &ending, &previous);
+    const EndingSignalsBlocked blocked;
     // Any other signal (a resize, say) also ends the wait: its handler has news too.
     if (noted == 0) {
         pollfd input{fd, POLLIN, 0};
-        ppoll(&input, 1, nullptr, &previous);
+        ppoll(&input, 1, nullptr, &blocked.previous);
     }
-    const bool hasInput = noted == 0;
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return hasInput;
+    return noted == 0;
+}
+
+bool waitUntilReady(int fd, short events, int timeoutMilliseconds) {
+    const EndingSignalsBlocked blocked;
+    const timespec now{0, 0};
+    const timespec limit{timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1'000'000L};
+    bool watchKeys = typedBreakAmong != nullptr && breakKeys >= 0;
+    for (;;) {
+        const bool ending = noted != 0;
+        const timespec* wait = ending ? &now : timeoutMilliseconds < 0 ? nullptr : &limit;
+        pollfd watched[2] = {{fd, events, 0}, {breakKeys, POLLIN, 0}};
+        const int ready = ppoll(watched, watchKeys && !ending ? 2 : 1, wait, &blocked.previous);
+        if (ready < 0 && errno != EINTR) return true;  // the call on fd tells what is wrong
+        if (ready > 0 && watched[0].revents != 0) return true;
+        if (ready > 0 && watched[1].revents != 0) {
+            // A terminal that has gone away says so for ever; its hangup comes as a signal.
+            if ((watched[1].revents & POLLIN) == 0) watchKeys = false;
+            if (typedBreakAmong()) noted = SIGINT;
+            continue;
+        }
+        // Out of time, or nothing more can go without waiting; any other signal ends a
+        // timed wait early, which its caller takes as its time being up.
+        if (ready == 0 || ending || timeoutMilliseconds >= 0) return false;
+    }
+}
+
+void watchForTypedBreak(int fd, bool (*typedBreak)()) {
+    breakKeys = fd;
+    typedBreakAmong = typedBreak;
 }
 
 }  // namespace korvanth

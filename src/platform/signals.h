@@ -21,4 +21,15 @@ void endIfSignalled();
 /// the wait still ends the wait.
 bool waitForInputOrSignal(int fd);
 
+/// Waits until `fd` is ready for `events`, or has failed (the next call on it says how),
+/// or `timeoutMilliseconds` have passed (-1: no limit); a negative `fd` only waits. A
+/// signal that ends the program ends the waiting: the result is then whether `fd` is
+/// ready at once. As above, a signal arriving just before the wait still ends it.
+bool waitUntilReady(int fd, short events, int timeoutMilliseconds = -1);
+
+/// On a terminal in raw mode Ctrl+C is a key, not a signal. The terminal names the
+/// descriptor its keys come from and how to find a typed Ctrl+C among the keys waiting
+/// there; waitUntilReady then takes a typed Ctrl+C as SIGINT. -1 and null: no such keys.
+void watchForTypedBreak(int fd, bool (*typedBreak)());
+
 }  // namespace korvanth

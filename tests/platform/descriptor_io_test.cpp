@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/signals.h"
 #include "support/known_bytes.h"
 
 namespace korvanth {
@@ -137,6 +138,43 @@ TEST(DescriptorIo, AFailureIsReportedWithItsErrno) {
 
     EXPECT_EQ(writeAll(-1, "abc").error, EBADF);
     EXPECT_EQ(readToEnd(-1, bytes), EBADF);
+}
+
+// With a signal that ends the program noted, what a descriptor takes or gives at once
+// still goes; where the loop would have to wait, it stops with EINTR.
+TEST(DescriptorIo, ANotedEndingSignalEndsOnlyTheWaiting) {
+    installSignalHandlers();
+    ::raise(SIGTERM);
+    ASSERT_EQ(pendingSignal(), SIGTERM);
+    const std::string bytes = knownBytes(manyPipesFull);
+
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+    const WriteAllResult refused = writeAll(ends[1], bytes);
+    EXPECT_EQ(refused.error, EINTR);
+    EXPECT_GT(refused.written, 0u) << "the pipe took what it had room for";
+    EXPECT_LT(refused.written, bytes.size());
+    std::string received;
+    EXPECT_EQ(readToEnd(ends[0], received), EINTR) << "the writer is still there, so more could come";
+    EXPECT_TRUE(received == bytes.substr(0, refused.written));
+    ::close(ends[0]);
+    ::close(ends[1]);
+
+    ASSERT_EQ(::pipe(ends), 0);
+    const WriteAllResult waited = writeAll(ends[1], bytes, Waiting::BeforeEachPiece);
+    EXPECT_EQ(waited.error, EINTR) << "a blocking pipe is not written once it is full";
+    EXPECT_GT(waited.written, 0u);
+    EXPECT_LT(waited.written, bytes.size());
+    ::close(ends[0]);
+    ::close(ends[1]);
+
+    char name[] = "/tmp/korvanth-io-XXXXXX";
+    const int file = ::mkstemp(name);
+    ASSERT_GE(file, 0);
+    ::unlink(name);
+    EXPECT_EQ(writeAll(file, bytes).written, bytes.size()) << "a file never makes the loop wait";
+    ::close(file);
+    clearPendingSignal();
 }
 
 }  // namespace

@@ -89,14 +89,15 @@ inline constexpr bool addressSanitized = false;
 struct Launch {
     std::vector<std::string> command;  // a name without a slash is looked up on the PATH
     std::filesystem::path folder = ".";
-    std::string input;                     // standard input, all of it or, kept open, its start
-    bool keepInputOpen = false;            // a pipe that the test goes on writing with type()
-    std::optional<std::string> inputFile;  // standard input from this file instead
-    std::vector<std::string> environment;  // NAME=value over the test's own and the launch's; NAME: unset
-    std::optional<std::string> clock;      // faketime's frozen start
-    long fileSizeLimit = -1;               // bytes
-    long addressSpaceLimit = -1;           // bytes; a sanitized program cannot start under one
-    std::vector<int> closedDescriptors;    // closed in the program's process before it starts
+    std::string input;                      // standard input, all of it or, kept open, its start
+    bool keepInputOpen = false;             // a pipe that the test goes on writing with type()
+    std::optional<std::string> inputFile;   // standard input from this file instead
+    std::optional<std::string> outputFile;  // standard output into this file (a FIFO, say) instead
+    std::vector<std::string> environment;   // NAME=value over the test's own and the launch's; NAME: unset
+    std::optional<std::string> clock;       // faketime's frozen start
+    long fileSizeLimit = -1;                // bytes
+    long addressSpaceLimit = -1;            // bytes; a sanitized program cannot start under one
+    std::vector<int> closedDescriptors;     // closed in the program's process before it starts
 };
 
 /// The name of an environment entry with its "=", whether the entry sets or unsets it.
@@ -184,8 +185,9 @@ struct Process {
             writeWholeFile(streams.file("in"), launch.input);
             inputEnds[0] = ::open(streams.file("in").c_str(), O_RDONLY | O_CLOEXEC);
         }
-        const int output =
-            ::open(streams.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int output = launch.outputFile ? ::open(launch.outputFile->c_str(), O_WRONLY | O_CLOEXEC)
+                                             : ::open(streams.file("out").c_str(),
+                                                      O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const int errors =
             ::open(streams.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const std::string folder = launch.folder.string();
