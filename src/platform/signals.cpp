@@ -63,6 +63,8 @@ bool waitForInputOrSignal(int fd) {
 }
 
 bool waitUntilReady(int fd, short events, int timeoutMilliseconds) {
+    // Nothing would end the wait: the call on fd says what is wrong.
+    if (fd < 0 && timeoutMilliseconds < 0) return true;
     const EndingSignalsBlocked blocked;
     const timespec now{0, 0};
     const timespec limit{timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1'000'000L};

@@ -22,9 +22,10 @@ void endIfSignalled();
 bool waitForInputOrSignal(int fd);
 
 /// Waits until `fd` is ready for `events`, or has failed (the next call on it says how),
-/// or `timeoutMilliseconds` have passed (-1: no limit); a negative `fd` only waits. A
-/// signal that ends the program ends the waiting: the result is then whether `fd` is
-/// ready at once. As above, a signal arriving just before the wait still ends it.
+/// or `timeoutMilliseconds` have passed (-1: no limit); a negative `fd` only waits for
+/// the time, and without one is ready (its call fails) at once. A signal that ends the
+/// program ends the waiting: the result is then whether `fd` is ready at once. As
+/// above, a signal arriving just before the wait still ends it.
 bool waitUntilReady(int fd, short events, int timeoutMilliseconds = -1);
 
 /// On a terminal in raw mode Ctrl+C is a key, not a signal. The terminal names the
