@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "control/console_prompt.h"
+#include "layout/listing_layout.h"
 #include "output/console_print.h"
 
 namespace korvanth {
@@ -47,8 +48,6 @@ constexpr std::array<NumberQuestion, 3> groupQuestions{{
 constexpr const NumberQuestion& sectorQuestion = groupQuestions[0];
 constexpr const NumberQuestion& lowestQuestion = groupQuestions[1];
 constexpr const NumberQuestion& highestQuestion = groupQuestions[2];
-
-constexpr float mostSectors = 9;
 
 // The words of one destination group: which wording of the questions, and its note.
 struct QuestionGroup {
@@ -141,7 +140,7 @@ void askGroup(Console& console, RunSettings& settings, const QuestionGroup& grou
 float quadrantNumberOrDefault(float reply) { return reply == 0 ? quadrantQuestion.defaultValue : reply; }
 
 float sectorCountOrDefault(float reply) {
-    return reply < 1 || reply > mostSectors ? sectorQuestion.defaultValue : reply;
+    return reply < 1 || reply > maxSectors ? sectorQuestion.defaultValue : reply;
 }
 
 float lowestValueOrDefault(float reply) { return reply < 1 ? lowestQuestion.defaultValue : reply; }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 
+#include "layout/listing_layout.h"
 #include "platform/descriptor_io.h"
 
 namespace korvanth {
@@ -18,8 +19,6 @@ namespace korvanth {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int maxSectors = 9;
 
 std::string sectorPictureName(int sector) { return "sector-" + std::to_string(sector) + ".svg"; }
 
