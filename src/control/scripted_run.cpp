@@ -21,9 +21,9 @@ float replyOf(const std::optional<NumberOption>& option) {
     return option ? option->value : emptyNumberReply();
 }
 
-// Why each rule changes a value, in the words of the help.
-constexpr std::string_view quadrantReason = "quadrant 0 is quadrant 1";
-constexpr std::string_view sectorReason = "a quadrant has 1 to 9 sectors; any other count gives 9";
+// Why each rule changes a value; the value it gives is the note's own.
+constexpr std::string_view quadrantReason = "0 gives the default";
+constexpr std::string_view sectorReason = "a count outside 1 to 9 gives the default";
 constexpr std::string_view belowOneReason = "a value below 1 gives the default";
 
 void noteChange(ScriptedAnswers& answers, std::string_view option, const std::string& typed, float settled,
