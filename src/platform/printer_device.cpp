@@ -109,12 +109,23 @@ pid_t reap(pid_t child, int& status) {
     return waited;
 }
 
+// A pidfd for the child where the system has them; -1 elsewhere, and the wait is then
+// waitpid's alone.
+int openProcessHandle(pid_t child) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+#else
+    static_cast<void>(child);
+    return -1;
+#endif
+}
+
 // The spooler's verdict, its exit status; EINTR when a signal ended the program while
 // it worked. It is reaped either way: a spooler left stalled would stay behind for ever.
 int awaitSpooler(pid_t child) {
     int status = 0;
     // A pidfd makes the wait one that a signal cannot slip past.
-    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    const int handle = openProcessHandle(child);
     if (handle >= 0 ? !waitUntilReady(handle, POLLIN) : pendingSignal() != 0) {
         for (int signalNumber : {0, SIGTERM, SIGKILL}) {
             if (signalNumber != 0) ::kill(child, signalNumber);
