@@ -40,7 +40,7 @@ export async function loadEngine() {
         exportText(kind, sectorIndex = 0) {
             const status = module._korvanthExport({ csv: 0, json: 1, svg: 2 }[kind], sectorIndex);
             if (status !== 0) throw new Error(`export ${kind} ${sectorIndex} failed`);
-            return answerBytes().toString('latin1');
+            return answerBytes().toString('utf8');
         },
         /// { status, value, text }: the reply as the number rules read it.
         numberReply(reply) {

@@ -1,0 +1,246 @@
+// The page: the dialog's questions as a form, one quadrant generated here by the engine
+// (korvanth-engine.js, the program's own code as WebAssembly), its maps, totals and
+// downloads, and an address that keeps the answers and the seed, so that a map can be
+// shared as a link. Nothing leaves the page.
+'use strict';
+(() => {
+  const form = document.getElementById('settings');
+  const generateButton = document.getElementById('generate');
+  const statusLine = document.getElementById('status');
+  const seedBox = document.getElementById('seed');
+  const result = document.getElementById('result');
+
+  // The answers as the command line names them, and the form's defaults, the dialog's.
+  const numberAnswers = ['quadrant', 'sectors', 'lowest', 'highest'];
+  const defaults = { quadrant: '1', sectors: '9', lowest: '23', highest: '73', style: 'S' };
+  // korvanthGenerate's status: 0 generated, then the answer it refused, then a failure.
+  const refusedAnswers = [null, 'seed', 'quadrant', 'sectors', 'lowest', 'highest', 'style'];
+  const runFailed = 7;
+
+  // ---- the engine
+
+  let engine = null;
+
+  function wrapEngine(module) {
+    const generate = module.cwrap('korvanthGenerate', 'number',
+      ['string', 'string', 'number', 'string', 'string', 'string', 'string']);
+    const answerBytes = () => {
+      const at = module._korvanthAnswer();
+      return module.HEAPU8.slice(at, at + module._korvanthAnswerSize());
+    };
+    const answerText = () => new TextDecoder().decode(answerBytes());
+    return {
+      generate(answers) {
+        const status = generate(answers.seed, answers.quadrant, answers.printer ? 1 : 0, answers.sectors,
+          answers.lowest, answers.highest, answers.style);
+        return { status, bytes: answerBytes(), notes: module.UTF8ToString(module._korvanthNotes()) };
+      },
+      readListing() {
+        return module._korvanthReadListing() === 0;
+      },
+      exportText(kind, sectorIndex = 0) {
+        if (module._korvanthExport({ csv: 0, json: 1, svg: 2 }[kind], sectorIndex) !== 0) {
+          throw new Error(`the ${kind} export failed`);
+        }
+        return answerText();
+      },
+    };
+  }
+
+  // ---- the seed: a time of day, as the program reads its clock
+
+  const twoDigits = (value) => String(value).padStart(2, '0');
+
+  function seedNow() {
+    const now = new Date();
+    return `${twoDigits(now.getHours())}:${twoDigits(now.getMinutes())}:${twoDigits(now.getSeconds())}.` +
+      twoDigits(Math.floor(now.getMilliseconds() / 10));
+  }
+
+  // ---- the form and the address
+
+  function isPrinter() {
+    return form.elements.destination.value === 'printer';
+  }
+
+  function showDestination() {
+    for (const question of form.querySelectorAll('[data-disc-only]')) question.hidden = isPrinter();
+  }
+
+  function formAnswers() {
+    const answers = { seed: seedBox.value.trim(), printer: isPrinter() };
+    for (const name of [...numberAnswers, 'style']) answers[name] = form.elements[name].value;
+    if (answers.printer) answers.style = '';
+    return answers;
+  }
+
+  // "#seed=12:00:00.00&quadrant=1&sectors=9&lowest=23&highest=73&style=S", with "printer"
+  // for the printer; every part may be left out. A "+" stays a plus sign.
+  function readAddress() {
+    const parts = new Map();
+    for (const part of location.hash.slice(1).split('&')) {
+      if (part === '') continue;
+      const equals = part.indexOf('=');
+      const name = equals < 0 ? part : part.slice(0, equals);
+      try {
+        parts.set(decodeURIComponent(name), equals < 0 ? '' : decodeURIComponent(part.slice(equals + 1)));
+      } catch {
+        // a broken escape leaves that part out
+      }
+    }
+    return parts;
+  }
+
+  function fillFromAddress(parts) {
+    for (const name of [...numberAnswers, 'style']) {
+      form.elements[name].value = parts.has(name) ? parts.get(name) : defaults[name];
+    }
+    form.elements.destination.value = parts.has('printer') ? 'printer' : 'disc';
+    seedBox.value = parts.get('seed') ?? seedNow();
+    showDestination();
+  }
+
+  function addressOf(answers) {
+    const parts = [`seed=${encodeURIComponent(answers.seed)}`, `quadrant=${encodeURIComponent(answers.quadrant)}`];
+    if (answers.printer) parts.push('printer');
+    for (const name of ['sectors', 'lowest', 'highest']) parts.push(`${name}=${encodeURIComponent(answers[name])}`);
+    if (!answers.printer) parts.push(`style=${encodeURIComponent(answers.style)}`);
+    return `#${parts.join('&')}`;
+  }
+
+  // ---- what a run says
+
+  function messageOf(name) {
+    return form.querySelector(`[data-answer="${name}"] .message`);
+  }
+
+  function clearMessages() {
+    for (const message of form.querySelectorAll('.message')) {
+      message.textContent = '';
+      message.className = 'message';
+    }
+  }
+
+  function say(name, text, kind) {
+    const message = messageOf(name);
+    message.textContent = message.textContent ? `${message.textContent}\n${text}` : text;
+    message.classList.add(kind);
+  }
+
+  // A note names its option ("--sectors 12 is taken as 9 (...)"), or the highest value
+  // when its default gave way to the lowest.
+  function showNotes(notes) {
+    for (const note of notes.split('\n').filter(Boolean)) {
+      const option = /^--(\w+)/.exec(note);
+      say(option ? option[1] : 'highest', note, 'changed');
+    }
+  }
+
+  // ---- the result
+
+  const downloads = new Map();  // link id: blob URL
+
+  function offer(id, bytes, type) {
+    const link = document.getElementById(id);
+    if (downloads.has(id)) URL.revokeObjectURL(downloads.get(id));
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    downloads.set(id, url);
+    link.href = url;
+  }
+
+  function showTotals(totals) {
+    const rows = [
+      ['Single systems', totals.singleSystems],
+      ['Binary systems', totals.binarySystems],
+      ['Triple systems', totals.tripleSystems],
+      ['Satellites', totals.satellites],
+      ['Quadrant value', totals.quadrantValue],
+      ...Object.entries(totals.terrain),
+    ];
+    const table = document.createElement('table');
+    for (const [label, value] of rows) {
+      const row = table.insertRow();
+      row.insertCell().textContent = label;
+      row.insertCell().textContent = String(value);
+    }
+    document.getElementById('totals').replaceChildren(table);
+  }
+
+  function showMaps(sectorCount) {
+    const maps = document.getElementById('maps');
+    maps.replaceChildren();
+    for (let index = 0; index < sectorCount; ++index) {
+      const figure = document.createElement('figure');
+      figure.innerHTML = engine.exportText('svg', index);
+      maps.append(figure);
+    }
+  }
+
+  function generate() {
+    clearMessages();
+    const answers = formAnswers();
+    const started = performance.now();
+    const run = engine.generate(answers);
+    const engineTime = performance.now() - started;
+    if (run.status !== 0) {
+      const words = new TextDecoder('latin1').decode(run.bytes);
+      say(run.status === runFailed ? 'seed' : refusedAnswers[run.status], words, 'refused');
+      statusLine.textContent = 'Nothing generated: an answer is refused.';
+      if (run.status === runFailed) statusLine.textContent = `Nothing generated: ${words}.`;
+      result.hidden = true;
+      return;
+    }
+    showNotes(run.notes);
+    if (!engine.readListing()) throw new Error('the listing does not read back');
+    const csv = engine.exportText('csv');
+    const json = engine.exportText('json');
+    const quadrant = JSON.parse(json);
+    offer('download-listing', run.bytes, 'application/octet-stream');
+    const listingLink = document.getElementById('download-listing');
+    listingLink.download = answers.printer ? 'Quad.prn' : 'Quad.Dat';
+    listingLink.textContent = answers.printer ? 'Listing, as printed (Quad.prn)' : 'Listing (Quad.Dat)';
+    offer('download-csv', csv, 'text/csv');
+    offer('download-json', json, 'application/json');
+    showTotals(quadrant.totals);
+    showMaps(quadrant.sectors.length);
+    document.getElementById('result-title').textContent =
+      `Quadrant ${quadrant.quadrant}: ${quadrant.sectors.length} ${quadrant.sectors.length === 1 ? 'sector' : 'sectors'}`;
+    document.getElementById('repeat').textContent =
+      `The same quadrant again: this page's address, or korvanth --seed ${answers.seed} with these answers.`;
+    result.hidden = false;
+    history.replaceState(null, '', addressOf(answers));
+    statusLine.textContent = `Generated in ${engineTime.toFixed(1)} ms.`;
+    statusLine.dataset.engineMilliseconds = String(engineTime);
+  }
+
+  // ---- wiring
+
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (engine) generate();
+  });
+  form.elements.destination.forEach((radio) => radio.addEventListener('change', showDestination));
+  document.getElementById('new-seed').addEventListener('click', () => {
+    seedBox.value = seedNow();
+  });
+
+  // An address with answers in it generates its quadrant at once.
+  function followAddress() {
+    const parts = readAddress();
+    fillFromAddress(parts);
+    if (parts.size > 0 && engine) generate();
+  }
+  window.addEventListener('hashchange', () => {
+    if (location.hash !== addressOf(formAnswers())) followAddress();
+  });
+
+  fillFromAddress(readAddress());
+  KorvanthEngine().then((module) => {
+    engine = wrapEngine(module);
+    generateButton.disabled = false;
+    statusLine.textContent = 'Ready.';
+    followAddress();
+  }, (error) => {
+    statusLine.textContent = `The engine did not load: ${error}`;
+  });
+})();
