@@ -88,7 +88,7 @@ export function nativeMapFiles(listing) {
         const out = join(folder, 'maps');
         const run = spawnSync(paths.korvanthMap, ['--csv', '--json', '-o', out, listingFile]);
         if (run.status !== 0) throw new Error(`korvanth-map exited with ${run.status}: ${run.stderr}`);
-        const read = (name) => readFileSync(join(out, name), 'latin1');
+        const read = (name) => readFileSync(join(out, name), 'utf8');
         const sectors = [];
         for (let n = 1; existsSync(join(out, `sector-${n}.svg`)); ++n) sectors.push(read(`sector-${n}.svg`));
         return { csv: read('quadrant.csv'), json: read('quadrant.json'), sectors };
