@@ -239,6 +239,7 @@
     engine = wrapEngine(module);
     generateButton.disabled = false;
     statusLine.textContent = 'Ready.';
+    statusLine.dataset.readyMilliseconds = String(performance.now());
     followAddress();
   }, (error) => {
     statusLine.textContent = `The engine did not load: ${error}`;

@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const paths = {
-    engine: process.env.KORVANTH_ENGINE ?? join(root, 'build/web/korvanth-engine.js'),
+    engine: process.env.KORVANTH_ENGINE ?? join(root, 'build/web/site/korvanth-engine.js'),
     korvanth: process.env.KORVANTH_BINARY ?? join(root, 'build/release/korvanth'),
     korvanthMap: process.env.KORVANTH_MAP_BINARY ?? join(root, 'build/release/korvanth-map'),
 };
