@@ -4,6 +4,7 @@
 // Emscripten's in-memory file system, and the bytes are read back from there.
 #include <emscripten/emscripten.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <new>
@@ -23,6 +24,7 @@
 #include "map/svg_writer.h"
 #include "output/output_channel.h"
 #include "platform/console.h"
+#include "platform/descriptor_io.h"
 #include "platform/devices.h"
 
 namespace korvanth {
@@ -43,11 +45,12 @@ struct PageDevices final : Devices {
 
 PageDevices devices;
 
-// The answer of the last call, the notes of the last quadrant, its listing, and the
-// quadrant read back from that listing.
-std::string answer;
+// The notes of the last quadrant, its listing, the quadrant read back from that listing,
+// and the answer of the last call: the listing itself, or a text of its own.
 std::string notes;
 std::string listing;
+std::string answer;
+const std::string* answered = &answer;
 ListingParse parsed;
 float numberValue = 0;
 
@@ -63,16 +66,14 @@ enum GenerateStatus {
     RunFailed,
 };
 
-std::string readWholeFile(const std::string& path) {
-    std::string bytes;
+// The file's bytes, read in one piece into room made for them.
+void readBack(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return bytes;
-    char buffer[65536];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+    if (fd < 0) return;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
+    readToEnd(fd, bytes);
     ::close(fd);
-    return bytes;
 }
 
 bool isBlank(const char* typed) {
@@ -127,20 +128,23 @@ void forgetListing() {
     parsed = ListingParse{};
 }
 
-}  // namespace
-}  // namespace korvanth
+// The state of the one run, kept here so that a failure caught in korvanthGenerate can
+// still close what the run opened.
+struct PageRun {
+    RunState run;
+    RandomSource random;
+    OutputChannel channel{devices};
+    Console console{devices};
+};
+std::optional<PageRun> current;
+std::string writtenFile;
 
-using namespace korvanth;
-
-extern "C" {
-
-/// One quadrant as `korvanth --seed SEED` writes it with these answers (blank: not
-/// given): the disc listing, or with `printer` the printer's. The status is a
-/// GenerateStatus; the answer is the listing, or the words for what was refused or
-/// failed. The notes say which answers the rules changed, one line each.
-EMSCRIPTEN_KEEPALIVE int korvanthGenerate(const char* seed, const char* quadrant, int printer,
-                                          const char* sectors, const char* lowest, const char* highest,
-                                          const char* style) {
+// The entry points are the only functions that catch the engine's failures (see
+// CMakeLists.txt), so that the many calls of a run stay plain calls: the work is done in
+// functions of its own that are never inlined into them.
+__attribute__((noinline)) GenerateStatus generateQuadrant(const char* seed, const char* quadrant, int printer,
+                                                          const char* sectors, const char* lowest,
+                                                          const char* highest, const char* style) {
     forgetListing();
     CommandLine line;
     if (const GenerateStatus refused = settle(line, seed, quadrant, printer, sectors, lowest, highest, style);
@@ -149,57 +153,32 @@ EMSCRIPTEN_KEEPALIVE int korvanthGenerate(const char* seed, const char* quadrant
     }
     const ScriptedAnswers answers = scriptedAnswers(line);
     for (const std::string& note : answers.notes) notes += note + "\n";
-    const std::string written = line.printer ? printerFileName : answers.fileName;
+    writtenFile = line.printer ? printerFileName : answers.fileName;
     // A printer file collects every run, as paper does: each quadrant starts a new one.
     ::unlink(printerFileName);
 
-    RunState run;
-    run.settings = answers.settings;
-    RandomSource random;
-    seedFromTimeOfDay(random, *line.seed);
-    OutputChannel channel{devices};
-    Console console{devices};
-    console.outFd = -1;  // the standby line has no screen to go to
-    std::optional<FatalError> failure;
-    try {
-        openChannel(channel, answers.destination, answers.fileName);
-        runQuadrant(run, random, channel, console);
-    } catch (const FatalFailure& fatal) {
-        failure = fatal.error;
-    } catch (const std::bad_alloc&) {
-        failure = FatalError::OutOfMemory;
-    }
-    if (failure) {
-        closeChannelAfterFailure(channel);
-        ::unlink(written.c_str());
-        answer = fatalErrorMessage(*failure);
-        return RunFailed;
-    }
-    listing = readWholeFile(written);
-    ::unlink(written.c_str());
-    answer = listing;
+    PageRun& page = current.emplace();
+    page.run.settings = answers.settings;
+    seedFromTimeOfDay(page.random, *line.seed);
+    page.console.outFd = -1;  // the standby line has no screen to go to
+    openChannel(page.channel, answers.destination, answers.fileName);
+    runQuadrant(page.run, page.random, page.channel, page.console);
+    readBack(writtenFile, listing);
+    ::unlink(writtenFile.c_str());
+    answered = &listing;
     return Generated;
 }
 
-/// The notes of the last quadrant, as a scripted run writes them on standard error.
-EMSCRIPTEN_KEEPALIVE const char* korvanthNotes() { return notes.c_str(); }
-
-/// A reply as the dialog's number rules read it: 0 a value (korvanthNumberValue gives
-/// it, and the answer is its shortest text), 1 refused, 2 overflow.
-EMSCRIPTEN_KEEPALIVE int korvanthNumberReply(const char* reply) {
-    const NumberReply number = parseNumberReply(reply);
-    numberValue = number.value;
-    answer = shortestFloatText(number.value);
-    if (number.outcome == NumberReply::Outcome::Refused) return 1;
-    if (number.outcome == NumberReply::Outcome::Overflow) return 2;
-    return 0;
+// What a failed run holds goes, unwritten: memory may be what ran out.
+__attribute__((noinline)) void releaseRun() {
+    forgetListing();
+    if (!current) return;
+    std::string().swap(current->channel.disc.heldBack);
+    closeChannel(current->channel);
+    current.reset();
 }
 
-EMSCRIPTEN_KEEPALIVE float korvanthNumberValue() { return numberValue; }
-
-/// Reads back the last listing for its exports. 0: read, and the answer is the number
-/// of sectors; otherwise the answer says where the listing is not one.
-EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
+__attribute__((noinline)) int readListing() {
     parsed = parseListing(listing);
     if (!parsed.ok) {
         answer = "line " + std::to_string(parsed.error.lineNumber) + ": " + parsed.error.message;
@@ -209,9 +188,7 @@ EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
     return 0;
 }
 
-/// An export of the listing read last: 0 the CSV, 1 the JSON, 2 the picture of the
-/// sector at `sectorIndex` (counted from 0).
-EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
+__attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
     if (!parsed.ok) return 1;
     const QuadrantMap& map = parsed.map;
     answer.clear();
@@ -232,8 +209,87 @@ EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
     }
 }
 
+int outOfMemory() {
+    answer.clear();
+    answer.shrink_to_fit();
+    answer = fatalErrorMessage(FatalError::OutOfMemory);
+    return 1;
+}
+
+}  // namespace
+}  // namespace korvanth
+
+using namespace korvanth;
+
+extern "C" {
+
+/// One quadrant as `korvanth --seed SEED` writes it with these answers (blank: not
+/// given): the disc listing, or with `printer` the printer's. The status is a
+/// GenerateStatus; the answer is the listing, or the words for what was refused or
+/// failed. The notes say which answers the rules changed, one line each.
+EMSCRIPTEN_KEEPALIVE int korvanthGenerate(const char* seed, const char* quadrant, int printer,
+                                          const char* sectors, const char* lowest, const char* highest,
+                                          const char* style) {
+    answered = &answer;
+    std::optional<FatalError> failure;
+    try {
+        return generateQuadrant(seed, quadrant, printer, sectors, lowest, highest, style);
+    } catch (const FatalFailure& fatal) {
+        failure = fatal.error;
+    } catch (const std::bad_alloc&) {
+        failure = FatalError::OutOfMemory;
+    }
+    try {
+        releaseRun();
+    } catch (...) {
+        current.reset();  // the run ends whatever its close says
+    }
+    ::unlink(writtenFile.c_str());
+    answer = fatalErrorMessage(*failure);
+    return RunFailed;
+}
+
+/// The notes of the last quadrant, as a scripted run writes them on standard error.
+EMSCRIPTEN_KEEPALIVE const char* korvanthNotes() { return notes.c_str(); }
+
+/// A reply as the dialog's number rules read it: 0 a value (korvanthNumberValue gives
+/// it, and the answer is its shortest text), 1 refused, 2 overflow.
+EMSCRIPTEN_KEEPALIVE int korvanthNumberReply(const char* reply) {
+    answered = &answer;
+    const NumberReply number = parseNumberReply(reply);
+    numberValue = number.value;
+    answer = shortestFloatText(number.value);
+    if (number.outcome == NumberReply::Outcome::Refused) return 1;
+    if (number.outcome == NumberReply::Outcome::Overflow) return 2;
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE float korvanthNumberValue() { return numberValue; }
+
+/// Reads back the last listing for its exports. 0: read, and the answer is the number
+/// of sectors; otherwise the answer says where the listing is not one.
+EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
+    answered = &answer;
+    try {
+        return readListing();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+/// An export of the listing read last: 0 the CSV, 1 the JSON, 2 the picture of the
+/// sector at `sectorIndex` (counted from 0). 0: the export is the answer.
+EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
+    answered = &answer;
+    try {
+        return exportListing(kind, sectorIndex);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
 /// The answer of the last call, as bytes.
-EMSCRIPTEN_KEEPALIVE const char* korvanthAnswer() { return answer.data(); }
-EMSCRIPTEN_KEEPALIVE int korvanthAnswerSize() { return static_cast<int>(answer.size()); }
+EMSCRIPTEN_KEEPALIVE const char* korvanthAnswer() { return answered->data(); }
+EMSCRIPTEN_KEEPALIVE int korvanthAnswerSize() { return static_cast<int>(answered->size()); }
 
 }  // extern "C"

@@ -30,11 +30,14 @@
     };
     const answerText = () => new TextDecoder().decode(answerBytes());
     return {
+      // The status; the listing or the message is then the answer.
       generate(answers) {
-        const status = generate(answers.seed, answers.quadrant, answers.printer ? 1 : 0, answers.sectors,
+        return generate(answers.seed, answers.quadrant, answers.printer ? 1 : 0, answers.sectors,
           answers.lowest, answers.highest, answers.style);
-        return { status, bytes: answerBytes(), notes: module.UTF8ToString(module._korvanthNotes()) };
       },
+      answerBytes,
+      answerText,
+      notes: () => module.UTF8ToString(module._korvanthNotes()),
       readListing() {
         return module._korvanthReadListing() === 0;
       },
@@ -180,22 +183,26 @@
     clearMessages();
     const answers = formAnswers();
     const started = performance.now();
-    const run = engine.generate(answers);
+    const status = engine.generate(answers);
     const engineTime = performance.now() - started;
-    if (run.status !== 0) {
-      const words = new TextDecoder('latin1').decode(run.bytes);
-      say(run.status === runFailed ? 'seed' : refusedAnswers[run.status], words, 'refused');
-      statusLine.textContent = 'Nothing generated: an answer is refused.';
-      if (run.status === runFailed) statusLine.textContent = `Nothing generated: ${words}.`;
+    if (status !== 0) {
+      const words = engine.answerText();
       result.hidden = true;
+      if (status === runFailed) {
+        statusLine.textContent = `Nothing generated: ${words}.`;
+        return;
+      }
+      say(refusedAnswers[status], words, 'refused');
+      statusLine.textContent = 'Nothing generated: an answer is refused.';
       return;
     }
-    showNotes(run.notes);
+    const listing = engine.answerBytes();
+    showNotes(engine.notes());
     if (!engine.readListing()) throw new Error('the listing does not read back');
     const csv = engine.exportText('csv');
     const json = engine.exportText('json');
     const quadrant = JSON.parse(json);
-    offer('download-listing', run.bytes, 'application/octet-stream');
+    offer('download-listing', listing, 'application/octet-stream');
     const listingLink = document.getElementById('download-listing');
     listingLink.download = answers.printer ? 'Quad.prn' : 'Quad.Dat';
     listingLink.textContent = answers.printer ? 'Listing, as printed (Quad.prn)' : 'Listing (Quad.Dat)';
@@ -211,13 +218,23 @@
     history.replaceState(null, '', addressOf(answers));
     statusLine.textContent = `Generated in ${engineTime.toFixed(1)} ms.`;
     statusLine.dataset.engineMilliseconds = String(engineTime);
+    statusLine.dataset.runs = String(Number(statusLine.dataset.runs ?? 0) + 1);
   }
 
   // ---- wiring
 
+  function generateOrSay() {
+    try {
+      generate();
+    } catch (error) {
+      result.hidden = true;
+      statusLine.textContent = `The engine failed: ${error}. Reload the page to start it again.`;
+    }
+  }
+
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    if (engine) generate();
+    if (engine) generateOrSay();
   });
   form.elements.destination.forEach((radio) => radio.addEventListener('change', showDestination));
   document.getElementById('new-seed').addEventListener('click', () => {
@@ -228,7 +245,7 @@
   function followAddress() {
     const parts = readAddress();
     fillFromAddress(parts);
-    if (parts.size > 0 && engine) generate();
+    if (parts.size > 0 && engine) generateOrSay();
   }
   window.addEventListener('hashchange', () => {
     if (location.hash !== addressOf(formAnswers())) followAddress();

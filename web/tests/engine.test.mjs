@@ -78,6 +78,16 @@ test('a refused answer generates nothing and says what the dialog says', () => {
     }
 });
 
+test('a run that runs out of memory says so, and the next run works', () => {
+    const expected = engine.generate({ seed: noon, sectors: '1' }).bytes;
+    const giveBack = engine.exhaustMemory();
+    const starved = engine.generate({ seed: noon, sectors: '1' });
+    giveBack();
+    assert.equal(starved.status, 7);
+    assert.equal(starved.bytes.toString(), 'Out of memory');
+    assert.ok(engine.generate({ seed: noon, sectors: '1' }).bytes.equals(expected));
+});
+
 test('one seed gives one quadrant, run after run', () => {
     const first = engine.generate({ seed: noon, sectors: '1' }).bytes;
     engine.generate({ seed: '01:02:03.04', sectors: '1' });

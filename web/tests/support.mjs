@@ -42,6 +42,14 @@ export async function loadEngine() {
             if (status !== 0) throw new Error(`export ${kind} ${sectorIndex} failed`);
             return answerBytes().toString('utf8');
         },
+        /// Takes the module's memory until none is left; returns a function that gives it back.
+        exhaustMemory() {
+            const blocks = [];
+            for (let size = 1 << 24; size >= 16; size >>= 1) {
+                for (let block; (block = module._malloc(size)) !== 0;) blocks.push(block);
+            }
+            return () => blocks.forEach((block) => module._free(block));
+        },
         /// { status, value, text }: the reply as the number rules read it.
         numberReply(reply) {
             const status = numberReply(reply);
