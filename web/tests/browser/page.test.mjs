@@ -2,6 +2,7 @@
 // playwright-core) drives the system's chromium; no browser is downloaded.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { dirname, join } from 'node:path';
@@ -79,6 +80,32 @@ describe('the page', { skip: reason ?? false }, () => {
         const listing = await download(page, '#download-listing');
         assert.ok(listing.bytes.equals(nativeListing(answers).bytes));
         await page.close();
+    });
+
+    test('works the same from a static web server', async () => {
+        const site = dirname(paths.engine);
+        const types = { html: 'text/html', js: 'text/javascript', css: 'text/css' };
+        const server = createServer((request, response) => {
+            const name = new URL(request.url, 'http://page').pathname.slice(1) || 'index.html';
+            try {
+                const body = readFileSync(join(site, name.replaceAll('/', '')));
+                response.writeHead(200, { 'content-type': types[name.split('.').pop()] ?? 'application/octet-stream' });
+                response.end(body);
+            } catch {
+                response.writeHead(404).end();
+            }
+        });
+        await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+        try {
+            const page = await context.newPage();
+            await page.goto(`http://127.0.0.1:${server.address().port}/#seed=${noon}&sectors=1`);
+            await page.locator('#status', { hasText: 'Generated' }).waitFor();
+            const listing = await download(page, '#download-listing');
+            assert.ok(listing.bytes.equals(nativeListing({ seed: noon, sectors: '1' }).bytes));
+            await page.close();
+        } finally {
+            server.close();
+        }
     });
 
     test('a value the rules change is shown changed, with the reason', async () => {
