@@ -1,7 +1,7 @@
 // What the page calls: one quadrant from the form's answers and a seed, settled by the
 // rules a scripted run applies, and the map exports of its listing. The engine writes
 // the listing through its output channel exactly as the terminal program does, into
-// Emscripten's in-memory file system, and the bytes are read back from there.
+// Emscripten's in-memory file system (WasmFS), and the bytes are read back from there.
 #include <emscripten/emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
