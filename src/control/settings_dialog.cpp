@@ -75,8 +75,8 @@ struct PrintStyle {
 };
 
 constexpr std::array<PrintStyle, 2> printStyles{{
-    {'S', "Standard", 55},
-    {'P', "Page Feeder", 50},
+    {'S', "Standard", standardPageLines},
+    {'P', "Page Feeder", pageFeederPageLines},
 }};
 
 constexpr std::string_view destinationQuestion =

@@ -1,6 +1,7 @@
 #include "layout/listing_layout.h"
 
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "common/terrain_table.h"
@@ -77,6 +78,23 @@ TerrainTexts composeTexts(Destination destination) {
     return texts;
 }
 
+// The longest line is a system line whose three planet values are as wide as a float
+// makes them: "%" and every digit of the largest float.
+constexpr std::size_t widestValueField = 1 + std::numeric_limits<float>::max_exponent10 + 1;
+constexpr std::size_t longestLine =
+    indentTo(systemColumn).size() + fieldWidth + 3 * (widestValueField + fieldWidth);
+// Each piece of a printer line that reaches column 80 ends with a line end of its own.
+constexpr std::size_t longestLineBytes = longestLine + 2 * (longestLine / printerLineWidth + 1);
+
+constexpr int pageHeaderLines = 1 + emptyLinesAfterPageTitle + 1 + emptyLinesAfterColumnHeader;
+constexpr int mostPagesOfASector = hexesPerSector / (pageFeederPageLines - 1) + 1;
+constexpr int mostLinesOfASector =
+    emptyLinesBeforeSector + hexesPerSector + mostPagesOfASector * (emptyLinesOfPageBreak + pageHeaderLines) +
+    emptyLinesBeforeSummary + static_cast<int>(discLayout.summaryLabels.size()) + emptyLinesAfterSummary;
+constexpr int reportLines = emptyLinesBeforeReport + 1 + emptyLinesAfterReportTitle +
+                            static_cast<int>(discLayout.totalLabels.size()) + emptyLinesBeforeTerrainHeading +
+                            1 + emptyLinesAfterTerrainHeading + static_cast<int>(terrainClassCount);
+
 const TerrainTexts& terrainTexts(Destination destination) {
     static const TerrainTexts disc = composeTexts(Destination::DiscFile);
     static const TerrainTexts printer = composeTexts(Destination::Printer);
@@ -95,6 +113,10 @@ std::string_view terrainReportLabel(TerrainClass terrainClass, Destination desti
 
 const DestinationLayout& destinationLayout(Destination destination) {
     return destination == Destination::Printer ? printerLayout : discLayout;
+}
+
+std::size_t largestListingBytes() {
+    return static_cast<std::size_t>(maxSectors * mostLinesOfASector + reportLines) * longestLineBytes;
 }
 
 }  // namespace korvanth

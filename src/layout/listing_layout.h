@@ -42,6 +42,10 @@ constexpr std::string_view indentTo(std::int16_t column) { return blanks(column 
 inline constexpr int emptyLinesBeforeSector = 3;
 inline constexpr int emptyLinesOfPageBreak = 7;
 
+// The hex lines of a page in the two print styles; a sector's first page holds one less.
+inline constexpr int standardPageLines = 55;
+inline constexpr int pageFeederPageLines = 50;
+
 // The page header: the title line, then the column header.
 inline constexpr std::string_view quadrantLabel = "Quadrant  ";
 inline constexpr std::string_view sectorLabel = "     Sector  ";
@@ -88,5 +92,9 @@ struct DestinationLayout {
 };
 
 const DestinationLayout& destinationLayout(Destination destination);
+
+/// The most bytes a listing that korvanth writes can hold: nine sectors of the shortest
+/// pages, every line as long as the longest line can be. Anything larger is no listing.
+std::size_t largestListingBytes();
 
 }  // namespace korvanth

@@ -9,14 +9,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <new>
 
+#include "layout/listing_layout.h"
 #include "map/data_export.h"
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
 #include "map/output_folder.h"
 #include "map/svg_writer.h"
 #include "platform/descriptor_io.h"
+#include "platform/signals.h"
 
 namespace korvanth {
 
@@ -126,34 +130,55 @@ std::string listingName(const std::string& path) {
     return path == standardInputName ? "standard input" : path;
 }
 
+std::string tooLargeMessage(const std::string& path) {
+    return listingName(path) + " is larger than any listing korvanth writes (" +
+           std::to_string(largestListingBytes()) + " bytes at most)";
+}
+
+// False with the error, or with none when a signal that ends the program stopped it.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
     const bool standardInput = path == standardInputName;
-    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened non-blocking, a FIFO without a writer does not hold the open; the reads
+    // then wait for one where a signal reaches the wait.
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
+    if (!standardInput) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     auto closeListing = [&] {
         if (!standardInput) ::close(fd);
     };
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::fstat(fd, &status);
+    if (S_ISDIR(status.st_mode)) {
         closeListing();
         error = "cannot read " + listingName(path) + ": " + std::strerror(EISDIR);
         return false;
     }
-    if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
-    const int failure = readToEnd(fd, bytes);
-    closeListing();
-    if (failure != 0) {
-        error = "cannot read " + listingName(path) + ": " + std::strerror(failure);
+    const std::size_t limit = largestListingBytes();
+    const bool regular = S_ISREG(status.st_mode);
+    if (regular && static_cast<std::size_t>(status.st_size) > limit) {
+        closeListing();
+        error = tooLargeMessage(path);
         return false;
     }
-    return true;
+    if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
+    const int failure =
+        readToEnd(fd, bytes, regular ? Waiting::WhenRefused : Waiting::BeforeEachPiece, limit);
+    closeListing();
+    if (failure == EFBIG) {
+        error = tooLargeMessage(path);
+    } else if (failure != 0 && failure != EINTR) {
+        error = "cannot read " + listingName(path) + ": " + std::strerror(failure);
+    }
+    return failure == 0;
 }
 
+// Each file is a place where a signal stops the conversion, with no error of its own.
 bool writeFile(const StagingFolder& staging, const std::string& name, const std::vector<std::string>& pieces,
                std::string& error) {
+    if (pendingSignal() != 0) return false;
     StagedFile file;
     if (!beginStagedFile(staging, name, file, error)) return false;
     for (const std::string& piece : pieces) {
@@ -206,11 +231,17 @@ bool exportQuadrant(const QuadrantMap& map, const MapOptions& options, const std
                     std::string& error) {
     StagingFolder staging;
     if (!openStaging(folder, staging, error)) return false;
-    if (!writeAll(map, options, staging, error) || !commitStaging(staging, error)) {
+    try {
+        // A signal noted from here on lets the commit finish: the folder is never partial.
+        if (writeAll(map, options, staging, error) && pendingSignal() == 0 && commitStaging(staging, error)) {
+            return true;
+        }
+    } catch (...) {
         discardStaging(staging);
-        return false;
+        throw;
     }
-    return true;
+    discardStaging(staging);
+    return false;
 }
 
 // The rows as getopt_long reads them. A leading "-" hands over each listing in its
@@ -246,6 +277,30 @@ std::string refusal(int code, std::string_view word) {
     if (optopt == 0) return "unknown option " + std::string(word);
     if (row != nullptr) return std::string("option --") + row->longName + " takes no value";
     return "unknown option -" + std::string(1, static_cast<char>(optopt));
+}
+
+int signalExitStatus() { return 128 + pendingSignal(); }
+
+// A signal that ends the program stops the conversion where it stands: nothing is
+// reported, the staging folder goes, and the output folder is as it was or all new.
+int convert(const MapOptions& options) {
+    std::string bytes;
+    std::string error;
+    const auto failed = [](const std::string& message) {
+        if (pendingSignal() != 0) return signalExitStatus();
+        writeError(message);
+        return 1;
+    };
+    if (!readWholeFile(options.listingPath, bytes, error)) return failed(error);
+    const ListingParse listing = parseListing(bytes);
+    if (!listing.ok) {
+        return failed(listingName(options.listingPath) + ": line " +
+                      std::to_string(listing.error.lineNumber) + ": " + listing.error.message);
+    }
+    const std::string folder =
+        options.outputFolder.empty() ? defaultOutputFolder(options.listingPath) : options.outputFolder;
+    if (!exportQuadrant(listing.map, options, folder, error)) return failed(error);
+    return pendingSignal() != 0 ? signalExitStatus() : 0;
 }
 
 }  // namespace
@@ -324,25 +379,17 @@ int runMapCommand(const std::vector<std::string>& arguments, std::string_view ve
         std::printf("korvanth-map %.*s\n", static_cast<int>(version.size()), version.data());
         return 0;
     }
-    std::string bytes;
-    std::string error;
-    if (!readWholeFile(options.listingPath, bytes, error)) {
-        writeError(error);
+    // Memory that cannot be had is a failure of the conversion like any other; the
+    // staging folder is gone by the time it is reported.
+    try {
+        return convert(options);
+    } catch (const std::bad_alloc&) {
+        writeError("out of memory");
+        return 1;
+    } catch (const std::exception& failure) {
+        writeError(failure.what());
         return 1;
     }
-    const ListingParse listing = parseListing(bytes);
-    if (!listing.ok) {
-        writeError(listingName(options.listingPath) + ": line " + std::to_string(listing.error.lineNumber) +
-                   ": " + listing.error.message);
-        return 1;
-    }
-    const std::string folder =
-        options.outputFolder.empty() ? defaultOutputFolder(options.listingPath) : options.outputFolder;
-    if (!exportQuadrant(listing.map, options, folder, error)) {
-        writeError(error);
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace korvanth

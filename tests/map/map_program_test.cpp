@@ -16,6 +16,7 @@ namespace korvanth {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::folderContents;
 using testing::runMap;
 using testing::TempFolder;
 
@@ -53,14 +54,6 @@ std::vector<std::string> fields(const std::string& row) {
         }
     }
     return result;
-}
-
-std::vector<std::string> folderContents(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(MapProgram, WritesPicturesAndIndexBesideTheListingByDefault) {
