@@ -9,14 +9,15 @@ namespace {
 
 using enum TerrainClass;
 
-// Pale fills keep the hex numbers readable and print well; each class has its own mark.
+// Pale fills keep the hex labels readable and print well; each class but empty space has
+// its own mark.
 constexpr std::array<TerrainRow, terrainClassCount> terrainTable{{
     {.terrainClass = EmptySpace,
      .displayName = "Empty Space",
      .lineName = {"Empty Space", "Empty Space"},
      .lineIndent = 6,
      .reportName = {"Empty Space", "Empty Space"},
-     .look = {.fill = "#ffffff", .symbol = R"(<circle r="1" fill="#99aaaa"/>)"}},
+     .look = {.fill = "#ffffff"}},
     {.terrainClass = VariablePulsar,
      .displayName = "Variable Pulsar",
      .lineName = {"Variable Pulsar", "Variable Pulsar"},

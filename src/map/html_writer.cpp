@@ -4,31 +4,21 @@
 
 #include "common/terrain_table.h"
 #include "map/markup_text.h"
+#include "map/overview_writer.h"
+#include "map/page_texts.h"
+#include "map/sector_layout.h"
 #include "map/svg_writer.h"
 
 namespace korvanth {
 
 namespace {
 
-// The pictures keep their proportions and fit inside both A4 (190 by 277 mm within the
-// margins) and US Letter (196 by 259 mm): 250 mm high at most, the page's width at most.
-constexpr std::string_view styleSheet =
-    "body{font-family:'DejaVu Sans',Arial,Helvetica,sans-serif;margin:24px;color:#111}"
-    "h1{font-size:24px;margin:0 0 12px}"
-    "h2{font-size:18px;margin:18px 0 8px}"
-    "table{border-collapse:collapse;margin-bottom:12px}"
-    "th,td{border:1px solid #999;padding:3px 8px;text-align:right}"
-    "th:first-child,td:first-child{text-align:left}"
-    "nav a{margin-right:12px}"
-    ".sector{margin-top:24px}"
-    ".sector img{display:block;max-width:100%;height:auto}"
-    "@page{margin:10mm}"
-    "@media print{"
-    "body{margin:0}"
-    "nav{display:none}"
-    ".sector{margin:0;break-before:page;page-break-before:always;break-inside:avoid;page-break-inside:avoid}"
-    ".sector img{max-width:100%;max-height:250mm;width:auto;margin:0 auto}"
-    "}";
+// The printed pages, in millimetres per picture unit. Every page fits within the margins
+// of both A4 (190 by 277 mm) and US Letter (196 by 259 mm): 190 by 259 at most, title
+// and legend included.
+constexpr double subsectorScale = 0.625;  // a hex 25 mm across: labels 8.5 pt, values 9.5 pt
+constexpr double sectorScale = 0.16;      // the whole sector, its edge numbers 8 pt
+constexpr double printWidth = 190;
 
 void appendCell(std::string& out, std::string_view tag, std::string_view text) {
     out += '<';
@@ -47,26 +37,34 @@ void appendRow(std::string& out, std::string_view label, std::string_view value)
     out += "</tr>\n";
 }
 
-}  // namespace
+void appendViewBox(std::string& out, const Box& box) {
+    out += " viewBox=\"";
+    appendTenths(out, box.x);
+    out += ' ';
+    appendTenths(out, box.y);
+    out += ' ';
+    appendTenths(out, box.width);
+    out += ' ';
+    appendTenths(out, box.height);
+    out += '"';
+}
 
-std::string indexHtml(const QuadrantMap& map) {
+void appendPrintSize(std::string& out, std::string_view className, const Box& box, double scale) {
+    out += '.';
+    out += className;
+    out += "{width:";
+    appendTenths(out, box.width * scale);
+    out += "mm;height:";
+    appendTenths(out, box.height * scale);
+    out += "mm}";
+}
+
+Box legendBox() { return {0, 0, pictureWidth, legendHeight}; }
+
+void appendTotals(std::string& out, const QuadrantMap& map) {
     const ReportTotals& totals = map.totals;
-    const std::string quadrant = map.quadrantNumber.text;
-    std::string out;
-    out.reserve(16 * 1024);
-    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Quadrant ";
-    appendEscaped(out, quadrant);
-    out += "</title>\n<style>";
-    out += styleSheet;
-    out += "</style>\n</head>\n<body>\n<h1>Quadrant ";
-    appendEscaped(out, quadrant);
-    out += "</h1>\n<nav>";
-    for (const MapSector& sector : map.sectors) {
-        const std::string number = std::to_string(sector.sectorNumber);
-        out += "<a href=\"#sector-" + number + "\">Sector " + number + "</a>";
-    }
     out +=
-        "</nav>\n<section class=\"totals\">\n<h2>Systems</h2>\n<table>\n"
+        "<h2>Systems</h2>\n<table>\n"
         "<tr><th>Sector</th><th>Systems</th><th>With a second planet</th><th>With a third planet</th></tr>\n";
     for (const MapSector& sector : map.sectors) {
         out += "<tr>";
@@ -86,18 +84,216 @@ std::string indexHtml(const QuadrantMap& map) {
     appendRow(out, "Value of the quadrant", totals.quadrantValue.text);
     out += "</table>\n<h2>Terrain</h2>\n<table>\n<tr><th>Class</th><th>Hexes</th></tr>\n";
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        appendRow(out, terrainRow(static_cast<TerrainClass>(index)).displayName,
-                  totals.terrainCounts[index].text);
+        appendRow(out, terrainRow(static_cast<TerrainClass>(index)).displayName, totals.terrainCounts[index].text);
     }
-    out += "</table>\n</section>\n";
+    out += "</table>\n";
+}
+
+// What the viewer needs to tell what a hex holds: one character per hex in hex order (the
+// terrain class as a hexadecimal digit, "s" for a system) and the planets of each system.
+void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
+    out += "{\"quadrant\":\"";
+    out += map.quadrantNumber.text;
+    out += "\",\"numbering\":\"";
+    out += numbering == HexNumbering::Rows ? "rows" : "columns";
+    out += "\",\"geometry\":{\"radius\":";
+    appendPrecise(out, hexRadius);
+    out += ",\"halfHeight\":";
+    appendPrecise(out, hexHalfHeight);
+    out += ",\"columnStep\":";
+    appendPrecise(out, columnStep);
+    out += ",\"left\":";
+    appendPrecise(out, mapLeft);
+    out += ",\"top\":";
+    appendPrecise(out, mapTop);
+    out += ",\"side\":";
+    appendInteger(out, hexesPerSide);
+    out += "},\n\"terrain\":[";
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        out += index == 0 ? "\"" : ",\"";
+        out += terrainRow(static_cast<TerrainClass>(index)).displayName;
+        out += '"';
+    }
+    out += "],\n\"sectors\":[";
+    for (const MapSector& sector : map.sectors) {
+        out += &sector == &map.sectors.front() ? "\n{\"sector\":" : ",\n{\"sector\":";
+        appendInteger(out, sector.sectorNumber);
+        out += ",\"cells\":\"";
+        for (const MapHex& hex : sector.hexes) {
+            out += hex.kind == HexKind::System ? 's' : "0123456789abcdef"[static_cast<int>(hex.terrainClass)];
+        }
+        out += "\",\"systems\":{";
+        bool first = true;
+        for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
+            const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+            if (hex.kind != HexKind::System) continue;
+            out += first ? "\"" : ",\"";
+            first = false;
+            appendInteger(out, hexNumber);
+            out += "\":[";
+            for (int index = 0; index < hex.planetCount; ++index) {
+                const ListedPlanet& planet = hex.planets[static_cast<std::size_t>(index)];
+                out += index == 0 ? "[" : ",[";
+                out += planet.planetValue.text;
+                out += ',';
+                appendInteger(out, planet.moonCount);
+                out += ']';
+            }
+            out += ']';
+        }
+        out += "}}";
+    }
+    out += "\n]}";
+}
+
+void appendLegendPicture(std::string& out, std::string_view className) {
+    out += "<svg class=\"";
+    out += className;
+    out += '"';
+    appendViewBox(out, legendBox());
+    out += " role=\"img\" aria-label=\"Legend\"><use href=\"#legend\"/></svg>\n";
+}
+
+void appendPrintPages(std::string& out, const QuadrantMap& map) {
+    const std::string quadrant = "Quadrant " + map.quadrantNumber.text;
+    out += "<div id=\"print\">\n<section class=\"page\"><h2>";
+    appendEscaped(out, quadrant);
+    out += " \xC2\xB7 Overview</h2><svg class=\"overview-page\"";
+    appendViewBox(out, overviewBox());
+    out += "><use href=\"#overview-map\"/></svg></section>\n<section class=\"page\"><h2>";
+    appendEscaped(out, quadrant);
+    out += " \xC2\xB7 Totals</h2>\n";
+    appendTotals(out, map);
+    out += "</section>\n";
+    for (const MapSector& sector : map.sectors) {
+        const std::string title = quadrant + " \xC2\xB7 Sector " + std::to_string(sector.sectorNumber);
+        const std::string use = "<use href=\"#map-" + std::to_string(sector.sectorNumber);
+        out += "<section class=\"page\"><h2>";
+        appendEscaped(out, title);
+        out += "</h2><svg class=\"key-page\"";
+        appendViewBox(out, sectorMapBox());
+        out += '>' + use + "\"/></svg>\n";
+        appendLegendPicture(out, "legend-page");
+        out += "</section>\n";
+        for (int index = 0; index < subsectorsPerSide * subsectorsPerSide; ++index) {
+            const std::string letter(1, subsectorLetter(index));
+            out += "<section class=\"page\"><h2>";
+            appendEscaped(out, title + " \xC2\xB7 Subsector " + letter);
+            out += "</h2><svg class=\"subsector-page\"";
+            appendViewBox(out, subsectorBox(index));
+            out += "><g clip-path=\"url(#clip-" + letter + ")\"><use href=\"#sea\"/>" + use + '-' + letter +
+                   "\"/><use href=\"#frame\"/></g></svg>\n";
+            appendLegendPicture(out, "legend-page");
+            out += "</section>\n";
+        }
+    }
+    out += "</div>\n";
+}
+
+}  // namespace
+
+std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options) {
+    const std::string quadrant = map.quadrantNumber.text;
+    std::string out;
+    out.reserve(1024 * 1024);
+    out +=
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Quadrant ";
+    appendEscaped(out, quadrant);
+    out += "</title>\n<style>\n";
+    out += viewerStyle;
+    appendPictureStyles(out);
+    out += "\n@media print{";
+    appendPrintSize(out, "subsector-page", subsectorBox(0), subsectorScale);
+    appendPrintSize(out, "key-page", sectorMapBox(), sectorScale);
+    appendPrintSize(out, "legend-page", legendBox(), printWidth / legendBox().width);
+    appendPrintSize(out, "overview-page", overviewBox(), printWidth / overviewBox().width);
+    out += "}\n</style>\n</head>\n<body>\n<header>\n<h1>Quadrant ";
+    appendEscaped(out, quadrant);
+    out += "</h1>\n<nav id=\"views\" aria-label=\"Maps\"><a href=\"#overview\">Overview</a>";
     for (const MapSector& sector : map.sectors) {
         const std::string number = std::to_string(sector.sectorNumber);
-        out += "<section class=\"sector\" id=\"sector-" + number + "\"><img src=\"" +
-               sectorSvgName(sector.sectorNumber) + "\" alt=\"Quadrant ";
-        appendEscaped(out, quadrant);
-        out += ", sector " + number + "\"></section>\n";
+        out += "<a href=\"#sector-" + number + "\">Sector " + number + "</a>";
     }
-    out += "</body>\n</html>\n";
+    out +=
+        "</nav>\n<form id=\"find\" role=\"search\"><input id=\"find-hex\" type=\"search\" "
+        "placeholder=\"hex 37, 0502 or 2:0502\" aria-label=\"Find a hex\" autocomplete=\"off\"> "
+        "<button type=\"submit\">Find</button></form>\n"
+        "<fieldset id=\"layers\"><legend>Show</legend>"
+        "<label><input type=\"checkbox\" name=\"terrain\" checked> Terrain</label>"
+        "<label><input type=\"checkbox\" name=\"system\" checked> Systems</label>"
+        "<label><input type=\"checkbox\" name=\"label\" checked> Labels</label></fieldset>\n"
+        "<div id=\"zoom\" role=\"group\" aria-label=\"Zoom\">"
+        "<button type=\"button\" data-zoom=\"in\" title=\"Zoom in (+)\">+</button>"
+        "<button type=\"button\" data-zoom=\"out\" title=\"Zoom out (-)\">\xE2\x88\x92</button>"
+        "<button type=\"button\" data-zoom=\"fit\" title=\"Whole map (0)\">Fit</button></div>\n"
+        "</header>\n<main>\n<div id=\"viewport\" tabindex=\"0\" aria-label=\"Map: drag to move, wheel or + "
+        "and - to zoom, arrow keys to move, 0 for the whole map\">\n<svg id=\"overview\" class=\"view current\"";
+    appendViewBox(out, overviewBox());
+    out += "><g id=\"overview-map\">\n";
+    appendOverview(out, map, options.numbering, "#");
+    out += "</g></svg>\n";
+    out +=
+        "</div>\n<aside>\n<section id=\"details\" aria-live=\"polite\"></section>\n"
+        "<section><h2>Legend</h2><p>Planets show their value below them and a dot for each moon.</p>\n"
+        "<ul id=\"key\">";
+    for (int entry = 0; entry < legendEntryCount; ++entry) {
+        out += "<li><svg viewBox=\"-21 -18 42 36\" aria-hidden=\"true\"><use href=\"#sample-";
+        appendInteger(out, entry);
+        out += "\"/></svg>";
+        appendEscaped(out, legendEntryName(entry));
+        out += "</li>";
+    }
+    out += "</ul></section>\n<section id=\"totals\">\n";
+    appendTotals(out, map);
+    out += "</section>\n</aside>\n</main>\n<svg id=\"definitions\" aria-hidden=\"true\"><defs>\n";
+    appendPictureDefinitions(out);
+    for (int subsector = 0; subsector < subsectorsPerSide * subsectorsPerSide; ++subsector) {
+        const char letter = subsectorLetter(subsector);
+        out += "<g id=\"grid-";
+        out += letter;
+        out += "\">\n";
+        appendSubsectorGrid(out, subsector);
+        out += "</g>\n<g id=\"labels-";
+        out += letter;
+        out += "\">\n";
+        appendSubsectorLabels(out, options, subsector);
+        out += "</g>\n";
+    }
+    out += "<g id=\"sea\">\n";
+    appendSea(out);
+    out += "</g>\n<g id=\"frame\">\n";
+    appendSharedFrame(out);
+    out += "</g>\n<g id=\"legend\">\n";
+    appendLegend(out);
+    out += "</g>\n";
+    for (int entry = 0; entry < legendEntryCount; ++entry) {
+        out += "<g id=\"sample-";
+        appendInteger(out, entry);
+        out += "\">";
+        appendLegendSample(out, entry);
+        out += "</g>\n";
+    }
+    out += "</defs></svg>\n";
+    // The sector maps and the printed pages wait in templates until they are shown or
+    // printed: parsed, but neither styled nor laid out, so that the page opens quickly.
+    for (const MapSector& sector : map.sectors) {
+        const std::string number = std::to_string(sector.sectorNumber);
+        out += "<template id=\"sector-" + number + "-template\"><svg id=\"sector-" + number +
+               "\" class=\"view\" data-sector=\"" + number + "\"";
+        appendViewBox(out, sectorMapBox());
+        out += "><g id=\"map-" + number + "\">\n";
+        appendSectorMap(out, sector, options, "map-" + number);
+        out += "</g></svg></template>\n";
+    }
+    out += "<template id=\"print-template\">";
+    appendPrintPages(out, map);
+    out += "</template>\n";
+    out += "<script type=\"application/json\" id=\"map-data\">";
+    appendViewerData(out, map, options.numbering);
+    out += "</script>\n<script>\n";
+    out += viewerScript;
+    out += "</script>\n</body>\n</html>\n";
     return out;
 }
 

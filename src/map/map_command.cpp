@@ -18,6 +18,7 @@
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
 #include "map/output_folder.h"
+#include "map/overview_writer.h"
 #include "map/svg_writer.h"
 #include "platform/descriptor_io.h"
 #include "platform/signals.h"
@@ -34,8 +35,9 @@ constexpr std::string_view usageHead =
 
 constexpr std::string_view usageTail =
     "\n"
-    "Writes sector-N.svg for every sector and index.html into DIR. Exit status: 0 done,\n"
-    "1 listing refused or files not written, 2 wrong command line.\n";
+    "Writes sector-N.svg for every sector, overview.svg and index.html into DIR, and says\n"
+    "so on standard error. Exit status: 0 done, 1 listing refused or files not written,\n"
+    "2 wrong command line.\n";
 
 // What an option does with its value (null for an option without one); false, with
 // the error, when it refuses the value.
@@ -69,15 +71,34 @@ bool setNumbering(MapOptions& options, const char* value, std::string& error) {
     return error.empty();
 }
 
-constexpr std::array<MapOption, 6> mapOptions{{
+bool setLabels(MapOptions& options, const char* value, std::string& error) {
+    const std::string_view name = value;
+    if (name == "numbers") {
+        options.labels = HexLabels::Numbers;
+    } else if (name == "ccrr") {
+        options.labels = HexLabels::Coordinates;
+    } else if (name == "both") {
+        options.labels = HexLabels::Both;
+    } else {
+        error = "option --labels takes numbers, ccrr or both, not " + std::string(name);
+    }
+    return error.empty();
+}
+
+constexpr std::array<MapOption, 8> mapOptions{{
     {"output", 'o', "DIR", "a folder name",
      "write into DIR (default: the listing's name without its\nextension, plus -map)", setOutputFolder},
     {"numbering", 0, "rows|columns", "rows or columns",
      "number the hexes row by row (default) or column by column", setNumbering},
+    {"labels", 0, "numbers|ccrr|both", "numbers, ccrr or both",
+     "label each hex with its number, its column-row\ncoordinate (0502: column 5, row 2) or both (default)",
+     setLabels},
     {"csv", 0, nullptr, nullptr, "also write quadrant.csv, one row per hex",
      [](MapOptions& options, const char*, std::string&) { return options.csv = true; }},
     {"json", 0, nullptr, nullptr, "also write quadrant.json, nested by sector, with the totals",
      [](MapOptions& options, const char*, std::string&) { return options.json = true; }},
+    {"quiet", 'q', nullptr, nullptr, "do not say what was written where",
+     [](MapOptions& options, const char*, std::string&) { return options.quiet = true; }},
     {"help", 'h', nullptr, nullptr, "show this help and exit",
      [](MapOptions& options, const char*, std::string&) { return options.help = true; }},
     {"version", 'V', nullptr, nullptr, "show the version and exit",
@@ -192,7 +213,7 @@ bool writeFile(const StagingFolder& staging, const std::string& name, const std:
 
 // Room for one hex in each output, a little above what a hex of a nine-sector listing
 // takes, so that each buffer is sized once for the whole conversion.
-constexpr std::size_t pictureBytesPerHex = 128;
+constexpr std::size_t pictureBytesPerHex = 160;
 constexpr std::size_t csvBytesPerHex = 48;
 constexpr std::size_t jsonBytesPerHex = 96;
 constexpr std::size_t hexesPerSector = 1024;
@@ -202,12 +223,15 @@ constexpr std::size_t hexesPerSector = 1024;
 // it saved.
 bool writeAll(const QuadrantMap& map, const MapOptions& options, const StagingFolder& staging,
               std::string& error) {
-    if (!writeFile(staging, "index.html", {indexHtml(map)}, error)) return false;
+    const DrawingOptions drawing{options.numbering, options.labels};
+    if (!writeFile(staging, "index.html", {indexHtml(map, drawing)}, error)) return false;
     std::vector<std::string> picture(1);
     picture[0].reserve(pictureBytesPerHex * hexesPerSector);
+    appendOverviewSvg(picture[0], map, options.numbering);
+    if (!writeFile(staging, std::string(overviewSvgName), picture, error)) return false;
     for (const MapSector& sector : map.sectors) {
         picture[0].clear();
-        appendSectorSvg(picture[0], map, sector, options.numbering);
+        appendSectorSvg(picture[0], map, sector, drawing);
         if (!writeFile(staging, sectorSvgName(sector.sectorNumber), picture, error)) return false;
     }
     const std::size_t hexes = map.sectors.size() * hexesPerSector;
@@ -300,7 +324,14 @@ int convert(const MapOptions& options) {
     const std::string folder =
         options.outputFolder.empty() ? defaultOutputFolder(options.listingPath) : options.outputFolder;
     if (!exportQuadrant(listing.map, options, folder, error)) return failed(error);
-    return pendingSignal() != 0 ? signalExitStatus() : 0;
+    if (pendingSignal() != 0) return signalExitStatus();
+    if (!options.quiet) {
+        const std::size_t sectors = listing.map.sectors.size();
+        writeError(std::to_string(sectors) + (sectors == 1 ? " sector" : " sectors") + " of quadrant " +
+                   listing.map.quadrantNumber.text + " -> " +
+                   (std::filesystem::path(folder) / "index.html").string());
+    }
+    return 0;
 }
 
 }  // namespace

@@ -13,8 +13,10 @@ struct MapOptions {
     std::string listingPath;
     std::string outputFolder;  // empty: beside the listing, see defaultOutputFolder
     HexNumbering numbering = HexNumbering::Rows;
+    HexLabels labels = HexLabels::Both;
     bool csv = false;
     bool json = false;
+    bool quiet = false;  // no line on success
     bool help = false;
     bool version = false;
 };
@@ -32,7 +34,8 @@ OptionsParse parseMapOptions(const std::vector<std::string>& arguments);
 std::string defaultOutputFolder(const std::string& listingPath);
 
 /// Runs the command: 0 when done, 1 when the listing is refused or cannot be read or
-/// written, 2 for a wrong command line. Messages go to standard error.
+/// written, 2 for a wrong command line. Messages, and unless quiet the line that says
+/// what was written where, go to standard error.
 int runMapCommand(const std::vector<std::string>& arguments, std::string_view version);
 
 }  // namespace korvanth

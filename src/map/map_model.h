@@ -78,4 +78,33 @@ inline HexPosition hexPosition(int hexNumber, HexNumbering numbering) {
     return {across, along};
 }
 
+/// The number of hex `position` under the given numbering: the inverse of hexPosition.
+inline int hexNumberAt(HexPosition position, HexNumbering numbering) {
+    if (numbering == HexNumbering::Rows) return (position.row - 1) * hexesPerSide + position.column;
+    return (position.column - 1) * hexesPerSide + position.row;
+}
+
+/// What each hex of a picture is labelled with: the listing's hex number, the four-digit
+/// column-row coordinate of tabletop maps ("0502": column 5, row 2), or both.
+enum class HexLabels { Numbers, Coordinates, Both };
+
+inline constexpr int subsectorsPerSide = 4;
+inline constexpr int hexesPerSubsectorSide = hexesPerSide / subsectorsPerSide;
+
+/// The subsector of a hex: 0 to 15 in reading order, lettered A to P.
+inline int subsectorIndex(HexPosition position) {
+    return (position.row - 1) / hexesPerSubsectorSide * subsectorsPerSide +
+           (position.column - 1) / hexesPerSubsectorSide;
+}
+
+inline char subsectorLetter(int index) { return static_cast<char>('A' + index); }
+
+/// Appends the coordinate of a hex, column first, two digits each: "0502".
+inline void appendCoordinate(std::string& out, HexPosition position) {
+    for (const int part : {position.column, position.row}) {
+        out += static_cast<char>('0' + part / 10);
+        out += static_cast<char>('0' + part % 10);
+    }
+}
+
 }  // namespace korvanth

@@ -45,6 +45,20 @@ void appendTenths(std::string& out, double value) {
     }
 }
 
+void appendPrecise(std::string& out, double value) {
+    const std::int64_t tenThousandths = std::llround(value * 10000);
+    const std::int64_t magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
+    if (tenThousandths < 0) out += '-';
+    appendInteger(out, magnitude / 10000);
+    std::int64_t fraction = magnitude % 10000;
+    if (fraction == 0) return;
+    out += '.';
+    for (std::int64_t place = 1000; fraction != 0; place /= 10) {
+        out += static_cast<char>('0' + fraction / place);
+        fraction %= place;
+    }
+}
+
 void appendFloat(std::string& out, float value) { out += shortestFloatText(value); }
 
 }  // namespace korvanth

@@ -16,6 +16,9 @@ void appendInteger(std::string& out, std::int64_t value);
 /// Appends a coordinate with one decimal: "123.4", "-0.5".
 void appendTenths(std::string& out, double value);
 
+/// Appends a length with up to four decimals, for the few that tenths would put out of step.
+void appendPrecise(std::string& out, double value);
+
 /// Appends the shortest decimal text that reads back as the same float: "812.5", "12345680".
 void appendFloat(std::string& out, float value);
 

@@ -1,68 +1,79 @@
 #include "map/svg_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "common/terrain_table.h"
 #include "map/markup_text.h"
+#include "map/svg_path.h"
 
 namespace korvanth {
 
 namespace {
 
-constexpr double hexRadius = 20;
-const double halfHeight = hexRadius * std::sqrt(3.0) / 2;
-constexpr double columnStep = hexRadius * 1.5;
-constexpr double mapLeft = 20;
-constexpr double mapTop = 76;
-constexpr double pictureWidth = mapLeft * 2 + hexRadius * 2 + columnStep * (hexesPerSide - 1);
-const double mapBottom = mapTop + halfHeight * (2 * hexesPerSide + 1);
-constexpr double legendColumnWidth = 242;
-constexpr double legendRowHeight = 30;
-constexpr int legendColumns = 4;
-constexpr double valueFontWidth = 3.6;  // average glyph width of the 6.5-unit value text
+const TerrainLook& lookOf(std::size_t index) { return terrainRow(static_cast<TerrainClass>(index)).look; }
 
 constexpr std::string_view systemFill = "#fffbe6";
 constexpr std::array<std::string_view, 3> planetFills{"#1c5fa8", "#2b8a3e", "#b8590c"};
 
-// What every picture of the same numbering shares for hex n: where its cell stands and
-// where its number goes. The map draws column by column, each column moved into place
-// as a whole, so within it only the heights differ.
-struct HexPlace {
-    double centreX = 0;
-    double centreY = 0;
-    std::string cellPlace;   // ` y=".."/>`
-    std::string numberText;  // ` y="..">n</text>`
+// Sizes inside a hex, fixed so that a subsector printed at table size gives hex labels of
+// about 8.5 pt and planet values of about 9.5 pt.
+constexpr double labelSize = 4.8;
+constexpr double valueSize = 5.4;
+constexpr double edgeSize = 18;
+constexpr double letterSize = 34;
+// The digits of the pictures' font are all this wide: text merged into one element places
+// each glyph itself.
+constexpr double digitAdvance = 0.636;
+constexpr double upperLabelBaseline = -10.2;
+constexpr double lowerLabelBaseline = 14.6;
+constexpr double symbolDrop = 1;
+constexpr double planetRise = 4.2;
+constexpr double moonDrop = 0.8;
+constexpr double moonSpacing = 2.2;
+constexpr double valueBaseline = 7.6;
+
+// A run of glyphs in one <text>, each glyph at its own place: many labels, one element.
+struct GlyphRun {
+    std::string xs;
+    std::string ys;
+    std::string text;
 };
 
-std::array<HexPlace, hexesPerSector> buildPlaces(HexNumbering numbering) {
-    std::array<HexPlace, hexesPerSector> places;
-    for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
-        const HexPosition position = hexPosition(hexNumber, numbering);
-        const int column = position.column - 1;
-        HexPlace& place = places[static_cast<std::size_t>(hexNumber - 1)];
-        place.centreX = mapLeft + hexRadius + columnStep * column;
-        place.centreY = mapTop + halfHeight * (2 * (position.row - 1) + 1 + (column % 2));
-        place.cellPlace = " y=\"";
-        appendTenths(place.cellPlace, place.centreY);
-        place.cellPlace += "\"/>";
-        place.numberText = " y=\"";
-        appendTenths(place.numberText, place.centreY - 9.5);
-        place.numberText += "\">";
-        appendInteger(place.numberText, hexNumber);
-        place.numberText += "</text>";
-    }
-    return places;
+void appendListed(std::string& list, double value) {
+    if (!list.empty()) list += ' ';
+    appendTenths(list, value);
 }
 
-const std::array<HexPlace, hexesPerSector>& placesFor(HexNumbering numbering) {
-    if (numbering == HexNumbering::Rows) {
-        static const std::array<HexPlace, hexesPerSector> rows = buildPlaces(HexNumbering::Rows);
-        return rows;
+// Adds `label` centred on x at baseline y; `placeY` false when the text gives one y for all.
+void addLabel(GlyphRun& run, std::string_view label, double x, double y, double size, bool placeY) {
+    const double advance = digitAdvance * size;
+    const double first = x - advance * static_cast<double>(label.size() - 1) / 2;
+    for (std::size_t index = 0; index < label.size(); ++index) {
+        appendListed(run.xs, first + advance * static_cast<double>(index));
+        if (placeY) appendListed(run.ys, y);
     }
-    static const std::array<HexPlace, hexesPerSector> columns = buildPlaces(HexNumbering::Columns);
-    return columns;
+    appendEscaped(run.text, label);
+}
+
+void appendGlyphRun(std::string& out, std::string_view className, const GlyphRun& run, double y = 0) {
+    if (run.text.empty()) return;
+    out += "<text class=\"";
+    out += className;
+    out += "\" x=\"";
+    out += run.xs;
+    out += "\" y=\"";
+    if (run.ys.empty()) {
+        appendTenths(out, y);
+    } else {
+        out += run.ys;
+    }
+    out += "\">";
+    out += run.text;
+    out += "</text>\n";
 }
 
 void appendAttribute(std::string& out, std::string_view name, double value) {
@@ -73,192 +84,509 @@ void appendAttribute(std::string& out, std::string_view name, double value) {
     out += '"';
 }
 
-// The planets of a system side by side: a disc per planet, its moons as dots below it
-// and its rounded value under them.
-void appendPlanets(std::string& out, const MapHex& hex, double centreX, double centreY) {
+// Which label stands where in a hex: the upper line and, with both, the lower line.
+struct LabelLines {
+    bool upperIsCoordinate = true;
+    bool lower = true;  // the hex number below the planets
+};
+
+LabelLines labelLines(HexLabels labels) {
+    if (labels == HexLabels::Numbers) return {false, false};
+    if (labels == HexLabels::Coordinates) return {true, false};
+    return {true, true};
+}
+
+std::string coordinateText(HexPosition position) {
+    std::string text;
+    appendCoordinate(text, position);
+    return text;
+}
+
+// Both labels of one hex into the runs: the upper one and, when asked, the lower one.
+void addHexLabels(GlyphRun& upper, GlyphRun& lower, HexPosition position, const DrawingOptions& options,
+                  bool placeY) {
+    const LabelLines lines = labelLines(options.labels);
+    const Point centre = hexCentre(position);
+    const std::string number = std::to_string(hexNumberAt(position, options.numbering));
+    addLabel(upper, lines.upperIsCoordinate ? coordinateText(position) : number, centre.x,
+             centre.y + upperLabelBaseline, labelSize, placeY);
+    if (lines.lower) addLabel(lower, number, centre.x, centre.y + lowerLabelBaseline, labelSize, placeY);
+}
+
+void appendPathElement(std::string& out, std::string_view className, const std::string& data) {
+    if (data.empty()) return;
+    out += "<path class=\"";
+    out += className;
+    out += "\" d=\"";
+    out += data;
+    out += "\"/>\n";
+}
+
+std::string classPrefixed(char prefix, std::size_t index) {
+    std::string name(1, prefix);
+    appendInteger(name, static_cast<std::int64_t>(index));
+    return name;
+}
+
+// The planets of the systems of a subsector: a dot per planet with its moons as smaller
+// dots below it, one path for each place in the system and one for all the moons.
+struct PathText {
+    std::string data;
+    PathWriter writer{&data};
+};
+
+struct PlanetPaths {
+    PlanetPaths() = default;
+    PlanetPaths(const PlanetPaths&) = delete;
+    PlanetPaths& operator=(const PlanetPaths&) = delete;
+    std::array<PathText, 3> discs;
+    PathText moons;
+    GlyphRun values;
+    std::string squeezedValues;  // values too long for their place, each its own text
+};
+
+void addPlanets(PlanetPaths& paths, const MapHex& hex, Point centre, bool withValues) {
     static constexpr std::array<std::array<double, 3>, 3> offsets{{{0, 0, 0}, {-6.5, 6.5, 0}, {-10, 0, 10}}};
     static constexpr std::array<double, 3> slotWidths{30, 12.5, 9.5};
     const std::size_t layout = static_cast<std::size_t>(hex.planetCount - 1);
     for (std::size_t index = 0; index < static_cast<std::size_t>(hex.planetCount); ++index) {
         const ListedPlanet& planet = hex.planets[index];
-        const double x = centreX + offsets[layout][index];
-        out += "<circle class=\"p";
-        appendInteger(out, static_cast<std::int64_t>(index + 1));
-        out += "\"";
-        appendAttribute(out, "cx", x);
-        appendAttribute(out, "cy", centreY - 1.5);
-        out += " r=\"3.2\"/>";
-        const double firstMoon = x - 1.1 * static_cast<double>(planet.moonCount - 1);
+        const double x = centre.x + offsets[layout][index];
+        dot(paths.discs[index].writer, {x, centre.y - planetRise});
+        const double firstMoon = x - moonSpacing / 2 * static_cast<double>(planet.moonCount - 1);
         for (std::int64_t moon = 0; moon < planet.moonCount; ++moon) {
-            out += "<circle class=\"m\"";
-            appendAttribute(out, "cx", firstMoon + 2.2 * static_cast<double>(moon));
-            appendAttribute(out, "cy", centreY + 3.8);
-            out += " r=\".8\"/>";
+            dot(paths.moons.writer, {firstMoon + moonSpacing * static_cast<double>(moon), centre.y + moonDrop});
         }
+        if (!withValues) continue;
         const std::string& value = planet.planetValue.text;
+        const double baseline = centre.y + valueBaseline;
+        if (static_cast<double>(value.size()) * digitAdvance * valueSize <= slotWidths[layout]) {
+            addLabel(paths.values, value, x, baseline, valueSize, true);
+            continue;
+        }
+        std::string& out = paths.squeezedValues;
         out += "<text class=\"v\"";
         appendAttribute(out, "x", x);
-        appendAttribute(out, "y", centreY + 11.5);
-        if (static_cast<double>(value.size()) * valueFontWidth > slotWidths[layout]) {
-            appendAttribute(out, "textLength", slotWidths[layout]);
-            out += " lengthAdjust=\"spacingAndGlyphs\"";
-        }
-        out += '>';
+        appendAttribute(out, "y", baseline);
+        appendAttribute(out, "textLength", slotWidths[layout]);
+        out += " lengthAdjust=\"spacingAndGlyphs\">";
         out += value;
-        out += "</text>";
+        out += "</text>\n";
     }
 }
 
-void appendSystemTitle(std::string& out, int hexNumber, const MapHex& hex) {
-    out += "<title>Hex ";
-    appendInteger(out, hexNumber);
-    out += ':';
-    for (int index = 0; index < hex.planetCount; ++index) {
-        const ListedPlanet& planet = hex.planets[static_cast<std::size_t>(index)];
-        out += index == 0 ? " planet " : ", planet ";
-        appendInteger(out, index + 1);
-        out += " value ";
-        out += planet.planetValue.text;
-        out += planet.moonCount == 1 ? " with 1 moon" : " with ";
-        if (planet.moonCount != 1) {
-            appendInteger(out, planet.moonCount);
-            out += " moons";
-        }
+void appendPlanetPaths(std::string& out, const PlanetPaths& paths) {
+    for (std::size_t index = 0; index < paths.discs.size(); ++index) {
+        appendPathElement(out, classPrefixed('p', index + 1), paths.discs[index].data);
     }
-    out += "</title>";
+    appendPathElement(out, "m", paths.moons.data);
+    appendGlyphRun(out, "v", paths.values);
+    out += paths.squeezedValues;
 }
 
-void appendStyleSheet(std::string& out) {
-    out +=
-        "<style>"
-        ".o{stroke:#8a8f98;stroke-width:.6}"
-        ".sys{fill:";
-    out += systemFill;
-    out += "}";
+// Each class's symbol is a marker, drawn at every corner of a path through the centres of
+// the class's hexes: one element for all of them, and plain shapes on paper. The path
+// starts at a point of its own that carries no marker.
+void appendTerrainMarks(std::string& out) {
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        out += ".t";
+        const TerrainLook& style = lookOf(index);
+        if (style.symbol.empty()) continue;
+        out += "<marker id=\"mark-";
         appendInteger(out, static_cast<std::int64_t>(index));
-        out += "{fill:";
-        out += terrainRow(static_cast<TerrainClass>(index)).look.fill;
-        out += '}';
+        out += "\" markerUnits=\"userSpaceOnUse\" markerWidth=\"1\" markerHeight=\"1\" orient=\"0\" "
+               "overflow=\"visible\"><g transform=\"translate(0 ";
+        appendTenths(out, symbolDrop);
+        out += ")\">";
+        out += style.symbol;
+        out += "</g></marker>\n";
     }
-    for (std::size_t index = 0; index < planetFills.size(); ++index) {
-        out += ".p";
-        appendInteger(out, static_cast<std::int64_t>(index + 1));
-        out += "{fill:";
-        out += planetFills[index];
-        out += '}';
-    }
-    out +=
-        ".m{fill:#333333}"
-        "text{font-family:'DejaVu Sans',Arial,Helvetica,sans-serif}"
-        ".map text{font-size:6px;fill:#666666;text-anchor:middle}"
-        ".map text.w{fill:#e0e0e0}"
-        ".map text.v,.legend text.v{font-size:6.5px;fill:#111111;text-anchor:middle}"
-        ".h{font-size:22px;font-weight:bold;fill:#111111}"
-        ".s{font-size:12px;fill:#333333}"
-        ".l{font-size:11px;fill:#222222}"
-        "</style>";
 }
 
-// One drawing per kind of cell, outline, fill and mark together, so that each hex of the
-// map is a single reference to it.
-void appendDefinitions(std::string& out) {
-    constexpr std::string_view outline = " points=\"-20,0 -10,-17.3 10,-17.3 20,0 10,17.3 -10,17.3\"/>";
-    out += "<defs>";
-    for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        out += "<g id=\"h";
-        appendInteger(out, static_cast<std::int64_t>(index));
-        out += "\"><polygon class=\"o t";
-        appendInteger(out, static_cast<std::int64_t>(index));
-        out += '"';
-        out += outline;
-        out += "<g transform=\"translate(0 4)\">";
-        out += terrainRow(static_cast<TerrainClass>(index)).look.symbol;
-        out += "</g></g>";
+void appendSymbolRun(std::string& out, std::size_t terrainClass, const std::string& centres) {
+    if (centres.empty()) return;
+    out += "<path class=\"k";
+    appendInteger(out, static_cast<std::int64_t>(terrainClass));
+    out += "\" d=\"M0 0";
+    out += centres;
+    out += "\"/>\n";
+}
+
+void addSymbolPlace(std::string& centres, Point centre) {
+    centres += 'L';
+    appendTenths(centres, centre.x);
+    centres += ' ';
+    appendTenths(centres, centre.y);
+}
+
+void appendSubsectorClips(std::string& out) {
+    for (int index = 0; index < subsectorsPerSide * subsectorsPerSide; ++index) {
+        out += "<clipPath id=\"clip-";
+        out += subsectorLetter(index);
+        out += "\"><path d=\"";
+        PathWriter path{&out};
+        subsectorOutline(path, index);
+        out += "\"/></clipPath>\n";
     }
-    out += "<polygon id=\"hs\" class=\"o sys\"";
-    out += outline;
-    out += "</defs>";
 }
 
 void appendLegendLabel(std::string& out, double x, double y, std::string_view label) {
     out += "<text class=\"l\"";
-    appendAttribute(out, "x", x + 18);
-    appendAttribute(out, "y", y + 4);
+    appendAttribute(out, "x", x + 22);
+    appendAttribute(out, "y", y + 5.5);
     out += '>';
     appendEscaped(out, label);
-    out += "</text>";
+    out += "</text>\n";
 }
 
-void appendLegend(std::string& out, double top) {
-    out += "<g class=\"legend\"><text class=\"s\"";
-    appendAttribute(out, "x", mapLeft);
-    appendAttribute(out, "y", top);
-    out += ">Legend: planets show their value, with one dot per moon</text>";
-    for (std::size_t entry = 0; entry < terrainClassCount + 3; ++entry) {
-        const double x = mapLeft + 10 + legendColumnWidth * static_cast<double>(entry % legendColumns);
-        const double y = top + 26 + legendRowHeight * static_cast<double>(entry / legendColumns);
-        out += "<g transform=\"translate(";
-        appendTenths(out, x);
-        out += ' ';
-        appendTenths(out, y);
-        out += ") scale(.6)\"><use href=\"#h";
-        if (entry < terrainClassCount) {
-            appendInteger(out, static_cast<std::int64_t>(entry));
-            out += "\"/></g>";
-            appendLegendLabel(out, x, y, terrainRow(static_cast<TerrainClass>(entry)).displayName);
-            continue;
-        }
-        const int planets = static_cast<int>(entry - terrainClassCount) + 1;
-        out += "s\"/></g>";
-        MapHex sample;
-        sample.kind = HexKind::System;
-        sample.planetCount = planets;
-        for (int index = 0; index < planets; ++index) {
-            const float value = static_cast<float>(45 - 10 * index);
-            sample.planets[static_cast<std::size_t>(index)] = {{std::to_string(45 - 10 * index), value},
-                                                               1 + index};
-        }
-        appendPlanets(out, sample, x, y - 3);
-        constexpr std::array<std::string_view, 3> labels{"System of one planet", "System of two planets",
-                                                         "System of three planets"};
-        appendLegendLabel(out, x, y, labels[static_cast<std::size_t>(planets - 1)]);
-    }
-    out += "</g>";
-}
-
-void appendHex(std::string& out, const MapHex& hex, int hexNumber, const HexPlace& place) {
-    const std::size_t terrain = static_cast<std::size_t>(hex.terrainClass);
-    const bool system = hex.kind == HexKind::System;
-    if (system) {
-        out += "<g>";
-        appendSystemTitle(out, hexNumber, hex);
-        out += "<use class=\"cell\" href=\"#hs\"";
+// The overview's hexes are too small for the pale fills: the same hue, darker and stronger.
+std::string overviewShade(std::string_view fill) {
+    const auto channel = [&](std::size_t at) {
+        return static_cast<double>(std::stoi(std::string(fill.substr(at, 2)), nullptr, 16)) / 255;
+    };
+    const double red = channel(1);
+    const double green = channel(3);
+    const double blue = channel(5);
+    const double high = std::max({red, green, blue});
+    const double low = std::min({red, green, blue});
+    const double lightness = (high + low) / 2;
+    if (high == low || lightness < 0.5) return std::string(fill);
+    const double saturation = (high - low) / (2 - high - low);
+    double hue = 0;
+    if (high == red) {
+        hue = std::fmod((green - blue) / (high - low) + 6, 6);
+    } else if (high == green) {
+        hue = (blue - red) / (high - low) + 2;
     } else {
-        out += "<use class=\"cell\" href=\"#h";
-        appendInteger(out, static_cast<std::int64_t>(terrain));
-        out += '"';
+        hue = (red - green) / (high - low) + 4;
     }
-    out += place.cellPlace;
-    out += !system && terrainRow(hex.terrainClass).look.lightNumber ? "<text class=\"w\"" : "<text";
-    out += place.numberText;
-    if (system) {
-        appendPlanets(out, hex, 0, place.centreY);
-        out += "</g>";
+    const double darker = 0.5 + (lightness - 0.5) * 0.4;
+    const double chroma = (1 - std::fabs(2 * darker - 1)) * saturation;
+    const double second = chroma * (1 - std::fabs(std::fmod(hue, 2) - 1));
+    const std::array<std::array<double, 3>, 6> sextants{{{chroma, second, 0},
+                                                         {second, chroma, 0},
+                                                         {0, chroma, second},
+                                                         {0, second, chroma},
+                                                         {second, 0, chroma},
+                                                         {chroma, 0, second}}};
+    const std::array<double, 3>& parts = sextants[static_cast<std::size_t>(hue) % 6];
+    std::string shade = "#";
+    for (const double part : parts) {
+        const int value = static_cast<int>(std::lround((part + darker - chroma / 2) * 255));
+        shade += "0123456789abcdef"[value / 16];
+        shade += "0123456789abcdef"[value % 16];
     }
-    out += '\n';
+    return shade;
 }
+
+constexpr std::array<std::string_view, 3> systemSampleNames{"System of one planet", "System of two planets",
+                                                            "System of three planets"};
 
 }  // namespace
 
 std::string sectorSvgName(int sectorNumber) { return "sector-" + std::to_string(sectorNumber) + ".svg"; }
 
+void appendPictureStyles(std::string& out) {
+    out +=
+        "text{font-family:'DejaVu Sans','Bitstream Vera Sans',Verdana,sans-serif}"
+        ".terrain{display:var(--terrain-layer,inline)}"
+        ".systems{display:var(--system-layer,inline)}"
+        ".labels{display:var(--label-layer,inline)}"
+        ".hl,.v{display:var(--fine-print,inline)}"
+        ".grid{fill:none;stroke:#8a8f98;stroke-width:.6}"
+        ".grid.e{stroke-dasharray:20 40}"
+        ".sub{fill:none;stroke:#39404a;stroke-width:2.2;stroke-linejoin:round}"
+        ".sys{fill:";
+    out += systemFill;
+    out += '}';
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        out += ".t";
+        appendInteger(out, static_cast<std::int64_t>(index));
+        out += "{fill:";
+        out += lookOf(index).fill;
+        out += "}.k";
+        appendInteger(out, static_cast<std::int64_t>(index));
+        out += "{fill:none;stroke:none;marker-mid:url(#mark-";
+        appendInteger(out, static_cast<std::int64_t>(index));
+        out += ");marker-end:url(#mark-";
+        appendInteger(out, static_cast<std::int64_t>(index));
+        out += ")}.o";
+        appendInteger(out, static_cast<std::int64_t>(index));
+        out += "{fill:";
+        out += index == 0 ? std::string(lookOf(index).fill) : overviewShade(lookOf(index).fill);
+        out += '}';
+    }
+    for (std::size_t index = 0; index < planetFills.size(); ++index) {
+        out += ".p";
+        appendInteger(out, static_cast<std::int64_t>(index + 1));
+        out += "{stroke:";
+        out += planetFills[index];
+        out += '}';
+    }
+    // Planets and moons are dots: strokes of no length with round ends.
+    out +=
+        ".p1,.p2,.p3,.m,.odot{fill:none;stroke-linecap:round}"
+        ".p1,.p2,.p3{stroke-width:6}"
+        ".m{stroke:#333333;stroke-width:1.6}"
+        ".hl{font-size:4.8px;fill:#555555;text-anchor:middle}"
+        ".hl.w{fill:#eeeeee}"
+        ".v{font-size:5.4px;fill:#111111;text-anchor:middle}"
+        ".edge{font-size:18px;fill:#444444;text-anchor:middle}"
+        ".edge.r{text-anchor:end}"
+        ".sl{font-size:34px;font-weight:bold;fill:#1d3a6e;fill-opacity:.16;text-anchor:middle}"
+        ".h{font-size:22px;font-weight:bold;fill:#111111}"
+        ".s{font-size:12px;fill:#333333}"
+        ".l{font-size:16px;fill:#222222}"
+        ".ov{fill:none;stroke:#39404a;stroke-width:4;stroke-linejoin:round}"
+        ".ov.sector{stroke-width:10}"
+        ".odot{stroke:#1c5fa8;stroke-width:14}"
+        ".oname{font-size:64px;font-weight:bold;fill:#1d3a6e;fill-opacity:.55;text-anchor:middle}"
+        ".oempty{fill:#f4f4f4;stroke:#bbbbbb;stroke-width:6;stroke-dasharray:30 20}";
+}
+
+void appendPictureDefinitions(std::string& out) {
+    appendTerrainMarks(out);
+    appendSubsectorClips(out);
+}
+
+void appendSubsectorGrid(std::string& out, int subsector) {
+    const HexBlock block = subsectorBlock(subsector);
+    // The slanted sides column by column, then the flat sides as dashed lines across the
+    // block, one for its upper and one for its lower columns: a dash for each hex.
+    std::string sides;
+    PathWriter path{&sides};
+    for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
+        polyline(path, columnSide(column, false, block.firstRow, block.lastRow));
+    }
+    polyline(path, columnSide(block.lastColumn, true, block.firstRow, block.lastRow));
+    appendPathElement(out, "grid", sides);
+    std::string flats;
+    PathWriter flat{&flats};
+    for (int row = block.firstRow; row <= block.lastRow + 1; ++row) {
+        for (int column : {block.firstColumn, block.firstColumn + 1}) {
+            const std::vector<Point> tops = rowBoundary(row, column, column + hexesPerSubsectorSide - 2);
+            moveTo(flat, tops.front());
+            lineTo(flat, tops.back());
+        }
+    }
+    appendPathElement(out, "grid e", flats);
+}
+
+void appendSubsectorLabels(std::string& out, const DrawingOptions& options, int subsector) {
+    const HexBlock block = subsectorBlock(subsector);
+    out += "<g class=\"labels\">\n";
+    // One text for each row of the upper and one for each row of the lower columns, all of
+    // whose labels stand on one baseline.
+    for (int row = block.firstRow; row <= block.lastRow; ++row) {
+        for (int firstColumn : {block.firstColumn, block.firstColumn + 1}) {
+            GlyphRun upper;
+            GlyphRun lower;
+            for (int column = firstColumn; column <= block.lastColumn; column += 2) {
+                addHexLabels(upper, lower, {column, row}, options, false);
+            }
+            const Point centre = hexCentre({firstColumn, row});
+            appendGlyphRun(out, "hl", upper, centre.y + upperLabelBaseline);
+            appendGlyphRun(out, "hl", lower, centre.y + lowerLabelBaseline);
+        }
+    }
+    out += "</g>\n";
+}
+
+void appendSea(std::string& out) {
+    std::string outline;
+    PathWriter path{&outline};
+    blockOutline(path, HexBlock{});
+    out += "<g class=\"terrain\">";
+    appendPathElement(out, "t0", outline);
+    out += "</g>\n";
+}
+
+void appendSharedFrame(std::string& out) {
+    GlyphRun letters;
+    for (int index = 0; index < subsectorsPerSide * subsectorsPerSide; ++index) {
+        const HexBlock block = subsectorBlock(index);
+        const Point corner = hexCentre({block.firstColumn, block.firstRow});
+        addLabel(letters, std::string(1, subsectorLetter(index)), corner.x, corner.y + letterSize * 0.36,
+                 letterSize, true);
+    }
+    appendGlyphRun(out, "sl", letters);
+    std::string borders;
+    PathWriter border{&borders};
+    subsectorBorders(border);
+    appendPathElement(out, "sub", borders);
+    out += "<text class=\"edge\">";
+    for (int column = 1; column <= hexesPerSide; ++column) {
+        out += "<tspan";
+        appendAttribute(out, "x", hexCentre({column, 1}).x);
+        appendAttribute(out, "y", mapTop - 8);
+        out += '>';
+        appendInteger(out, column);
+        out += "</tspan>";
+    }
+    out += "</text>\n<text class=\"edge r\">";
+    for (int row = 1; row <= hexesPerSide; ++row) {
+        out += "<tspan";
+        appendAttribute(out, "x", mapLeft - 6);
+        appendAttribute(out, "y", hexCentre({1, row}).y + edgeSize * 0.36);
+        out += '>';
+        appendInteger(out, row);
+        out += "</tspan>";
+    }
+    out += "</text>\n";
+}
+
+void appendSectorMap(std::string& out, const MapSector& sector, const DrawingOptions& options,
+                     std::string_view idPrefix) {
+    const bool byReference = !idPrefix.empty();
+    // Empty space lies under the whole map; every other class is drawn over it.
+    if (byReference) {
+        out += "<use href=\"#sea\"/>\n";
+    } else {
+        appendSea(out);
+    }
+    for (int subsector = 0; subsector < subsectorsPerSide * subsectorsPerSide; ++subsector) {
+        const HexBlock block = subsectorBlock(subsector);
+        const char letter = subsectorLetter(subsector);
+        std::array<std::string, terrainClassCount> fills;
+        std::array<PathWriter, terrainClassCount> fillPaths;
+        std::array<std::string, terrainClassCount> symbols;
+        for (std::size_t index = 0; index < terrainClassCount; ++index) fillPaths[index].out = &fills[index];
+        std::string systems;
+        PathWriter systemPath{&systems};
+        PlanetPaths planets;
+        GlyphRun darkLabels;
+        for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
+            for (int row = block.firstRow; row <= block.lastRow; ++row) {
+                const HexPosition position{column, row};
+                const MapHex& hex =
+                    sector.hexes[static_cast<std::size_t>(hexNumberAt(position, options.numbering) - 1)];
+                const Point centre = hexCentre(position);
+                if (hex.kind == HexKind::System) {
+                    hexOutline(systemPath, centre);
+                    addPlanets(planets, hex, centre, true);
+                    continue;
+                }
+                const std::size_t terrainClass = static_cast<std::size_t>(hex.terrainClass);
+                if (terrainClass == 0) continue;
+                hexOutline(fillPaths[terrainClass], centre);
+                addSymbolPlace(symbols[terrainClass], centre);
+                if (lookOf(terrainClass).lightNumber) addHexLabels(darkLabels, darkLabels, position, options, true);
+            }
+        }
+        out += "<g";
+        if (byReference) {
+            out += " id=\"";
+            out += idPrefix;
+            out += '-';
+            out += letter;
+            out += '"';
+        }
+        out += ">\n<g class=\"terrain\">\n";
+        for (std::size_t index = 0; index < terrainClassCount; ++index) {
+            appendPathElement(out, classPrefixed('t', index), fills[index]);
+            appendSymbolRun(out, index, symbols[index]);
+        }
+        out += "</g>\n<g class=\"systems\">\n";
+        appendPathElement(out, "sys", systems);
+        out += "</g>\n";
+        if (byReference) {
+            out += "<use href=\"#grid-";
+            out += letter;
+            out += "\"/>\n";
+        } else {
+            appendSubsectorGrid(out, subsector);
+        }
+        out += "<g class=\"systems\">\n";
+        appendPlanetPaths(out, planets);
+        out += "</g>\n";
+        if (byReference) {
+            out += "<use href=\"#labels-";
+            out += letter;
+            out += "\"/>\n";
+        } else {
+            appendSubsectorLabels(out, options, subsector);
+        }
+        // The labels on black holes once more, light on the dark fill.
+        if (!darkLabels.text.empty()) {
+            out += "<g class=\"labels\">";
+            appendGlyphRun(out, "hl w", darkLabels);
+            out += "</g>\n";
+        }
+        out += "</g>\n";
+    }
+    if (byReference) {
+        out += "<use href=\"#frame\"/>\n";
+    } else {
+        appendSharedFrame(out);
+    }
+}
+
+std::string legendEntryName(int entry) {
+    if (entry < static_cast<int>(terrainClassCount)) return std::string(terrainRow(static_cast<TerrainClass>(entry)).displayName);
+    return std::string(systemSampleNames[static_cast<std::size_t>(entry) - terrainClassCount]);
+}
+
+void appendLegendSample(std::string& out, int entry) {
+    // Drawn where the fills' patterns put their marks, then moved to 0,0.
+    const Point origin = hexCentre({1, 1});
+    out += "<g transform=\"translate(";
+    appendPrecise(out, -origin.x);
+    out += ' ';
+    appendPrecise(out, -origin.y);
+    out += ")\">";
+    std::string outline;
+    PathWriter path{&outline};
+    hexOutline(path, origin);
+    if (entry < static_cast<int>(terrainClassCount)) {
+        appendPathElement(out, classPrefixed('t', static_cast<std::size_t>(entry)), outline);
+        appendPathElement(out, "grid", outline);
+        std::string place;
+        addSymbolPlace(place, origin);
+        appendSymbolRun(out, static_cast<std::size_t>(entry), place);
+        out += "</g>";
+        return;
+    }
+    const int planetCount = entry - static_cast<int>(terrainClassCount) + 1;
+    appendPathElement(out, "sys", outline);
+    appendPathElement(out, "grid", outline);
+    MapHex sample;
+    sample.kind = HexKind::System;
+    sample.planetCount = planetCount;
+    for (int index = 0; index < planetCount; ++index) {
+        sample.planets[static_cast<std::size_t>(index)] = {45 - 10 * index, 1 + index};
+    }
+    PlanetPaths planets;
+    addPlanets(planets, sample, {origin.x, origin.y + 3}, false);
+    appendPlanetPaths(out, planets);
+    out += "</g>";
+}
+
+void appendLegend(std::string& out) {
+    constexpr int columns = 3;
+    constexpr double columnWidth = 340;
+    constexpr double rowHeight = 30;
+    constexpr double left = 24;
+    out += "<g class=\"legend\"><text class=\"l\" x=\"20\" y=\"20\">"
+           "Legend: planets show their value below them and a dot for each moon</text>\n";
+    for (int entry = 0; entry < legendEntryCount; ++entry) {
+        const double x = left + columnWidth * (entry % columns);
+        const double y = 52 + rowHeight * (entry / columns);
+        out += "<g transform=\"translate(";
+        appendTenths(out, x);
+        out += ' ';
+        appendTenths(out, y);
+        out += ") scale(.6)\">";
+        appendLegendSample(out, entry);
+        out += "</g>";
+        appendLegendLabel(out, x, y, legendEntryName(entry));
+    }
+    out += "</g>";
+}
+
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
-                     HexNumbering numbering) {
-    const std::array<HexPlace, hexesPerSector>& places = placesFor(numbering);
-    const double legendTop = mapBottom + 28;
-    const double height = legendTop + 26 + legendRowHeight * 5;
+                     const DrawingOptions& options) {
+    const Box mapBox = sectorMapBox();
+    const double legendTop = mapBox.y + mapBox.height + 12;
+    const double height = legendTop + legendHeight;
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
         "version=\"1.1\" viewBox=\"0 0 ";
@@ -273,11 +601,12 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
     appendEscaped(out, map.quadrantNumber.text);
     out += ", sector ";
     appendInteger(out, sector.sectorNumber);
-    out += "</title>\n";
-    appendStyleSheet(out);
-    appendDefinitions(out);
+    out += "</title>\n<style>";
+    appendPictureStyles(out);
+    out += "</style>\n<defs>\n";
+    appendTerrainMarks(out);
     out +=
-        "\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n<text class=\"h\" x=\"20\" "
+        "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n<text class=\"h\" x=\"20\" "
         "y=\"34\">Quadrant ";
     appendEscaped(out, map.quadrantNumber.text);
     out += " \xC2\xB7 Sector ";
@@ -288,25 +617,16 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
     appendEscaped(out, sector.binarySystems.text);
     out += " with a second planet, ";
     appendEscaped(out, sector.tripleSystems.text);
-    out += numbering == HexNumbering::Rows
+    out += options.numbering == HexNumbering::Rows
                ? " with a third \xC2\xB7 hexes numbered row by row from the top left"
                : " with a third \xC2\xB7 hexes numbered column by column from the top left";
     out += "</text>\n<g class=\"map\">\n";
-    for (int column = 1; column <= hexesPerSide; ++column) {
-        out += "<g transform=\"translate(";
-        appendTenths(out, mapLeft + hexRadius + columnStep * (column - 1));
-        out += " 0)\">\n";
-        for (int row = 1; row <= hexesPerSide; ++row) {
-            const int hexNumber = numbering == HexNumbering::Rows ? (row - 1) * hexesPerSide + column
-                                                                  : (column - 1) * hexesPerSide + row;
-            appendHex(out, sector.hexes[static_cast<std::size_t>(hexNumber - 1)], hexNumber,
-                      places[static_cast<std::size_t>(hexNumber - 1)]);
-        }
-        out += "</g>\n";
-    }
-    out += "</g>\n";
-    appendLegend(out, legendTop);
-    out += "\n</svg>\n";
+    appendSectorMap(out, sector, options, "");
+    out += "</g>\n<g transform=\"translate(0 ";
+    appendTenths(out, legendTop);
+    out += ")\">";
+    appendLegend(out);
+    out += "</g>\n</svg>\n";
 }
 
 }  // namespace korvanth

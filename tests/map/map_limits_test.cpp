@@ -193,7 +193,8 @@ TEST(MapLimits, RunningOutOfMemoryIsReportedWithExitOne) {
         } else {
             ASSERT_EQ(result.exitStatus, 0) << result.errors;
             ++converted;
-            EXPECT_EQ(folderContents(out).size(), 13u);
+            // The notes, index.html, overview.svg, nine sector pictures and both exports.
+            EXPECT_EQ(folderContents(out).size(), 14u);
         }
     }
     EXPECT_GT(outOfMemory, 0);

@@ -1,0 +1,128 @@
+#include "map/overview_writer.h"
+
+#include <array>
+
+#include "map/markup_text.h"
+#include "map/svg_path.h"
+#include "map/svg_writer.h"
+
+namespace korvanth {
+
+namespace {
+
+constexpr int sectorsPerRow = 3;
+constexpr int sectorSlots = sectorsPerRow * sectorsPerRow;
+constexpr double gap = 60;
+constexpr double titleHeight = 110;
+constexpr double nameHeight = 84;  // the sector's name above its map
+constexpr double slotWidth = mapWidth + gap;
+constexpr double slotHeight = nameHeight + mapHeight + gap;
+
+Point slotCorner(int slot) {
+    return {gap + slotWidth * (slot % sectorsPerRow), titleHeight + slotHeight * (slot / sectorsPerRow)};
+}
+
+void appendSector(std::string& out, const MapSector& sector, HexNumbering numbering, std::string_view linkStart,
+                  Point corner) {
+    std::array<std::string, terrainClassCount> terrain;
+    std::array<PathWriter, terrainClassCount> paths;
+    for (std::size_t index = 0; index < terrainClassCount; ++index) paths[index].out = &terrain[index];
+    std::string systems;
+    std::string marks;
+    PathWriter systemPath{&systems};
+    PathWriter markPath{&marks};
+    blockOutline(paths[0], HexBlock{});
+    for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
+        const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+        const Point centre = hexCentre(hexPosition(hexNumber, numbering));
+        if (hex.kind == HexKind::System) {
+            hexOutline(systemPath, centre);
+            dot(markPath, centre);
+        } else if (hex.terrainClass != TerrainClass::EmptySpace) {
+            hexOutline(paths[static_cast<std::size_t>(hex.terrainClass)], centre);
+        }
+    }
+    const std::string number = std::to_string(sector.sectorNumber);
+    out += "<a href=\"";
+    out += linkStart;
+    out += "sector-" + number + "\" aria-label=\"Sector " + number + "\"><text class=\"oname\" x=\"";
+    appendTenths(out, corner.x + mapWidth / 2);
+    out += "\" y=\"";
+    appendTenths(out, corner.y + nameHeight - 18);
+    out += "\">Sector " + number + "</text>\n<g transform=\"translate(";
+    appendTenths(out, corner.x - mapLeft);
+    out += ' ';
+    appendTenths(out, corner.y + nameHeight - mapTop);
+    out += ")\">\n";
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        if (terrain[index].empty()) continue;
+        out += "<path class=\"o";
+        appendInteger(out, static_cast<std::int64_t>(index));
+        out += "\" d=\"" + terrain[index] + "\"/>\n";
+    }
+    if (!systems.empty()) {
+        out += "<path class=\"sys\" d=\"" + systems + "\"/>\n<path class=\"odot\" d=\"" + marks + "\"/>\n";
+    }
+    std::string borders;
+    PathWriter border{&borders};
+    subsectorBorders(border);
+    out += "<path class=\"ov\" d=\"" + borders + "\"/>\n<path class=\"ov sector\" d=\"";
+    PathWriter outline{&out};
+    blockOutline(outline, HexBlock{});
+    out += "\"/>\n</g></a>\n";
+}
+
+}  // namespace
+
+Box overviewBox() {
+    return {0, 0, gap + slotWidth * sectorsPerRow, titleHeight + slotHeight * sectorsPerRow};
+}
+
+void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering,
+                    std::string_view linkStart) {
+    out += "<text class=\"oname\" x=\"";
+    appendTenths(out, overviewBox().width / 2);
+    out += "\" y=\"80\">Quadrant ";
+    appendEscaped(out, map.quadrantNumber.text);
+    out += "</text>\n";
+    for (int slot = 0; slot < sectorSlots; ++slot) {
+        const Point corner = slotCorner(slot);
+        if (static_cast<std::size_t>(slot) < map.sectors.size()) {
+            appendSector(out, map.sectors[static_cast<std::size_t>(slot)], numbering, linkStart, corner);
+            continue;
+        }
+        out += "<rect class=\"oempty\" x=\"";
+        appendTenths(out, corner.x);
+        out += "\" y=\"";
+        appendTenths(out, corner.y + nameHeight);
+        out += "\" width=\"";
+        appendTenths(out, mapWidth);
+        out += "\" height=\"";
+        appendTenths(out, mapHeight);
+        out += "\"/>\n";
+    }
+}
+
+void appendOverviewSvg(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
+    const Box box = overviewBox();
+    out +=
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "version=\"1.1\" viewBox=\"0 0 ";
+    appendTenths(out, box.width);
+    out += ' ';
+    appendTenths(out, box.height);
+    // Shown at a third of its units, about the width of a sector map.
+    out += "\" width=\"";
+    appendTenths(out, box.width / 3);
+    out += "\" height=\"";
+    appendTenths(out, box.height / 3);
+    out += "\">\n<title>Quadrant ";
+    appendEscaped(out, map.quadrantNumber.text);
+    out += ", overview</title>\n<style>";
+    appendPictureStyles(out);
+    out += "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    appendOverview(out, map, numbering, "index.html#");
+    out += "</svg>\n";
+}
+
+}  // namespace korvanth

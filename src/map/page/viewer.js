@@ -1,0 +1,380 @@
+// The index page's viewer: one map at a time, panned and zoomed by changing its view box;
+// what a hex holds, worked out from the page's own data; a hex found by its number or its
+// coordinate. Everything it needs is in this page, so it works from a file with no server.
+'use strict';
+(() => {
+  const data = JSON.parse(document.getElementById('map-data').textContent);
+  const geometry = data.geometry;
+  const viewport = document.getElementById('viewport');
+  const details = document.getElementById('details');
+  const findForm = document.getElementById('find');
+  const findBox = document.getElementById('find-hex');
+  const letters = 'ABCDEFGHIJKLMNOP';
+  const maxZoom = 24;
+  const dragThreshold = 4;
+
+  // The overview is in the page; each sector map waits in its template until first shown.
+  const views = new Map();
+  function register(svg) {
+    const [x, y, w, h] = svg.getAttribute('viewBox').trim().split(/\s+/).map(Number);
+    const view = { svg, full: { x, y, w, h }, box: { x, y, w, h }, sector: Number(svg.dataset.sector) || 0 };
+    views.set(svg.id, view);
+    return view;
+  }
+  register(document.getElementById('overview'));
+
+  function viewFor(id) {
+    if (views.has(id)) return views.get(id);
+    const template = document.getElementById(`${id}-template`);
+    if (!template) return null;
+    viewport.append(template.content);
+    template.remove();
+    return register(document.getElementById(id));
+  }
+
+  // The printed pages draw every sector map again by reference, so all are made first.
+  window.addEventListener('beforeprint', () => {
+    for (const sector of data.sectors) viewFor(`sector-${sector.sector}`);
+    const pages = document.getElementById('print-template');
+    if (pages) {
+      document.body.append(pages.content);
+      pages.remove();
+    }
+  });
+  const sectors = new Map(data.sectors.map((sector) => [sector.sector, sector]));
+  let current = null;
+  let selected = null;  // { sector, column, row }
+
+  // ---- hexes: numbers, places, coordinates
+
+  function placeOf(hex) {
+    const along = (hex - 1) % geometry.side + 1;
+    const across = Math.floor((hex - 1) / geometry.side) + 1;
+    return data.numbering === 'rows' ? { column: along, row: across } : { column: across, row: along };
+  }
+
+  function numberAt(column, row) {
+    return data.numbering === 'rows' ? (row - 1) * geometry.side + column : (column - 1) * geometry.side + row;
+  }
+
+  function centreOf(column, row) {
+    return {
+      x: geometry.left + geometry.radius + geometry.columnStep * (column - 1),
+      y: geometry.top + geometry.halfHeight * (2 * (row - 1) + 1 + ((column - 1) % 2)),
+    };
+  }
+
+  const twoDigits = (value) => String(value).padStart(2, '0');
+  const coordinateOf = (column, row) => twoDigits(column) + twoDigits(row);
+
+  function subsectorOf(column, row) {
+    const size = geometry.side / 4;
+    return letters[Math.floor((row - 1) / size) * 4 + Math.floor((column - 1) / size)];
+  }
+
+  // The hexes tile the plane, so the hex under a point is the one whose centre is nearest.
+  function hexAtPoint(point) {
+    let best = null;
+    let bestDistance = Infinity;
+    const nearColumn = Math.round((point.x - geometry.left - geometry.radius) / geometry.columnStep) + 1;
+    for (let column = nearColumn - 1; column <= nearColumn + 1; column++) {
+      if (column < 1 || column > geometry.side) continue;
+      const nearRow = Math.round(((point.y - geometry.top) / geometry.halfHeight - 1 - ((column - 1) % 2)) / 2) + 1;
+      for (let row = nearRow - 1; row <= nearRow + 1; row++) {
+        if (row < 1 || row > geometry.side) continue;
+        const centre = centreOf(column, row);
+        const distance = (centre.x - point.x) ** 2 + (centre.y - point.y) ** 2;
+        if (distance < bestDistance) {
+          bestDistance = distance;
+          best = { column, row };
+        }
+      }
+    }
+    return best && bestDistance <= geometry.radius ** 2 ? best : null;
+  }
+
+  // ---- the details panel
+
+  function field(list, term, name, text) {
+    const dt = document.createElement('dt');
+    dt.textContent = term;
+    const dd = document.createElement('dd');
+    dd.dataset.field = name;
+    dd.textContent = text;
+    list.append(dt, dd);
+  }
+
+  function describe(sectorNumber, column, row) {
+    const sector = sectors.get(sectorNumber);
+    const hex = numberAt(column, row);
+    const heading = document.createElement('h2');
+    heading.textContent = `Sector ${sectorNumber} \u00b7 hex ${hex}`;
+    const list = document.createElement('dl');
+    field(list, 'Hex', 'hex', String(hex));
+    field(list, 'Coordinate', 'coordinate', coordinateOf(column, row));
+    field(list, 'Subsector', 'subsector', subsectorOf(column, row));
+    field(list, 'Column, row', 'place', `${column}, ${row}`);
+    const cell = sector.cells[hex - 1];
+    if (cell === 's') {
+      const planets = sector.systems[hex];
+      field(list, 'Holds', 'kind', planets.length === 1 ? 'a system of 1 planet' : `a system of ${planets.length} planets`);
+      planets.forEach(([value, moons], index) => {
+        field(list, `Planet ${index + 1}`, `planet-${index + 1}`,
+          `value ${value}, ${moons} ${moons === 1 ? 'moon' : 'moons'}`);
+      });
+    } else {
+      field(list, 'Holds', 'kind', 'terrain');
+      field(list, 'Terrain', 'terrain', data.terrain[parseInt(cell, 16)]);
+    }
+    details.replaceChildren(heading, list);
+  }
+
+  function tell(text, className) {
+    const heading = document.createElement('h2');
+    heading.textContent = 'Details';
+    const paragraph = document.createElement('p');
+    paragraph.className = className;
+    paragraph.textContent = text;
+    details.replaceChildren(heading, paragraph);
+  }
+
+  function describeSelection() {
+    if (selected) {
+      describe(selected.sector, selected.column, selected.row);
+    } else {
+      tell('Point at a hex or click it; find a hex by its number or its coordinate.', 'hint');
+    }
+  }
+
+  function select(sectorNumber, column, row) {
+    selected = { sector: sectorNumber, column, row };
+    for (const view of views.values()) {
+      const ring = view.svg.querySelector('.selection');
+      if (ring) ring.remove();
+    }
+    const view = viewFor(`sector-${sectorNumber}`);
+    const ring = document.createElementNS('http://www.w3.org/2000/svg', 'path');
+    const { x, y } = centreOf(column, row);
+    const r = geometry.radius;
+    const h = geometry.halfHeight;
+    ring.setAttribute('class', 'selection');
+    ring.setAttribute('d', `M${x - r} ${y}L${x - r / 2} ${y - h}H${x + r / 2}L${x + r} ${y}L${x + r / 2} ${y + h}H${x - r / 2}Z`);
+    view.svg.append(ring);
+    describeSelection();
+  }
+
+  // ---- pan and zoom, by the view box of the map shown
+
+  function applyBox(view) {
+    const { x, y, w, h } = view.box;
+    view.svg.setAttribute('viewBox', `${x} ${y} ${w} ${h}`);
+  }
+
+  function keepInside(view) {
+    const { full, box } = view;
+    box.w = Math.min(full.w, Math.max(full.w / maxZoom, box.w));
+    box.h = box.w * full.h / full.w;
+    box.x = Math.min(full.x + full.w - box.w / 2, Math.max(full.x - box.w / 2, box.x));
+    box.y = Math.min(full.y + full.h - box.h / 2, Math.max(full.y - box.h / 2, box.y));
+    applyBox(view);
+  }
+
+  function toMap(view, clientX, clientY) {
+    return new DOMPoint(clientX, clientY).matrixTransform(view.svg.getScreenCTM().inverse());
+  }
+
+  function viewportCentre() {
+    const rect = viewport.getBoundingClientRect();
+    return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 };
+  }
+
+  function zoomBy(factor, clientX, clientY) {
+    const view = current;
+    const pivot = toMap(view, clientX, clientY);
+    const box = view.box;
+    const width = Math.min(view.full.w, Math.max(view.full.w / maxZoom, box.w / factor));
+    const applied = box.w / width;
+    box.x = pivot.x - (pivot.x - box.x) / applied;
+    box.y = pivot.y - (pivot.y - box.y) / applied;
+    box.w = width;
+    keepInside(view);
+  }
+
+  function panBy(dx, dy) {
+    const scale = current.svg.getScreenCTM().a;
+    current.box.x -= dx / scale;
+    current.box.y -= dy / scale;
+    keepInside(current);
+  }
+
+  function centreOn(view, point, width) {
+    view.box.w = width;
+    view.box.h = width * view.full.h / view.full.w;
+    view.box.x = point.x - view.box.w / 2;
+    view.box.y = point.y - view.box.h / 2;
+    keepInside(view);
+  }
+
+  function fit() {
+    current.box = { ...current.full };
+    applyBox(current);
+  }
+
+  // ---- which map is shown
+
+  function show(id) {
+    const view = (/^sector-\d+$/.test(id) && viewFor(id)) || views.get('overview');
+    if (current === view) return;
+    if (current) current.svg.classList.remove('current');
+    current = view;
+    view.svg.classList.add('current');
+    for (const link of document.querySelectorAll('#views a')) {
+      if (link.getAttribute('href') === `#${view.svg.id}`) {
+        link.setAttribute('aria-current', 'page');
+      } else {
+        link.removeAttribute('aria-current');
+      }
+    }
+  }
+
+  function route() {
+    show(location.hash.slice(1));
+  }
+
+  // ---- finding a hex: "37" or "#1024" is a hex number, four digits are a coordinate,
+  // and "2:37" or "2 0502" names the sector as well
+
+  function find(text) {
+    const match = /^\s*(?:(\d+)\s*[:/ ]\s*)?(#)?(\d{1,4})\s*$/.exec(text);
+    if (!match) return tell(`"${text.trim()}" is no hex: give a hex number, a coordinate such as 0502, or sector:hex.`, 'missing');
+    const sectorNumber = match[1] ? Number(match[1]) : (current.sector || data.sectors[0].sector);
+    if (!sectors.has(sectorNumber)) return tell(`This quadrant has no sector ${sectorNumber}.`, 'missing');
+    const digits = match[3];
+    let place = null;
+    if (!match[2] && digits.length === 4) {
+      const column = Number(digits.slice(0, 2));
+      const row = Number(digits.slice(2));
+      if (column >= 1 && column <= geometry.side && row >= 1 && row <= geometry.side) place = { column, row };
+    }
+    if (!place) {
+      const hex = Number(digits);
+      if (hex < 1 || hex > geometry.side * geometry.side) {
+        return tell(`No hex ${digits}: hexes are numbered 1 to ${geometry.side * geometry.side}, coordinates run from 0101 to 3232.`, 'missing');
+      }
+      place = placeOf(hex);
+    }
+    const id = `sector-${sectorNumber}`;
+    if (location.hash !== `#${id}`) history.pushState(null, '', `#${id}`);
+    show(id);
+    select(sectorNumber, place.column, place.row);
+    centreOn(current, centreOf(place.column, place.row), current.full.w / 6);
+  }
+
+  // ---- input
+
+  let drag = null;
+  let justDragged = false;
+
+  viewport.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0) return;
+    drag = { x: event.clientX, y: event.clientY, moved: false, pointer: event.pointerId };
+    viewport.focus({ preventScroll: true });
+  });
+
+  viewport.addEventListener('pointermove', (event) => {
+    if (drag && drag.pointer === event.pointerId) {
+      if (!drag.moved && Math.hypot(event.clientX - drag.x, event.clientY - drag.y) < dragThreshold) return;
+      if (!drag.moved) {
+        drag.moved = true;
+        viewport.setPointerCapture(event.pointerId);
+        viewport.classList.add('dragging');
+      }
+      panBy(event.clientX - drag.x, event.clientY - drag.y);
+      drag.x = event.clientX;
+      drag.y = event.clientY;
+      return;
+    }
+    if (!current.sector) return;
+    const hex = hexAtPoint(toMap(current, event.clientX, event.clientY));
+    if (hex) {
+      describe(current.sector, hex.column, hex.row);
+    } else {
+      describeSelection();
+    }
+  });
+
+  function endDrag(event) {
+    if (!drag || drag.pointer !== event.pointerId) return;
+    justDragged = drag.moved;
+    drag = null;
+    viewport.classList.remove('dragging');
+  }
+  viewport.addEventListener('pointerup', endDrag);
+  viewport.addEventListener('pointercancel', endDrag);
+  viewport.addEventListener('pointerleave', () => {
+    if (!drag) describeSelection();
+  });
+
+  // A drag ends in a click on what lies under it, which must not follow a link or select.
+  viewport.addEventListener('click', (event) => {
+    if (justDragged) {
+      justDragged = false;
+      event.preventDefault();
+      event.stopPropagation();
+      return;
+    }
+    if (!current.sector) return;
+    const hex = hexAtPoint(toMap(current, event.clientX, event.clientY));
+    if (hex) select(current.sector, hex.column, hex.row);
+  }, true);
+
+  viewport.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    const lines = event.deltaMode === 1 ? 16 : 1;
+    zoomBy(Math.exp(-event.deltaY * lines * 0.002), event.clientX, event.clientY);
+  }, { passive: false });
+
+  const keyActions = {
+    '+': () => zoomBy(1.5, viewportCentre().x, viewportCentre().y),
+    '=': () => zoomBy(1.5, viewportCentre().x, viewportCentre().y),
+    '-': () => zoomBy(1 / 1.5, viewportCentre().x, viewportCentre().y),
+    '0': fit,
+    ArrowLeft: () => panBy(viewport.clientWidth / 8, 0),
+    ArrowRight: () => panBy(-viewport.clientWidth / 8, 0),
+    ArrowUp: () => panBy(0, viewport.clientHeight / 8),
+    ArrowDown: () => panBy(0, -viewport.clientHeight / 8),
+    '/': () => findBox.focus(),
+  };
+  document.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if (event.target.closest('input, select, textarea, button')) return;
+    const action = keyActions[event.key];
+    if (!action) return;
+    event.preventDefault();
+    action();
+  });
+
+  for (const button of document.querySelectorAll('#zoom button')) {
+    button.addEventListener('click', () => {
+      const centre = viewportCentre();
+      if (button.dataset.zoom === 'in') zoomBy(1.5, centre.x, centre.y);
+      if (button.dataset.zoom === 'out') zoomBy(1 / 1.5, centre.x, centre.y);
+      if (button.dataset.zoom === 'fit') fit();
+    });
+  }
+
+  for (const box of document.querySelectorAll('#layers input')) {
+    box.addEventListener('change', () => {
+      viewport.style.setProperty(`--${box.name}-layer`, box.checked ? 'inline' : 'none');
+    });
+  }
+
+  findForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    find(findBox.value);
+  });
+
+  window.addEventListener('hashchange', route);
+  route();
+  describeSelection();
+})();

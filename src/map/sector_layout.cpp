@@ -1,0 +1,101 @@
+#include "map/sector_layout.h"
+
+namespace korvanth {
+
+namespace {
+
+}  // namespace
+
+HexBlock subsectorBlock(int index) {
+    const int firstColumn = index % subsectorsPerSide * hexesPerSubsectorSide + 1;
+    const int firstRow = index / subsectorsPerSide * hexesPerSubsectorSide + 1;
+    return {firstColumn, firstColumn + hexesPerSubsectorSide - 1, firstRow, firstRow + hexesPerSubsectorSide - 1};
+}
+
+Point hexCentre(HexPosition position) {
+    const int column = position.column - 1;
+    return {mapLeft + hexRadius + columnStep * column,
+            mapTop + hexHalfHeight * (2 * (position.row - 1) + 1 + column % 2)};
+}
+
+Box sectorMapBox() {
+    // The column numbers stand above the map and the row numbers left of it.
+    constexpr double above = 32;
+    return {0, mapTop - above, pictureWidth, mapHeight + above + 8};
+}
+
+Box subsectorBox(int index) {
+    const HexBlock span = subsectorBlock(index);
+    const Point topLeft = hexCentre({span.firstColumn, span.firstRow});
+    // The subsectors begin on odd columns, so the column after the first is the lower one.
+    const Point bottomRight = hexCentre({span.lastColumn, span.lastRow});
+    return {topLeft.x - hexRadius, topLeft.y - hexHalfHeight, bottomRight.x - topLeft.x + 2 * hexRadius,
+            bottomRight.y - topLeft.y + 2 * hexHalfHeight};
+}
+
+std::vector<Point> rowBoundary(int row, int first, int last) {
+    std::vector<Point> points;
+    for (int column = first; column <= last; ++column) {
+        const Point centre = hexCentre({column, row});
+        points.push_back({centre.x - hexRadius / 2, centre.y - hexHalfHeight});
+        points.push_back({centre.x + hexRadius / 2, centre.y - hexHalfHeight});
+    }
+    return points;
+}
+
+std::vector<Point> columnSide(int column, bool right, int first, int last) {
+    const double outward = right ? 1 : -1;
+    std::vector<Point> points;
+    const Point top = hexCentre({column, first});
+    points.push_back({top.x + outward * hexRadius / 2, top.y - hexHalfHeight});
+    for (int row = first; row <= last; ++row) {
+        const Point centre = hexCentre({column, row});
+        points.push_back({centre.x + outward * hexRadius, centre.y});
+        points.push_back({centre.x + outward * hexRadius / 2, centre.y + hexHalfHeight});
+    }
+    return points;
+}
+
+void hexOutline(PathWriter& path, Point centre) {
+    moveTo(path, {centre.x - hexRadius, centre.y});
+    lineTo(path, {centre.x - hexRadius / 2, centre.y - hexHalfHeight});
+    lineTo(path, {centre.x + hexRadius / 2, centre.y - hexHalfHeight});
+    lineTo(path, {centre.x + hexRadius, centre.y});
+    lineTo(path, {centre.x + hexRadius / 2, centre.y + hexHalfHeight});
+    lineTo(path, {centre.x - hexRadius / 2, centre.y + hexHalfHeight});
+    closePath(path);
+}
+
+void polyline(PathWriter& path, const std::vector<Point>& points) {
+    moveTo(path, points.front());
+    for (std::size_t index = 1; index < points.size(); ++index) lineTo(path, points[index]);
+}
+
+void blockOutline(PathWriter& path, const HexBlock& block) {
+    // Clockwise: along the top, down the right side, back along the bottom, up the left.
+    std::vector<Point> outline = rowBoundary(block.firstRow, block.firstColumn, block.lastColumn);
+    const std::vector<Point> right = columnSide(block.lastColumn, true, block.firstRow, block.lastRow);
+    outline.insert(outline.end(), right.begin() + 1, right.end());
+    const std::vector<Point> bottom = rowBoundary(block.lastRow + 1, block.firstColumn, block.lastColumn);
+    outline.insert(outline.end(), bottom.rbegin() + 1, bottom.rend());
+    const std::vector<Point> left = columnSide(block.firstColumn, false, block.firstRow, block.lastRow);
+    outline.insert(outline.end(), left.rbegin() + 1, left.rend() - 1);
+    polyline(path, outline);
+    closePath(path);
+}
+
+void subsectorBorders(PathWriter& path) {
+    for (int row = 1; row <= hexesPerSide + 1; row += hexesPerSubsectorSide) {
+        polyline(path, rowBoundary(row, 1, hexesPerSide));
+    }
+    for (int column = 1; column < hexesPerSide; column += hexesPerSubsectorSide) {
+        polyline(path, columnSide(column, false, 1, hexesPerSide));
+    }
+    polyline(path, columnSide(hexesPerSide, true, 1, hexesPerSide));
+}
+
+void subsectorOutline(PathWriter& path, int index) {
+    blockOutline(path, subsectorBlock(index));
+}
+
+}  // namespace korvanth

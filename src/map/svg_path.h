@@ -1,0 +1,38 @@
+// Path data for the pictures, written compactly: relative steps between points rounded to
+// tenths, so that long runs of steps never drift from where the points really are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvanth {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+struct PathWriter {
+    std::string* out = nullptr;
+    std::int64_t x = 0;  // the current point, in tenths
+    std::int64_t y = 0;
+    std::int64_t startX = 0;  // where the current subpath began, where "z" returns to
+    std::int64_t startY = 0;
+    char command = 0;  // the command last written, which a following step may repeat
+    bool started = false;
+};
+
+/// Begins a subpath at `to`.
+void moveTo(PathWriter& path, Point to);
+
+/// A straight line from the current point to `to`.
+void lineTo(PathWriter& path, Point to);
+
+/// Closes the subpath back to its start.
+void closePath(PathWriter& path);
+
+/// A subpath of no length at `at`: stroked with round caps, a dot as wide as the stroke,
+/// in a fraction of the text of a circle.
+void dot(PathWriter& path, Point at);
+
+}  // namespace korvanth
