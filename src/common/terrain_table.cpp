@@ -17,7 +17,7 @@ constexpr std::array<TerrainRow, terrainClassCount> terrainTable{{
      .lineName = {"Empty Space", "Empty Space"},
      .lineIndent = 6,
      .reportName = {"Empty Space", "Empty Space"},
-     .look = {.fill = "#ffffff"}},
+     .look = {.fill = "#ffffff", .symbol = ""}},
     {.terrainClass = VariablePulsar,
      .displayName = "Variable Pulsar",
      .lineName = {"Variable Pulsar", "Variable Pulsar"},

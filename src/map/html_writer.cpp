@@ -84,7 +84,8 @@ void appendTotals(std::string& out, const QuadrantMap& map) {
     appendRow(out, "Value of the quadrant", totals.quadrantValue.text);
     out += "</table>\n<h2>Terrain</h2>\n<table>\n<tr><th>Class</th><th>Hexes</th></tr>\n";
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        appendRow(out, terrainRow(static_cast<TerrainClass>(index)).displayName, totals.terrainCounts[index].text);
+        appendRow(out, terrainRow(static_cast<TerrainClass>(index)).displayName,
+                  totals.terrainCounts[index].text);
     }
     out += "</table>\n";
 }
@@ -228,7 +229,8 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options) {
         "<button type=\"button\" data-zoom=\"out\" title=\"Zoom out (-)\">\xE2\x88\x92</button>"
         "<button type=\"button\" data-zoom=\"fit\" title=\"Whole map (0)\">Fit</button></div>\n"
         "</header>\n<main>\n<div id=\"viewport\" tabindex=\"0\" aria-label=\"Map: drag to move, wheel or + "
-        "and - to zoom, arrow keys to move, 0 for the whole map\">\n<svg id=\"overview\" class=\"view current\"";
+        "and - to zoom, arrow keys to move, 0 for the whole map\">\n<svg id=\"overview\" class=\"view "
+        "current\"";
     appendViewBox(out, overviewBox());
     out += "><g id=\"overview-map\">\n";
     appendOverview(out, map, options.numbering, "#");

@@ -22,8 +22,8 @@ Point slotCorner(int slot) {
     return {gap + slotWidth * (slot % sectorsPerRow), titleHeight + slotHeight * (slot / sectorsPerRow)};
 }
 
-void appendSector(std::string& out, const MapSector& sector, HexNumbering numbering, std::string_view linkStart,
-                  Point corner) {
+void appendSector(std::string& out, const MapSector& sector, HexNumbering numbering,
+                  std::string_view linkStart, Point corner) {
     std::array<std::string, terrainClassCount> terrain;
     std::array<PathWriter, terrainClassCount> paths;
     for (std::size_t index = 0; index < terrainClassCount; ++index) paths[index].out = &terrain[index];

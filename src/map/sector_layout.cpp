@@ -2,14 +2,13 @@
 
 namespace korvanth {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 HexBlock subsectorBlock(int index) {
     const int firstColumn = index % subsectorsPerSide * hexesPerSubsectorSide + 1;
     const int firstRow = index / subsectorsPerSide * hexesPerSubsectorSide + 1;
-    return {firstColumn, firstColumn + hexesPerSubsectorSide - 1, firstRow, firstRow + hexesPerSubsectorSide - 1};
+    return {firstColumn, firstColumn + hexesPerSubsectorSide - 1, firstRow,
+            firstRow + hexesPerSubsectorSide - 1};
 }
 
 Point hexCentre(HexPosition position) {
@@ -94,8 +93,6 @@ void subsectorBorders(PathWriter& path) {
     polyline(path, columnSide(hexesPerSide, true, 1, hexesPerSide));
 }
 
-void subsectorOutline(PathWriter& path, int index) {
-    blockOutline(path, subsectorBlock(index));
-}
+void subsectorOutline(PathWriter& path, int index) { blockOutline(path, subsectorBlock(index)); }
 
 }  // namespace korvanth

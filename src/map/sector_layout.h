@@ -10,7 +10,7 @@
 
 namespace korvanth {
 
-inline constexpr double hexRadius = 20;                     // centre to corner
+inline constexpr double hexRadius = 20;                      // centre to corner
 inline constexpr double hexHalfHeight = 17.320508075688775;  // centre to side: radius times sqrt(3) / 2
 inline constexpr double columnStep = hexRadius * 1.5;
 inline constexpr double mapLeft = 50;  // room for the row numbers

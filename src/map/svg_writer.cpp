@@ -155,7 +155,8 @@ void addPlanets(PlanetPaths& paths, const MapHex& hex, Point centre, bool withVa
         dot(paths.discs[index].writer, {x, centre.y - planetRise});
         const double firstMoon = x - moonSpacing / 2 * static_cast<double>(planet.moonCount - 1);
         for (std::int64_t moon = 0; moon < planet.moonCount; ++moon) {
-            dot(paths.moons.writer, {firstMoon + moonSpacing * static_cast<double>(moon), centre.y + moonDrop});
+            dot(paths.moons.writer,
+                {firstMoon + moonSpacing * static_cast<double>(moon), centre.y + moonDrop});
         }
         if (!withValues) continue;
         const std::string& value = planet.planetValue.text;
@@ -193,8 +194,9 @@ void appendTerrainMarks(std::string& out) {
         if (style.symbol.empty()) continue;
         out += "<marker id=\"mark-";
         appendInteger(out, static_cast<std::int64_t>(index));
-        out += "\" markerUnits=\"userSpaceOnUse\" markerWidth=\"1\" markerHeight=\"1\" orient=\"0\" "
-               "overflow=\"visible\"><g transform=\"translate(0 ";
+        out +=
+            "\" markerUnits=\"userSpaceOnUse\" markerWidth=\"1\" markerHeight=\"1\" orient=\"0\" "
+            "overflow=\"visible\"><g transform=\"translate(0 ";
         appendTenths(out, symbolDrop);
         out += ")\">";
         out += style.symbol;
@@ -469,7 +471,8 @@ void appendSectorMap(std::string& out, const MapSector& sector, const DrawingOpt
                 if (terrainClass == 0) continue;
                 hexOutline(fillPaths[terrainClass], centre);
                 addSymbolPlace(symbols[terrainClass], centre);
-                if (lookOf(terrainClass).lightNumber) addHexLabels(darkLabels, darkLabels, position, options, true);
+                if (lookOf(terrainClass).lightNumber)
+                    addHexLabels(darkLabels, darkLabels, position, options, true);
             }
         }
         out += "<g";
@@ -521,7 +524,8 @@ void appendSectorMap(std::string& out, const MapSector& sector, const DrawingOpt
 }
 
 std::string legendEntryName(int entry) {
-    if (entry < static_cast<int>(terrainClassCount)) return std::string(terrainRow(static_cast<TerrainClass>(entry)).displayName);
+    if (entry < static_cast<int>(terrainClassCount))
+        return std::string(terrainRow(static_cast<TerrainClass>(entry)).displayName);
     return std::string(systemSampleNames[static_cast<std::size_t>(entry) - terrainClassCount]);
 }
 
@@ -539,9 +543,11 @@ void appendLegendSample(std::string& out, int entry) {
     if (entry < static_cast<int>(terrainClassCount)) {
         appendPathElement(out, classPrefixed('t', static_cast<std::size_t>(entry)), outline);
         appendPathElement(out, "grid", outline);
-        std::string place;
-        addSymbolPlace(place, origin);
-        appendSymbolRun(out, static_cast<std::size_t>(entry), place);
+        if (!lookOf(static_cast<std::size_t>(entry)).symbol.empty()) {
+            std::string place;
+            addSymbolPlace(place, origin);
+            appendSymbolRun(out, static_cast<std::size_t>(entry), place);
+        }
         out += "</g>";
         return;
     }
@@ -552,7 +558,7 @@ void appendLegendSample(std::string& out, int entry) {
     sample.kind = HexKind::System;
     sample.planetCount = planetCount;
     for (int index = 0; index < planetCount; ++index) {
-        sample.planets[static_cast<std::size_t>(index)] = {45 - 10 * index, 1 + index};
+        sample.planets[static_cast<std::size_t>(index)].moonCount = 1 + index;
     }
     PlanetPaths planets;
     addPlanets(planets, sample, {origin.x, origin.y + 3}, false);
@@ -565,8 +571,9 @@ void appendLegend(std::string& out) {
     constexpr double columnWidth = 340;
     constexpr double rowHeight = 30;
     constexpr double left = 24;
-    out += "<g class=\"legend\"><text class=\"l\" x=\"20\" y=\"20\">"
-           "Legend: planets show their value below them and a dot for each moon</text>\n";
+    out +=
+        "<g class=\"legend\"><text class=\"l\" x=\"20\" y=\"20\">"
+        "Legend: planets show their value below them and a dot for each moon</text>\n";
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         const double x = left + columnWidth * (entry % columns);
         const double y = 52 + rowHeight * (entry / columns);

@@ -1,13 +1,16 @@
 // The pictures as a real browser and an XML parser see them: chromium renders the index
 // page and a sector picture to something that is not blank, xmllint accepts every
-// picture, and a picture holds exactly 1024 hex cells.
+// picture, and a picture draws each hex of the listing with its class, in few elements.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "map/listing_parser.h"
+#include "map/svg_writer.h"
 #include "support/listing_run.h"
 #include "support/program_launch.h"
 
@@ -56,6 +59,23 @@ for row in range(height):
             colours.add(bytes(line[i:i + 3]))
     previous = line
 print(len(colours))
+)";
+
+// Counts what the map of a sector picture draws of each class: the hex shapes of its fill
+// (the closed subpaths of the paths of class tN, "sys" for systems) and the places of its
+// symbol (the line ends of the paths of class kN), as "name shapes places" lines.
+constexpr const char* drawnCounter = R"(import sys, re, collections
+import xml.etree.ElementTree as tree
+shapes, marks = collections.Counter(), collections.Counter()
+drawing = tree.parse(sys.argv[1]).find('{http://www.w3.org/2000/svg}g[@class="map"]')
+for element in drawing.iter('{http://www.w3.org/2000/svg}path'):
+    name, data = element.get('class', ''), element.get('d', '')
+    if re.fullmatch(r't([1-9]|1[0-5])|sys', name):
+        shapes[name] += data.count('z')
+    elif re.fullmatch(r'k\d+', name):
+        marks['t' + name[1:]] += data.count('L')
+for name in sorted(set(shapes) | set(marks)):
+    print(name, shapes[name], marks[name])
 )";
 
 struct Tools {
@@ -107,17 +127,41 @@ TEST(MapInBrowser, PicturesRenderAndHoldEveryHex) {
     ASSERT_EQ(testing::runMap({"--numbering", "columns", "quad.dat"}, folder.path.string()).exitStatus, 0);
     const fs::path out = folder.path / "quad-map";
 
-    for (const char* picture : {"sector-1.svg", "sector-2.svg"}) {
+    const ListingParse listing = parseListing(testing::readWholeFile(folder.file("quad.dat")));
+    ASSERT_TRUE(listing.ok);
+    testing::writeWholeFile(folder.file("drawn.py"), drawnCounter);
+    for (const MapSector& sector : listing.map.sectors) {
+        const std::string picture = (out / sectorSvgName(sector.sectorNumber)).string();
         const testing::RunResult lint =
-            testing::runCommand({tools.xmllint, "--noout", (out / picture).string()}, folder.path.string());
+            testing::runCommand({tools.xmllint, "--noout", picture}, folder.path);
         EXPECT_EQ(lint.exitStatus, 0) << picture << ": " << lint.errors;
         EXPECT_EQ(lint.errors, "") << picture;
-        const testing::RunResult cells = testing::runCommand(
-            {tools.xmllint, "--xpath", "count(//*[contains(concat(' ', @class, ' '), ' cell ')])",
-             (out / picture).string()},
-            folder.path.string());
-        EXPECT_EQ(cells.output, "1024\n") << picture << ": " << cells.errors;
+        // Each class but empty space once per hex, its symbol as often; systems as often
+        // as the listing has them.
+        std::map<std::string, int> hexes;
+        for (const MapHex& hex : sector.hexes) {
+            if (hex.kind == HexKind::System) {
+                ++hexes["sys"];
+            } else if (hex.terrainClass != TerrainClass::EmptySpace) {
+                ++hexes["t" + std::to_string(static_cast<int>(hex.terrainClass))];
+            }
+        }
+        std::string expected;
+        for (const auto& [name, count] : hexes) {
+            const int marks = name == "sys" ? 0 : count;
+            expected += name + " " + std::to_string(count) + " " + std::to_string(marks) + "\n";
+        }
+        const testing::RunResult drawn =
+            testing::runCommand({tools.python, "drawn.py", picture}, folder.path.string());
+        EXPECT_EQ(drawn.output, expected) << picture << ": " << drawn.errors;
+        // Elements for each hex, as pictures once had, would be two thousand and more.
+        const testing::RunResult elements =
+            testing::runCommand({tools.xmllint, "--xpath", "count(//*)", picture}, folder.path.string());
+        EXPECT_LT(std::stoi(elements.output), 1500) << picture;
     }
+    const testing::RunResult lint = testing::runCommand(
+        {tools.xmllint, "--noout", (out / "overview.svg").string()}, folder.path.string());
+    EXPECT_EQ(lint.exitStatus, 0) << lint.errors;
     // A white page with a little text would give a handful of colours; the map's fills,
     // marks and anti-aliased outlines give many.
     EXPECT_GT(

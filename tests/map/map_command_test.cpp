@@ -28,12 +28,18 @@ TEST(MapCommandLine, CommandLinesThatAreAccepted) {
     const MapOptions everything = with(listing("q"), [](MapOptions& o) {
         o.outputFolder = "out";
         o.numbering = HexNumbering::Columns;
-        o.csv = o.json = true;
+        o.labels = HexLabels::Numbers;
+        o.csv = o.json = o.quiet = true;
     });
     const std::vector<Accepted> cases{
         {{"q"}, listing("q")},
-        {{"--csv", "--json", "-o", "out", "--numbering", "columns", "q"}, everything},
-        {{"q", "--output=out", "--numbering=columns", "--json", "--csv"}, everything},
+        {{"--csv", "--json", "-o", "out", "--numbering", "columns", "--labels", "numbers", "-q", "q"},
+         everything},
+        {{"q", "--output=out", "--numbering=columns", "--labels=numbers", "--json", "--csv", "--quiet"},
+         everything},
+        {{"--labels", "ccrr", "q"},
+         with(listing("q"), [](MapOptions& o) { o.labels = HexLabels::Coordinates; })},
+        {{"--labels", "both", "q"}, listing("q")},
         {{"--numbering", "rows", "q"}, listing("q")},
         {{"-o", "out", "-"}, with(listing("-"), [](MapOptions& o) { o.outputFolder = "out"; })},
         {{"--", "-b"}, listing("-b")},
@@ -59,6 +65,8 @@ TEST(MapCommandLine, CommandLinesThatAreAccepted) {
         EXPECT_EQ(parse.options.listingPath, c.expected.listingPath);
         EXPECT_EQ(parse.options.outputFolder, c.expected.outputFolder);
         EXPECT_EQ(parse.options.numbering, c.expected.numbering);
+        EXPECT_EQ(parse.options.labels, c.expected.labels);
+        EXPECT_EQ(parse.options.quiet, c.expected.quiet);
         EXPECT_EQ(parse.options.csv, c.expected.csv);
         EXPECT_EQ(parse.options.json, c.expected.json);
         EXPECT_EQ(parse.options.help, c.expected.help);
@@ -81,6 +89,8 @@ TEST(MapCommandLine, CommandLinesThatAreRefused) {
         {{"--csv=yes", "q"}, "option --csv takes no value"},
         {{"--numbering", "spiral", "q"}, "option --numbering takes rows or columns, not spiral"},
         {{"q", "--numbering"}, "option --numbering needs rows or columns"},
+        {{"--labels", "dots", "q"}, "option --labels takes numbers, ccrr or both, not dots"},
+        {{"q", "--labels"}, "option --labels needs numbers, ccrr or both"},
         {{"q", "-o"}, "option -o needs a folder name"},
         {{"q", "--output"}, "option --output needs a folder name"},
         {{"--output=", "q"}, "the output folder name is empty"},

@@ -56,14 +56,21 @@ std::vector<std::string> fields(const std::string& row) {
     return result;
 }
 
-TEST(MapProgram, WritesPicturesAndIndexBesideTheListingByDefault) {
+TEST(MapProgram, WritesPicturesAndIndexBesideTheListingByDefaultAndSaysWhere) {
     TempFolder folder;
     testing::writeWholeFile(folder.file("Quad.Dat"), listingOf(2));
     const testing::RunResult result = runMap({"Quad.Dat"}, folder.path);
     EXPECT_EQ(result.exitStatus, 0) << result.errors;
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "korvanth-map: 2 sectors of quadrant 1 -> Quad-map/index.html\n");
     EXPECT_EQ(folderContents(folder.path / "Quad-map"),
-              (std::vector<std::string>{"index.html", "sector-1.svg", "sector-2.svg"}));
+              (std::vector<std::string>{"index.html", "overview.svg", "sector-1.svg", "sector-2.svg"}));
+    testing::writeWholeFile(folder.file("one.dat"), listingOf(1));
+    EXPECT_EQ(runMap({"-o", "maps/", "one.dat"}, folder.path).errors,
+              "korvanth-map: 1 sector of quadrant 1 -> maps/index.html\n");
+    const testing::RunResult quiet = runMap({"--quiet", "Quad.Dat"}, folder.path);
+    EXPECT_EQ(quiet.exitStatus, 0);
+    EXPECT_EQ(quiet.errors, "");
     EXPECT_EQ(defaultOutputFolder("maps/run.7/Quad.Dat"), "maps/run.7/Quad-map");
     EXPECT_EQ(defaultOutputFolder("quadrant"), "quadrant-map");
 }
@@ -196,8 +203,8 @@ TEST(MapProgram, ExistingFolderChangesOnlyWhenTheConversionSucceeds) {
     EXPECT_EQ(testing::readWholeFile((out / "index.html").string()), "old index");
 
     EXPECT_EQ(runMap({"-o", "out", "--csv", "good.dat"}, folder.path).exitStatus, 0);
-    EXPECT_EQ(folderContents(out),
-              (std::vector<std::string>{"index.html", "notes.txt", "quadrant.csv", "sector-1.svg"}));
+    EXPECT_EQ(folderContents(out), (std::vector<std::string>{"index.html", "notes.txt", "overview.svg",
+                                                             "quadrant.csv", "sector-1.svg"}));
     EXPECT_EQ(testing::readWholeFile((out / "notes.txt").string()), "the game master's notes");
     EXPECT_NE(testing::readWholeFile((out / "index.html").string()), "old index");
     // No staging folder is left behind.
@@ -220,8 +227,9 @@ TEST(MapProgram, OutputThroughALinkGoesIntoTheFolderItLeadsTo) {
     EXPECT_EQ(result.exitStatus, 0) << result.errors;
     ASSERT_TRUE(fs::is_symlink(folder.path / "link"));
     EXPECT_EQ(fs::read_symlink(folder.path / "link"), "real");
-    EXPECT_EQ(folderContents(real), (std::vector<std::string>{"campaign", "index.html", "notes.txt",
-                                                              "sector-1.svg", "sector-2.svg"}));
+    EXPECT_EQ(folderContents(real),
+              (std::vector<std::string>{"campaign", "index.html", "notes.txt", "overview.svg", "sector-1.svg",
+                                        "sector-2.svg"}));
     EXPECT_EQ(testing::readWholeFile((real / "notes.txt").string()), "the game master's notes");
     EXPECT_EQ(testing::readWholeFile((real / "campaign" / "turn1.txt").string()), "turn one");
     // The user's folder is the same folder, not a new one put in its place.
@@ -267,7 +275,7 @@ TEST(MapProgram, TrailingSlashNamesTheSameFolder) {
             const testing::RunResult result = runMap({"-o", name, "good.dat"}, folder.path);
             EXPECT_EQ(result.exitStatus, 0) << result.errors;
             EXPECT_EQ(folderContents(folder.path / "out"),
-                      (std::vector<std::string>{"index.html", "sector-1.svg"}));
+                      (std::vector<std::string>{"index.html", "overview.svg", "sector-1.svg"}));
             EXPECT_EQ(folderContents(folder.path), (std::vector<std::string>{"good.dat", "out"}));
         }
     }
@@ -328,13 +336,18 @@ TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
               "                        extension, plus -map)\n"
               "      --numbering rows|columns\n"
               "                        number the hexes row by row (default) or column by column\n"
+              "      --labels numbers|ccrr|both\n"
+              "                        label each hex with its number, its column-row\n"
+              "                        coordinate (0502: column 5, row 2) or both (default)\n"
               "      --csv             also write quadrant.csv, one row per hex\n"
               "      --json            also write quadrant.json, nested by sector, with the totals\n"
+              "  -q, --quiet           do not say what was written where\n"
               "  -h, --help            show this help and exit\n"
               "  -V, --version         show the version and exit\n"
               "\n"
-              "Writes sector-N.svg for every sector and index.html into DIR. Exit status: 0 done,\n"
-              "1 listing refused or files not written, 2 wrong command line.\n");
+              "Writes sector-N.svg for every sector, overview.svg and index.html into DIR, and says\n"
+              "so on standard error. Exit status: 0 done, 1 listing refused or files not written,\n"
+              "2 wrong command line.\n");
     const testing::RunResult version = runMap({"--version"}, folder.path);
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.output.rfind("korvanth-map ", 0), 0u);

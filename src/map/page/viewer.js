@@ -173,7 +173,7 @@
   function keepInside(view) {
     const { full, box } = view;
     box.w = Math.min(full.w, Math.max(full.w / maxZoom, box.w));
-    box.h = box.w * full.h / full.w;
+    box.h = full.h * (box.w / full.w);
     box.x = Math.min(full.x + full.w - box.w / 2, Math.max(full.x - box.w / 2, box.x));
     box.y = Math.min(full.y + full.h - box.h / 2, Math.max(full.y - box.h / 2, box.y));
     applyBox(view);
@@ -194,6 +194,7 @@
     const box = view.box;
     const width = Math.min(view.full.w, Math.max(view.full.w / maxZoom, box.w / factor));
     const applied = box.w / width;
+    if (applied === 1) return;
     box.x = pivot.x - (pivot.x - box.x) / applied;
     box.y = pivot.y - (pivot.y - box.y) / applied;
     box.w = width;
@@ -209,7 +210,7 @@
 
   function centreOn(view, point, width) {
     view.box.w = width;
-    view.box.h = width * view.full.h / view.full.w;
+    view.box.h = view.full.h * (width / view.full.w);
     view.box.x = point.x - view.box.w / 2;
     view.box.y = point.y - view.box.h / 2;
     keepInside(view);
