@@ -248,8 +248,22 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options) {
     }
     out += "</ul></section>\n<section id=\"totals\">\n";
     appendTotals(out, map);
+    // What the page shows at once needs only the terrain symbols and the legend's samples.
     out += "</section>\n</aside>\n</main>\n<svg id=\"definitions\" aria-hidden=\"true\"><defs>\n";
-    appendPictureDefinitions(out);
+    appendTerrainMarks(out);
+    for (int entry = 0; entry < legendEntryCount; ++entry) {
+        out += "<g id=\"sample-";
+        appendInteger(out, entry);
+        out += "\">";
+        appendLegendSample(out, entry);
+        out += "</g>\n";
+    }
+    out += "</defs></svg>\n";
+    // Everything else waits as text in scripts that do not run, to be parsed only when a
+    // sector is shown or the page printed: in templates the parser would build it all at
+    // once, and in the page the browser would lay it out, both before the page appears.
+    out += "<script type=\"text/html\" id=\"shared-parts\"><svg id=\"shared\" aria-hidden=\"true\"><defs>\n";
+    appendSubsectorClips(out);
     for (int subsector = 0; subsector < subsectorsPerSide * subsectorsPerSide; ++subsector) {
         const char letter = subsectorLetter(subsector);
         out += "<g id=\"grid-";
@@ -268,29 +282,19 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options) {
     appendSharedFrame(out);
     out += "</g>\n<g id=\"legend\">\n";
     appendLegend(out);
-    out += "</g>\n";
-    for (int entry = 0; entry < legendEntryCount; ++entry) {
-        out += "<g id=\"sample-";
-        appendInteger(out, entry);
-        out += "\">";
-        appendLegendSample(out, entry);
-        out += "</g>\n";
-    }
-    out += "</defs></svg>\n";
-    // The sector maps and the printed pages wait in templates until they are shown or
-    // printed: parsed, but neither styled nor laid out, so that the page opens quickly.
+    out += "</g>\n</defs></svg></script>\n";
     for (const MapSector& sector : map.sectors) {
         const std::string number = std::to_string(sector.sectorNumber);
-        out += "<template id=\"sector-" + number + "-template\"><svg id=\"sector-" + number +
+        out += "<script type=\"text/html\" id=\"sector-" + number + "-template\"><svg id=\"sector-" + number +
                "\" class=\"view\" data-sector=\"" + number + "\"";
         appendViewBox(out, sectorMapBox());
         out += "><g id=\"map-" + number + "\">\n";
         appendSectorMap(out, sector, options, "map-" + number);
-        out += "</g></svg></template>\n";
+        out += "</g></svg></script>\n";
     }
-    out += "<template id=\"print-template\">";
+    out += "<script type=\"text/html\" id=\"print-template\">";
     appendPrintPages(out, map);
-    out += "</template>\n";
+    out += "</script>\n";
     out += "<script type=\"application/json\" id=\"map-data\">";
     appendViewerData(out, map, options.numbering);
     out += "</script>\n<script>\n";

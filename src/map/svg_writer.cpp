@@ -185,25 +185,6 @@ void appendPlanetPaths(std::string& out, const PlanetPaths& paths) {
     out += paths.squeezedValues;
 }
 
-// Each class's symbol is a marker, drawn at every corner of a path through the centres of
-// the class's hexes: one element for all of them, and plain shapes on paper. The path
-// starts at a point of its own that carries no marker.
-void appendTerrainMarks(std::string& out) {
-    for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        const TerrainLook& style = lookOf(index);
-        if (style.symbol.empty()) continue;
-        out += "<marker id=\"mark-";
-        appendInteger(out, static_cast<std::int64_t>(index));
-        out +=
-            "\" markerUnits=\"userSpaceOnUse\" markerWidth=\"1\" markerHeight=\"1\" orient=\"0\" "
-            "overflow=\"visible\"><g transform=\"translate(0 ";
-        appendTenths(out, symbolDrop);
-        out += ")\">";
-        out += style.symbol;
-        out += "</g></marker>\n";
-    }
-}
-
 void appendSymbolRun(std::string& out, std::size_t terrainClass, const std::string& centres) {
     if (centres.empty()) return;
     out += "<path class=\"k";
@@ -218,17 +199,6 @@ void addSymbolPlace(std::string& centres, Point centre) {
     appendTenths(centres, centre.x);
     centres += ' ';
     appendTenths(centres, centre.y);
-}
-
-void appendSubsectorClips(std::string& out) {
-    for (int index = 0; index < subsectorsPerSide * subsectorsPerSide; ++index) {
-        out += "<clipPath id=\"clip-";
-        out += subsectorLetter(index);
-        out += "\"><path d=\"";
-        PathWriter path{&out};
-        subsectorOutline(path, index);
-        out += "\"/></clipPath>\n";
-    }
 }
 
 void appendLegendLabel(std::string& out, double x, double y, std::string_view label) {
@@ -284,6 +254,36 @@ constexpr std::array<std::string_view, 3> systemSampleNames{"System of one plane
                                                             "System of three planets"};
 
 }  // namespace
+
+// Each class's symbol is a marker, drawn at every corner of a path through the centres of
+// the class's hexes: one element for all of them, and plain shapes on paper. The path
+// starts at a point of its own that carries no marker.
+void appendTerrainMarks(std::string& out) {
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        const TerrainLook& style = lookOf(index);
+        if (style.symbol.empty()) continue;
+        out += "<marker id=\"mark-";
+        appendInteger(out, static_cast<std::int64_t>(index));
+        out +=
+            "\" markerUnits=\"userSpaceOnUse\" markerWidth=\"1\" markerHeight=\"1\" orient=\"0\" "
+            "overflow=\"visible\"><g transform=\"translate(0 ";
+        appendTenths(out, symbolDrop);
+        out += ")\">";
+        out += style.symbol;
+        out += "</g></marker>\n";
+    }
+}
+
+void appendSubsectorClips(std::string& out) {
+    for (int index = 0; index < subsectorsPerSide * subsectorsPerSide; ++index) {
+        out += "<clipPath id=\"clip-";
+        out += subsectorLetter(index);
+        out += "\"><path d=\"";
+        PathWriter path{&out};
+        subsectorOutline(path, index);
+        out += "\"/></clipPath>\n";
+    }
+}
 
 std::string sectorSvgName(int sectorNumber) { return "sector-" + std::to_string(sectorNumber) + ".svg"; }
 
@@ -343,11 +343,6 @@ void appendPictureStyles(std::string& out) {
         ".odot{stroke:#1c5fa8;stroke-width:14}"
         ".oname{font-size:64px;font-weight:bold;fill:#1d3a6e;fill-opacity:.55;text-anchor:middle}"
         ".oempty{fill:#f4f4f4;stroke:#bbbbbb;stroke-width:6;stroke-dasharray:30 20}";
-}
-
-void appendPictureDefinitions(std::string& out) {
-    appendTerrainMarks(out);
-    appendSubsectorClips(out);
 }
 
 void appendSubsectorGrid(std::string& out, int subsector) {

@@ -18,9 +18,11 @@ struct DrawingOptions {
 /// The style sheet of every picture: sector maps, legend and overview.
 void appendPictureStyles(std::string& out);
 
-/// The symbols of the terrain classes and the clip of each subsector: the definitions
-/// every sector map refers to.
-void appendPictureDefinitions(std::string& out);
+/// The symbols of the terrain classes, which every map and the legend refer to.
+void appendTerrainMarks(std::string& out);
+
+/// The clip of each subsector, "clip-A" to "clip-P", for pages of one subsector.
+void appendSubsectorClips(std::string& out);
 
 /// The hex outlines of one subsector (0 to 15), the same in every sector.
 void appendSubsectorGrid(std::string& out, int subsector);

@@ -13,7 +13,16 @@
   const maxZoom = 24;
   const dragThreshold = 4;
 
-  // The overview is in the page; each sector map waits in its template until first shown.
+  // The overview is in the page; the parts every sector map shares, each sector map and
+  // the printed pages wait as text until first needed.
+  function unpack(id, parent) {
+    const holder = document.getElementById(id);
+    if (!holder) return false;
+    holder.remove();
+    parent.insertAdjacentHTML('beforeend', holder.textContent);
+    return true;
+  }
+
   const views = new Map();
   function register(svg) {
     const [x, y, w, h] = svg.getAttribute('viewBox').trim().split(/\s+/).map(Number);
@@ -25,22 +34,17 @@
 
   function viewFor(id) {
     if (views.has(id)) return views.get(id);
-    const template = document.getElementById(`${id}-template`);
-    if (!template) return null;
-    viewport.append(template.content);
-    template.remove();
+    unpack('shared-parts', document.body);
+    if (!unpack(`${id}-template`, viewport)) return null;
     return register(document.getElementById(id));
   }
 
   // The printed pages draw every sector map again by reference, so all are made first.
   window.addEventListener('beforeprint', () => {
     for (const sector of data.sectors) viewFor(`sector-${sector.sector}`);
-    const pages = document.getElementById('print-template');
-    if (pages) {
-      document.body.append(pages.content);
-      pages.remove();
-    }
+    unpack('print-template', document.body);
   });
+
   const sectors = new Map(data.sectors.map((sector) => [sector.sector, sector]));
   let current = null;
   let selected = null;  // { sector, column, row }
