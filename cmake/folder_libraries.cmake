@@ -53,11 +53,5 @@ korvanth_folder_library(output korvanth_layout korvanth_platform korvanth_common
 korvanth_folder_library(failure korvanth_platform korvanth_common)
 korvanth_folder_library(control korvanth_failure korvanth_output korvanth_generation korvanth_layout korvanth_platform korvanth_common)
 korvanth_folder_library(map korvanth_layout korvanth_platform korvanth_common)
-# The index page's script and style sheet are files of their own, so that they can be read
-# and checked as what they are; korvanth-map carries them as texts.
-set(korvanth_page_sources ${korvanth_source_root}/map/page/viewer.js ${korvanth_source_root}/map/page/viewer.css)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${korvanth_page_sources})
-file(READ ${korvanth_source_root}/map/page/viewer.js KORVANTH_VIEWER_SCRIPT)
-file(READ ${korvanth_source_root}/map/page/viewer.css KORVANTH_VIEWER_STYLE)
-configure_file(${korvanth_source_root}/map/page/page_texts.h.in generated/map/page_texts.h @ONLY)
-target_include_directories(korvanth_map PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+include(${CMAKE_CURRENT_LIST_DIR}/page_texts.cmake)
+korvanth_page_texts(korvanth_map)
