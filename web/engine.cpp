@@ -201,7 +201,8 @@ __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
             return 0;
         case 2:
             if (sectorIndex < 0 || static_cast<std::size_t>(sectorIndex) >= map.sectors.size()) return 1;
-            appendSectorSvg(answer, map, map.sectors[static_cast<std::size_t>(sectorIndex)], DrawingOptions{});
+            appendSectorSvg(answer, map, map.sectors[static_cast<std::size_t>(sectorIndex)],
+                            DrawingOptions{});
             return 0;
         default:
             return 1;

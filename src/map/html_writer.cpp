@@ -246,10 +246,11 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options) {
         appendEscaped(out, legendEntryName(entry));
         out += "</li>";
     }
-    out += "</ul></section>\n<section id=\"totals\">\n";
+    // Folded away, the tables cost nothing until they are opened.
+    out += "</ul></section>\n<details id=\"totals\"><summary>Totals of the quadrant</summary>\n";
     appendTotals(out, map);
     // What the page shows at once needs only the terrain symbols and the legend's samples.
-    out += "</section>\n</aside>\n</main>\n<svg id=\"definitions\" aria-hidden=\"true\"><defs>\n";
+    out += "</details>\n</aside>\n</main>\n<svg id=\"definitions\" aria-hidden=\"true\"><defs>\n";
     appendTerrainMarks(out);
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         out += "<g id=\"sample-";

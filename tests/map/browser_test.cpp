@@ -132,8 +132,7 @@ TEST(MapInBrowser, PicturesRenderAndHoldEveryHex) {
     testing::writeWholeFile(folder.file("drawn.py"), drawnCounter);
     for (const MapSector& sector : listing.map.sectors) {
         const std::string picture = (out / sectorSvgName(sector.sectorNumber)).string();
-        const testing::RunResult lint =
-            testing::runCommand({tools.xmllint, "--noout", picture}, folder.path);
+        const testing::RunResult lint = testing::runCommand({tools.xmllint, "--noout", picture}, folder.path);
         EXPECT_EQ(lint.exitStatus, 0) << picture << ": " << lint.errors;
         EXPECT_EQ(lint.errors, "") << picture;
         // Each class but empty space once per hex, its symbol as often; systems as often

@@ -300,15 +300,15 @@ TEST(MapProgram, ReadsAScriptedRunFromStandardInput) {
          "'" + korvanth + "' --seed 12:00:00 --sectors 2 --output - | '" + map + "' --csv -o maps -"},
         folder.path);
     ASSERT_EQ(piped.exitStatus, 0) << piped.errors;
-    EXPECT_EQ(piped.errors, "");
+    EXPECT_EQ(piped.errors, "korvanth-map: 2 sectors of quadrant 1 -> maps/index.html\n");
     ASSERT_EQ(testing::runCommand({korvanth, "--seed", "12:00:00", "--sectors", "2", "--output", "Quad.Dat"},
                                   folder.path)
                   .exitStatus,
               0);
     ASSERT_EQ(runMap({"--csv", "-o", "direct", "Quad.Dat"}, folder.path).exitStatus, 0);
     const std::vector<std::string> written = folderContents(folder.path / "maps");
-    EXPECT_EQ(written,
-              (std::vector<std::string>{"index.html", "quadrant.csv", "sector-1.svg", "sector-2.svg"}));
+    EXPECT_EQ(written, (std::vector<std::string>{"index.html", "overview.svg", "quadrant.csv", "sector-1.svg",
+                                                 "sector-2.svg"}));
     EXPECT_EQ(folderContents(folder.path / "direct"), written);
     for (const std::string& name : written) {
         EXPECT_TRUE(testing::readWholeFile((folder.path / "maps" / name).string()) ==

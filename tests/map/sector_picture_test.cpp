@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "map/listing_parser.h"
@@ -38,11 +38,15 @@ std::vector<double> numbersOf(const std::string& list) {
 // glyphs closer than a glyph and a half belong to one label.
 std::vector<Label> hexLabels(const std::string& svg) {
     std::vector<Label> labels;
-    static const std::regex text(R"re(<text class="hl" x="([^"]*)" y="([^"]*)">([^<]*)</text>)re");
-    for (std::sregex_iterator match(svg.begin(), svg.end(), text), end; match != end; ++match) {
-        const std::vector<double> xs = numbersOf((*match)[1]);
-        const double y = std::stod((*match)[2]);
-        const std::string glyphs = (*match)[3];
+    constexpr std::string_view opening = "<text class=\"hl\" x=\"";
+    for (std::size_t at = svg.find(opening); at != std::string::npos; at = svg.find(opening, at)) {
+        at += opening.size();
+        const std::size_t xsEnd = svg.find('"', at);
+        const std::vector<double> xs = numbersOf(svg.substr(at, xsEnd - at));
+        const std::size_t yStart = svg.find("y=\"", xsEnd) + 3;
+        const double y = std::stod(svg.substr(yStart, svg.find('"', yStart) - yStart));
+        const std::size_t textStart = svg.find('>', yStart) + 1;
+        const std::string glyphs = svg.substr(textStart, svg.find('<', textStart) - textStart);
         EXPECT_EQ(xs.size(), glyphs.size()) << glyphs;
         for (std::size_t index = 0; index < glyphs.size() && index < xs.size(); ++index) {
             if (index == 0 || xs[index] - xs[index - 1] > 4.5) labels.push_back({xs[index], y, ""});
