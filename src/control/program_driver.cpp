@@ -60,7 +60,7 @@ void startUp(Program& program, TimeOfDay seedTime) {
 }
 
 void showTitleScreen(Program& program) {
-    for (std::string_view line : titleLines) writeConsoleLine(program.console, line);
+    writeConsoleLines(program.console, titleLines);
     titlePause(program);
     setColours(program.console, black, lightGrey, lightGrey);
 }

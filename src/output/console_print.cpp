@@ -31,9 +31,17 @@ void endLine(Console& console) {
     consoleWrite(console, bytes);
 }
 
-void writeConsoleLine(Console& console, std::string_view text) {
-    printText(console, text);
-    endLine(console);
+// The text and its line end go to the console in one write.
+void writeConsoleLine(Console& console, std::string_view text) { writeConsoleLines(console, {&text, 1}); }
+
+void writeConsoleLines(Console& console, std::span<const std::string_view> texts) {
+    PrintState state = consolePrintState(console);
+    std::string bytes;
+    for (std::string_view text : texts) {
+        printText(state, text, bytes);
+        endLine(state, bytes);
+    }
+    consoleWrite(console, bytes);
     refreshConsole(console);
 }
 

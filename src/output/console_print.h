@@ -1,6 +1,7 @@
 // Print statements on the console, by the console's print rules.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/console.h"
@@ -15,5 +16,8 @@ void endLine(Console& console);
 
 /// A whole line: the text, then a line end.
 void writeConsoleLine(Console& console, std::string_view text);
+
+/// Whole lines, one after another, in a single write.
+void writeConsoleLines(Console& console, std::span<const std::string_view> texts);
 
 }  // namespace korvanth
