@@ -304,4 +304,47 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options) {
     return out;
 }
 
+std::string runFolderName(const QuadrantMap& map, int run) {
+    return "quadrant-" + map.quadrantNumber.text + "-run-" + std::to_string(run);
+}
+
+std::string runsIndexHtml(const std::vector<RunFolder>& runs) {
+    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    appendInteger(out, static_cast<std::int64_t>(runs.size()));
+    out +=
+        " runs</title>\n<style>"
+        "body{font-family:'DejaVu Sans',Verdana,Arial,sans-serif;margin:24px;color:#111}"
+        "table{border-collapse:collapse}th,td{border:1px solid #aaa;padding:4px 10px;text-align:right;"
+        "vertical-align:top}th:first-child,td:first-child{text-align:left}img{width:240px;height:auto}"
+        "</style>\n</head>\n<body>\n<h1>";
+    appendInteger(out, static_cast<std::int64_t>(runs.size()));
+    out +=
+        " runs in one listing file</h1>\n<p>Each run has its own maps, checked against its own "
+        "report.</p>\n<table>\n<tr><th>Run</th><th>Quadrant</th><th>Written to</th><th>Sectors</th>"
+        "<th>Systems</th><th>Value</th><th>Overview</th></tr>\n";
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        const QuadrantMap& map = *runs[index].map;
+        const std::string link = runs[index].name + "/index.html";
+        out += "<tr><td><a href=\"";
+        appendEscaped(out, link);
+        out += "\">Run ";
+        appendInteger(out, static_cast<std::int64_t>(index + 1));
+        out += "</a></td>";
+        appendCell(out, "td", map.quadrantNumber.text);
+        appendCell(out, "td", map.destination == Destination::Printer ? "printer" : "disc file");
+        appendCell(out, "td", std::to_string(map.sectors.size()));
+        appendCell(out, "td", map.totals.singleSystems.text);
+        appendCell(out, "td", map.totals.quadrantValue.text);
+        out += "<td><a href=\"";
+        appendEscaped(out, link);
+        out += "\"><img src=\"";
+        appendEscaped(out, runs[index].name + "/" + std::string(overviewSvgName));
+        out += "\" alt=\"Overview of quadrant ";
+        appendEscaped(out, map.quadrantNumber.text);
+        out += "\"></a></td></tr>\n";
+    }
+    out += "</table>\n</body>\n</html>\n";
+    return out;
+}
+
 }  // namespace korvanth

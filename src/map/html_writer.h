@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "map/map_model.h"
 #include "map/svg_writer.h"
@@ -13,5 +14,18 @@ namespace korvanth {
 /// and for every sector a page of the whole sector and one of each subsector, each with
 /// its title and the legend, sized for A4 and US Letter alike.
 std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options);
+
+/// The maps of one of several listings in one file, in a folder of their own.
+struct RunFolder {
+    std::string name;  // "quadrant-4-run-2"
+    const QuadrantMap* map = nullptr;
+};
+
+/// The folder of run `run` (counted from 1) of a file: "quadrant-4-run-2".
+std::string runFolderName(const QuadrantMap& map, int run);
+
+/// The page of a file of several listings: each run with its quadrant, destination,
+/// sectors and totals, its overview, and a link to its own index page.
+std::string runsIndexHtml(const std::vector<RunFolder>& runs);
 
 }  // namespace korvanth

@@ -578,30 +578,72 @@ void readQuadrant(Parser& parser) {
                                                                " sectors; expected the quadrant report"};
         }
     }
-    for (std::optional<Line> line = nextLine(parser.reader); line; line = nextLine(parser.reader)) {
-        if (!line->text.empty()) refuse(*line, "the end of the listing after the quadrant report");
-    }
 }
 
-}  // namespace
+// After a report: true when another listing follows, as when a printer stream was
+// captured over several runs or disc files were joined. It starts as every listing does,
+// with its empty lines and a page header; anything else after a report is refused.
+bool anotherListingFollows(Parser& parser, bool several) {
+    const ReaderMark afterReport = mark(parser.reader);
+    const int empty = emptyLinesAhead(parser);
+    for (int count = 0; count < empty; ++count) nextLine(parser.reader);
+    const std::optional<Line> next = nextLine(parser.reader);
+    if (!next) return false;
+    if (several && empty == emptyLinesBeforeSector && next->text.starts_with(labelIndent) &&
+        next->text.substr(labelIndent.size()).starts_with(quadrantLabel)) {
+        restore(parser.reader, afterReport);
+        return true;
+    }
+    refuse(*next, several ? "the end of the listing after the quadrant report, or " +
+                                std::string(countWord(emptyLinesBeforeSector)) +
+                                " empty lines and the page header of a further listing"
+                          : std::string("the end of the listing after the quadrant report"));
+}
 
-ListingParse parseListing(std::string_view bytes) {
-    ListingParse result;
+ListingsParse parse(std::string_view bytes, bool several) {
+    ListingsParse result;
     if (bytes.empty()) {
         result.error = {1, "the file is empty; expected a listing written by korvanth"};
         return result;
     }
-    Parser parser;
-    parser.reader.bytes = bytes;
-    parser.map.sectors.reserve(maxSectors);
+    LineReader reader;
+    reader.bytes = bytes;
     try {
-        readQuadrant(parser);
+        for (;;) {
+            // Each listing is read and checked on its own, its numbers against its report.
+            Parser parser;
+            parser.reader = std::move(reader);
+            parser.map.sectors.reserve(maxSectors);
+            readQuadrant(parser);
+            result.runs.push_back(std::move(parser.map));
+            const bool more = anotherListingFollows(parser, several);
+            if (more && result.runs.size() == maxListingsInAFile) {
+                throw ParseFailure{parser.reader.physicalLine + 1, "a file holds at most " +
+                                                                       std::to_string(maxListingsInAFile) +
+                                                                       " listings; expected its end"};
+            }
+            reader = std::move(parser.reader);
+            if (!more) break;
+        }
     } catch (const ParseFailure& failure) {
+        result.runs.clear();
         result.error = {failure.lineNumber, failure.message};
         return result;
     }
     result.ok = true;
-    result.map = std::move(parser.map);
+    return result;
+}
+
+}  // namespace
+
+ListingsParse parseListings(std::string_view bytes) { return parse(bytes, true); }
+
+ListingParse parseListing(std::string_view bytes) {
+    ListingsParse listings = parse(bytes, false);
+    ListingParse result;
+    result.ok = listings.ok;
+    result.error = std::move(listings.error);
+    if (result.ok) result.map = std::move(listings.runs.front());
     return result;
 }
 

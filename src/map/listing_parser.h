@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "map/map_model.h"
 
@@ -23,5 +24,19 @@ struct ListingParse {
 
 /// The quadrant of a whole listing, or the first place where it is not one.
 ListingParse parseListing(std::string_view bytes);
+
+/// How many listings one file may hold one after another.
+inline constexpr std::size_t maxListingsInAFile = 16;
+
+struct ListingsParse {
+    bool ok = false;
+    std::vector<QuadrantMap> runs;  // in the order of the file
+    ListingError error;             // set when ok is false
+};
+
+/// Every listing of a file that holds one or more one after another (a printer stream
+/// captured over several runs, or disc files joined), each checked on its own and
+/// against its own report; or the first place where the file is not such listings.
+ListingsParse parseListings(std::string_view bytes);
 
 }  // namespace korvanth

@@ -151,9 +151,12 @@ std::string listingName(const std::string& path) {
     return path == standardInputName ? "standard input" : path;
 }
 
+// The most a file of listings one after another can hold.
+std::size_t largestInput() { return largestListingBytes() * maxListingsInAFile; }
+
 std::string tooLargeMessage(const std::string& path) {
-    return listingName(path) + " is larger than any listing korvanth writes (" +
-           std::to_string(largestListingBytes()) + " bytes at most)";
+    return listingName(path) + " is larger than " + std::to_string(maxListingsInAFile) +
+           " of the largest listings korvanth writes (" + std::to_string(largestInput()) + " bytes at most)";
 }
 
 // False with the error, or with none when a signal that ends the program stopped it.
@@ -177,7 +180,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
         error = "cannot read " + listingName(path) + ": " + std::strerror(EISDIR);
         return false;
     }
-    const std::size_t limit = largestListingBytes();
+    const std::size_t limit = largestInput();
     const bool regular = S_ISREG(status.st_mode);
     if (regular && static_cast<std::size_t>(status.st_size) > limit) {
         closeListing();
@@ -221,43 +224,62 @@ constexpr std::size_t hexesPerSector = 1024;
 // The sectors are drawn one after another, into one picture buffer that keeps its room
 // from sector to sector: a thread for each cost more in stacks and allocator arenas than
 // it saved.
-bool writeAll(const QuadrantMap& map, const MapOptions& options, const StagingFolder& staging,
-              std::string& error) {
+// `place` is where the quadrant's files go in the staging folder: "" or a run's folder
+// and "/".
+bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const StagingFolder& staging,
+                   const std::string& place, std::string& error) {
     const DrawingOptions drawing{options.numbering, options.labels};
-    if (!writeFile(staging, "index.html", {indexHtml(map, drawing)}, error)) return false;
+    if (!writeFile(staging, place + "index.html", {indexHtml(map, drawing)}, error)) return false;
     std::vector<std::string> picture(1);
     picture[0].reserve(pictureBytesPerHex * hexesPerSector);
     appendOverviewSvg(picture[0], map, options.numbering);
-    if (!writeFile(staging, std::string(overviewSvgName), picture, error)) return false;
+    if (!writeFile(staging, place + std::string(overviewSvgName), picture, error)) return false;
     for (const MapSector& sector : map.sectors) {
         picture[0].clear();
         appendSectorSvg(picture[0], map, sector, drawing);
-        if (!writeFile(staging, sectorSvgName(sector.sectorNumber), picture, error)) return false;
+        if (!writeFile(staging, place + sectorSvgName(sector.sectorNumber), picture, error)) return false;
     }
     const std::size_t hexes = map.sectors.size() * hexesPerSector;
     if (options.csv) {
         std::vector<std::string> csv(1);
         csv[0].reserve(csvBytesPerHex * hexes);
         appendQuadrantCsv(csv[0], map, options.numbering);
-        if (!writeFile(staging, "quadrant.csv", csv, error)) return false;
+        if (!writeFile(staging, place + "quadrant.csv", csv, error)) return false;
     }
     if (options.json) {
         std::vector<std::string> json(1);
         json[0].reserve(jsonBytesPerHex * hexes);
         appendQuadrantJson(json[0], map, options.numbering);
-        if (!writeFile(staging, "quadrant.json", json, error)) return false;
+        if (!writeFile(staging, place + "quadrant.json", json, error)) return false;
     }
     return true;
 }
 
+// One listing's maps go into the folder itself; several listings' each into a folder of
+// their own, with an index of them all.
+bool writeAll(const std::vector<QuadrantMap>& runs, const MapOptions& options, const StagingFolder& staging,
+              std::string& error) {
+    if (runs.size() == 1) return writeQuadrant(runs.front(), options, staging, "", error);
+    std::vector<RunFolder> folders;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        folders.push_back({runFolderName(runs[index], static_cast<int>(index) + 1), &runs[index]});
+        if (!makeStagedFolder(staging, folders.back().name, error) ||
+            !writeQuadrant(runs[index], options, staging, folders.back().name + "/", error)) {
+            return false;
+        }
+    }
+    return writeFile(staging, "index.html", {runsIndexHtml(folders)}, error);
+}
+
 // Nothing reaches the output folder unless every file was written whole.
-bool exportQuadrant(const QuadrantMap& map, const MapOptions& options, const std::string& folder,
-                    std::string& error) {
+bool exportQuadrants(const std::vector<QuadrantMap>& runs, const MapOptions& options,
+                     const std::string& folder, std::string& error) {
     StagingFolder staging;
     if (!openStaging(folder, staging, error)) return false;
     try {
         // A signal noted from here on lets the commit finish: the folder is never partial.
-        if (writeAll(map, options, staging, error) && pendingSignal() == 0 && commitStaging(staging, error)) {
+        if (writeAll(runs, options, staging, error) && pendingSignal() == 0 &&
+            commitStaging(staging, error)) {
             return true;
         }
     } catch (...) {
@@ -305,6 +327,22 @@ std::string refusal(int code, std::string_view word) {
 
 int signalExitStatus() { return 128 + pendingSignal(); }
 
+std::string sectorsOfQuadrant(const QuadrantMap& map) {
+    const std::size_t sectors = map.sectors.size();
+    return std::to_string(sectors) + (sectors == 1 ? " sector" : " sectors") + " of quadrant " +
+           map.quadrantNumber.text;
+}
+
+// What the line on success says was converted: "9 sectors of quadrant 1", or for several
+// runs "2 runs (9 sectors of quadrant 1, 2 sectors of quadrant 4)".
+std::string convertedSummary(const std::vector<QuadrantMap>& runs) {
+    if (runs.size() == 1) return sectorsOfQuadrant(runs.front());
+    std::string summary = std::to_string(runs.size()) + " runs (";
+    for (const QuadrantMap& map : runs)
+        summary += (&map == &runs.front() ? "" : ", ") + sectorsOfQuadrant(map);
+    return summary + ")";
+}
+
 // A signal that ends the program stops the conversion where it stands: nothing is
 // reported, the staging folder goes, and the output folder is as it was or all new.
 int convert(const MapOptions& options) {
@@ -316,19 +354,17 @@ int convert(const MapOptions& options) {
         return 1;
     };
     if (!readWholeFile(options.listingPath, bytes, error)) return failed(error);
-    const ListingParse listing = parseListing(bytes);
-    if (!listing.ok) {
+    const ListingsParse listings = parseListings(bytes);
+    if (!listings.ok) {
         return failed(listingName(options.listingPath) + ": line " +
-                      std::to_string(listing.error.lineNumber) + ": " + listing.error.message);
+                      std::to_string(listings.error.lineNumber) + ": " + listings.error.message);
     }
     const std::string folder =
         options.outputFolder.empty() ? defaultOutputFolder(options.listingPath) : options.outputFolder;
-    if (!exportQuadrant(listing.map, options, folder, error)) return failed(error);
+    if (!exportQuadrants(listings.runs, options, folder, error)) return failed(error);
     if (pendingSignal() != 0) return signalExitStatus();
     if (!options.quiet) {
-        const std::size_t sectors = listing.map.sectors.size();
-        writeError(std::to_string(sectors) + (sectors == 1 ? " sector" : " sectors") + " of quadrant " +
-                   listing.map.quadrantNumber.text + " -> " +
+        writeError(convertedSummary(listings.runs) + " -> " +
                    (std::filesystem::path(folder) / "index.html").string());
     }
     return 0;

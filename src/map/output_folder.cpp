@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "layout/listing_layout.h"
 #include "platform/descriptor_io.h"
@@ -46,47 +48,70 @@ bool makeStagingFolder(const fs::path& inside, const std::string& name, StagingF
     return true;
 }
 
-std::set<std::string> stagedNames(const StagingFolder& staging) {
-    std::error_code code;
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(staging.staging, code)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-// A file of the folder is taken out of its place and left in the staging folder, which
+// An entry of the folder is taken out of its place and left in the staging folder, which
 // goes at the end. Exchanging keeps each name whole all the time, and, unlike a rename
 // over the old file, does not make the file system write the new one out at once.
-bool putInPlace(const StagingFolder& staging, const std::string& name, std::string& error) {
-    const std::string from = (fs::path(staging.staging) / name).string();
-    const std::string to = (fs::path(staging.target) / name).string();
+bool putInPlace(const fs::path& from, const fs::path& to, std::string& error) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return true;
     if ((errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) &&
         ::rename(from.c_str(), to.c_str()) == 0) {
         return true;
     }
-    error = "cannot move " + name + " into " + staging.target + ": " + std::strerror(errno);
+    error = "cannot move " + from.filename().string() + " into " + to.parent_path().string() + ": " +
+            std::strerror(errno);
     return false;
 }
 
-// Only this program's own files change: a folder of the same name as one of them stops
-// the whole commit before any file has moved.
-bool moveFilesIn(const StagingFolder& staging, const std::set<std::string>& names, std::string& error) {
-    for (const std::string& name : names) {
+// What the commit will do, worked out before anything moves.
+struct CommitPlan {
+    std::vector<std::pair<fs::path, fs::path>> moves;  // staged entry, its place
+    std::vector<fs::path> mapFolders;                  // folders whose old pictures may go
+};
+
+// Only this program's own files change: a staged folder (the maps of one run of several)
+// goes into a folder of its name entry by entry, as the output folder itself does, and a
+// folder in the place of a staged file stops the whole commit.
+bool planMoves(const fs::path& from, const fs::path& to, CommitPlan& plan, std::string& error) {
+    plan.mapFolders.push_back(to);
+    std::error_code code;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, code)) {
+        const fs::path place = to / entry.path().filename();
         struct stat status {};
-        const std::string to = (fs::path(staging.target) / name).string();
-        if (::lstat(to.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            error = "cannot replace " + to + ": it is a folder";
+        const bool taken = ::lstat(place.c_str(), &status) == 0;
+        if (entry.is_directory()) {
+            if (taken && S_ISDIR(status.st_mode)) {
+                if (!planMoves(entry.path(), place, plan, error)) return false;
+                continue;
+            }
+            if (taken) {
+                error = "cannot replace " + place.string() + ": it is not a folder";
+                return false;
+            }
+        } else if (taken && S_ISDIR(status.st_mode)) {
+            error = "cannot replace " + place.string() + ": it is a folder";
             return false;
         }
+        plan.moves.emplace_back(entry.path(), place);
     }
-    for (const std::string& name : names) {
-        if (!putInPlace(staging, name, error)) return false;
+    return true;
+}
+
+bool moveFilesIn(const StagingFolder& staging, std::string& error) {
+    CommitPlan plan;
+    if (!planMoves(staging.staging, staging.target, plan, error)) return false;
+    std::set<fs::path> placed;
+    for (const auto& [from, to] : plan.moves) {
+        if (!putInPlace(from, to, error)) return false;
+        placed.insert(to);
     }
-    for (int sector = 1; sector <= maxSectors; ++sector) {
-        const std::string name = sectorPictureName(sector);
-        if (names.count(name) == 0) ::unlink((fs::path(staging.target) / name).c_str());
+    // The pictures of an older, larger quadrant go, and so does an overview a folder of
+    // several runs no longer has.
+    for (const fs::path& folder : plan.mapFolders) {
+        for (int sector = 1; sector <= maxSectors; ++sector) {
+            const fs::path picture = folder / sectorPictureName(sector);
+            if (placed.count(picture) == 0) ::unlink(picture.c_str());
+        }
+        if (placed.count(folder / "overview.svg") == 0) ::unlink((folder / "overview.svg").c_str());
     }
     discardStaging(staging);
     return true;
@@ -115,6 +140,15 @@ bool openStaging(const std::string& folder, StagingFolder& staging, std::string&
     fs::path parent = fs::path(target).parent_path();
     if (parent.empty()) parent = ".";
     return makeStagingFolder(parent, fs::path(target).filename().string(), staging, error);
+}
+
+bool makeStagedFolder(const StagingFolder& staging, const std::string& name, std::string& error) {
+    const std::string path = (fs::path(staging.staging) / name).string();
+    if (::mkdir(path.c_str(), 0777) != 0) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool beginStagedFile(const StagingFolder& staging, const std::string& name, StagedFile& file,
@@ -147,7 +181,6 @@ bool endStagedFile(StagedFile& file, std::string& error) {
 }
 
 bool commitStaging(const StagingFolder& staging, std::string& error) {
-    const std::set<std::string> names = stagedNames(staging);
     if (!staging.targetExists) {
         ::chmod(staging.staging.c_str(), folderMode());
         if (::rename(staging.staging.c_str(), staging.target.c_str()) == 0) return true;
@@ -157,7 +190,7 @@ bool commitStaging(const StagingFolder& staging, std::string& error) {
             return false;
         }
     }
-    return moveFilesIn(staging, names, error);
+    return moveFilesIn(staging, error);
 }
 
 void discardStaging(const StagingFolder& staging) {

@@ -24,8 +24,12 @@ struct StagedFile {
 /// refuses a `folder` that is not a folder or a link that leads nowhere.
 bool openStaging(const std::string& folder, StagingFolder& staging, std::string& error);
 
-/// Creates file `name` (a plain file name) in the staging folder. Files of different
-/// names may be written at the same time from different threads.
+/// Creates folder `name` in the staging folder, for the maps of one of several runs.
+bool makeStagedFolder(const StagingFolder& staging, const std::string& name, std::string& error);
+
+/// Creates file `name` (a file name, or a staged folder's name, "/" and a file name) in
+/// the staging folder. Files of different names may be written at the same time from
+/// different threads.
 bool beginStagedFile(const StagingFolder& staging, const std::string& name, StagedFile& file,
                      std::string& error);
 
@@ -36,8 +40,10 @@ bool writeStagedFile(StagedFile& file, std::string_view bytes, std::string& erro
 bool endStagedFile(StagedFile& file, std::string& error);
 
 /// Makes the staged files the folder's: they replace files of the same names, other
-/// entries of the folder stay where they are, and sector pictures that were not staged go.
-/// Nothing is replaced when a folder stands in the place of one of the files.
+/// entries of the folder stay where they are, and sector pictures and an overview that
+/// were not staged go. A staged folder goes into a folder of its name in the same way.
+/// Nothing is replaced when a folder stands in the place of one of the files, or a file
+/// in the place of a staged folder.
 bool commitStaging(const StagingFolder& staging, std::string& error);
 
 /// Removes the staging folder and everything in it; the output folder stays untouched.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "layout/listing_layout.h"
+#include "map/listing_parser.h"
 #include "support/listing_run.h"
 #include "support/program_launch.h"
 
@@ -126,9 +127,9 @@ TEST(MapLimits, SignalAtAnyMomentLeavesNoStagingFolderAndNoHalfOutput) {
     EXPECT_GT(interrupted, 0) << "no signal came before the end";
 }
 
-// /dev/zero and a file of three gigabytes: refused as no listing at all, quickly and
+// /dev/zero and a file of three gigabytes: refused as no listings at all, quickly and
 // with the bound, instead of read into memory until it runs out.
-TEST(MapLimits, InputLargerThanAnyListingIsRefused) {
+TEST(MapLimits, InputLargerThanTheListingsOfAFileIsRefused) {
     TempFolder folder;
     const std::string huge = folder.file("huge.dat");
     {
@@ -137,8 +138,9 @@ TEST(MapLimits, InputLargerThanAnyListingIsRefused) {
         ASSERT_EQ(::ftruncate(fd, 3LL << 30), 0);
         ::close(fd);
     }
-    const std::string bound = " is larger than any listing korvanth writes (" +
-                              std::to_string(largestListingBytes()) + " bytes at most)\n";
+    const std::string bound = " is larger than 16 of the largest listings korvanth writes (" +
+                              std::to_string(largestListingBytes() * maxListingsInAFile) +
+                              " bytes at most)\n";
     for (const std::string& input : {std::string("/dev/zero"), huge}) {
         SCOPED_TRACE(input);
         Launch launch = mapLaunch(folder, {"-o", "out", input});
