@@ -101,8 +101,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string reason;
-        if (startTerminal(reason)) console.mode = ConsoleMode::Screen;
+        if (startTerminal(reason)) {
+            console.mode = ConsoleMode::Screen;
+        } else {
+            // Line by line, as on a pipe, except that the terminal shows what is typed.
+            console.terminalEchoes = true;
+            std::fprintf(stderr,
+                         "korvanth: %s: working line by line instead; for the screen, set TERM to the "
+                         "terminal's type (TERM=xterm-256color, say)\n",
+                         reason.c_str());
+        }
     }
+    // Replies typed on a terminal line by line: a wait for a device ends if it hangs up.
+    if (console.mode == ConsoleMode::Stream && isatty(STDIN_FILENO) == 1)
+        watchTerminal(STDIN_FILENO, nullptr);
     TerminalGuard guard;
     return runProgram(*program, line.seed.value_or(readTimeOfDay()));
 }

@@ -13,8 +13,6 @@ namespace {
 
 constexpr char breakCode = 3;
 
-// On a redirected console the reply is written back after it is read, so that the
-// output reads as the screen would have shown it.
 std::string readStreamReply(Console& console) {
     std::optional<std::string> line = readReplyLine(console);
     if (!line) {
@@ -22,11 +20,10 @@ std::string readStreamReply(Console& console) {
     }
     if (!line->empty() && line->back() == breakCode) {
         line->pop_back();
-        consoleWrite(console, *line);
+        echoReply(console, *line, false);
         throw FatalFailure{FatalError::Break, CodeLocation::ConsoleBreak};
     }
-    consoleWrite(console, *line);
-    consoleWrite(console, "\r\n");
+    echoReply(console, *line, true);
     return *line;
 }
 

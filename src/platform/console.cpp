@@ -158,6 +158,16 @@ std::optional<std::string> readReplyLine(Console& console) {
     }
 }
 
+void echoReply(Console& console, std::string_view reply, bool entered) {
+    if (console.terminalEchoes) {
+        // The terminal's echo of the Enter ended the line.
+        if (entered) console.streamColumn = 1;
+        return;
+    }
+    consoleWrite(console, reply);
+    if (entered) consoleWrite(console, "\r\n");
+}
+
 void refreshConsole(Console& console) {
     if (console.mode == ConsoleMode::Screen) console.devices.draw(console.screen);
 }

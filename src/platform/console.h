@@ -27,6 +27,7 @@ struct Console {
     int outFd = 1;              // stream mode; -1 shows nothing, for a run without a screen
     std::string streamInput{};  // stream mode: read but not yet taken, at most one read
     bool streamEnded = false;
+    bool terminalEchoes = false;  // stream mode on a terminal, which shows each typed reply itself
 };
 
 /// The column at which the next character lands (1 to 81).
@@ -46,6 +47,11 @@ void discardWaitingKeys(Console& console);
 /// Stream mode: one line of input without its LF (and a CR before it), at most 255
 /// characters kept; nothing when input ended before the line was complete.
 std::optional<std::string> readReplyLine(Console& console);
+
+/// Stream mode: the reply after its prompt, with its line end when it was entered, so
+/// that the output reads as the screen would have shown it; nothing where the terminal
+/// has shown the typing already.
+void echoReply(Console& console, std::string_view reply, bool entered);
 
 /// Shows what changed in screen mode; nothing in stream mode.
 void refreshConsole(Console& console);

@@ -16,7 +16,7 @@ volatile sig_atomic_t noted = 0;
 
 void noteSignal(int signalNumber) { noted = signalNumber; }
 
-int breakKeys = -1;
+int terminalKeys = -1;
 bool (*typedBreakAmong)() = nullptr;
 
 // The ending signals, blocked from a check of `noted` until ppoll unblocks them
@@ -68,18 +68,23 @@ bool waitUntilReady(int fd, short events, int timeoutMilliseconds) {
     const EndingSignalsBlocked blocked;
     const timespec now{0, 0};
     const timespec limit{timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1'000'000L};
-    bool watchKeys = typedBreakAmong != nullptr && breakKeys >= 0;
+    // A terminal in cooked mode is watched for its hangup alone: its keys are replies.
+    const short keyEvents = typedBreakAmong != nullptr ? POLLIN : 0;
     for (;;) {
         const bool ending = noted != 0;
         const timespec* wait = ending ? &now : timeoutMilliseconds < 0 ? nullptr : &limit;
-        pollfd watched[2] = {{fd, events, 0}, {breakKeys, POLLIN, 0}};
-        const int ready = ppoll(watched, watchKeys && !ending ? 2 : 1, wait, &blocked.previous);
+        pollfd watched[2] = {{fd, events, 0}, {terminalKeys, keyEvents, 0}};
+        const int ready = ppoll(watched, terminalKeys >= 0 && !ending ? 2 : 1, wait, &blocked.previous);
         if (ready < 0 && errno != EINTR) return true;  // the call on fd tells what is wrong
         if (ready > 0 && watched[0].revents != 0) return true;
         if (ready > 0 && watched[1].revents != 0) {
-            // A terminal that has gone away says so for ever; its hangup comes as a signal.
-            if ((watched[1].revents & POLLIN) == 0) watchKeys = false;
-            if (typedBreakAmong()) noted = SIGINT;
+            // A terminal that has gone away has hung up on the program, whether or not
+            // a SIGHUP comes to say so (one goes only to the session's leader).
+            if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+                noted = SIGHUP;
+            } else if (typedBreakAmong != nullptr && typedBreakAmong()) {
+                noted = SIGINT;
+            }
             continue;
         }
         // Out of time, or nothing more can go without waiting; any other signal ends a
@@ -88,8 +93,8 @@ bool waitUntilReady(int fd, short events, int timeoutMilliseconds) {
     }
 }
 
-void watchForTypedBreak(int fd, bool (*typedBreak)()) {
-    breakKeys = fd;
+void watchTerminal(int fd, bool (*typedBreak)()) {
+    terminalKeys = fd;
     typedBreakAmong = typedBreak;
 }
 

@@ -28,9 +28,10 @@ bool waitForInputOrSignal(int fd);
 /// above, a signal arriving just before the wait still ends it.
 bool waitUntilReady(int fd, short events, int timeoutMilliseconds = -1);
 
-/// On a terminal in raw mode Ctrl+C is a key, not a signal. The terminal names the
-/// descriptor its keys come from and how to find a typed Ctrl+C among the keys waiting
-/// there; waitUntilReady then takes a typed Ctrl+C as SIGINT. -1 and null: no such keys.
-void watchForTypedBreak(int fd, bool (*typedBreak)());
+/// The terminal the program's keys come from, -1 for none: a wait in waitUntilReady
+/// ends when it hangs up, as on SIGHUP (which goes only to the session's leader). In raw
+/// mode, where Ctrl+C is a key and not a signal, `typedBreak` takes the keys waiting
+/// there and tells whether a Ctrl+C was among them: the wait then ends as on SIGINT.
+void watchTerminal(int fd, bool (*typedBreak)());
 
 }  // namespace korvanth

@@ -81,6 +81,14 @@ int rowAfterContent(const ScreenModel& screen) {
     return last;
 }
 
+// The model's row that the terminal's top row shows: the first, unless the terminal has
+// fewer rows than the model and the cursor's row, the prompt being answered, would be
+// cut off; then the view moves down just far enough to show it on the bottom row.
+int firstShownRow(const ScreenModel& screen) {
+    if (LINES >= screenRows) return 1;
+    return std::clamp(screen.cursorRow - LINES + 1, 1, screenRows - std::max(LINES, 1) + 1);
+}
+
 }  // namespace
 
 void startTerminalColours() {
@@ -100,23 +108,24 @@ void drawScreen(const ScreenModel& screen) {
         state.redrawAll = false;
     }
     attr_t border = colourAttributes(screen.border, screen.border);
-    int shownRows = std::min(LINES, screenRows);
+    const int firstRow = firstShownRow(screen);
+    int shownRows = std::min(LINES, screenRows - firstRow + 1);
     int shownColumns = std::min(COLS, screenColumns);
     for (int row = 0; row < LINES; ++row) {
         for (int column = 0; column < COLS; ++column) {
             chtype shown = ' ' | border;
             if (row < shownRows && column < shownColumns) {
-                const Cell& cell = cellAt(screen, row + 1, column + 1);
+                const Cell& cell = cellAt(screen, row + firstRow, column + 1);
                 shown = shownCharacter(cell.character) | colourAttributes(cell.foreground, cell.background);
             }
             mvaddch(row, column, shown);
         }
     }
-    int cursorRow = std::clamp(screen.cursorRow, 1, std::max(shownRows, 1)) - 1;
+    int cursorRow = std::clamp(screen.cursorRow - firstRow + 1, 1, std::max(shownRows, 1)) - 1;
     int cursorColumn = std::clamp(screen.cursorColumn, 1, std::max(shownColumns, 1)) - 1;
     move(cursorRow, cursorColumn);
     refresh();
-    state.promptRow = rowAfterContent(screen);
+    state.promptRow = std::max(rowAfterContent(screen) - (firstRow - 1), 0);
 }
 
 void terminalBeep() {

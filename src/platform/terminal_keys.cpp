@@ -152,6 +152,18 @@ Key readTerminalKey() {
     }
 }
 
+bool breakTypedAmongWaitingKeys() {
+    if (!terminalIsLive()) return false;
+    // Keys typed while the program waits for a device answer nothing: they go.
+    bool typed = false;
+    for (int code = keyWithoutWaiting(); code != ERR; code = keyWithoutWaiting()) {
+        const KeyKind kind = kindOfCode(code);
+        typed = typed || kind == KeyKind::CtrlC;
+        if (kind == KeyKind::Resize) redrawAllAtNextDraw();
+    }
+    return typed;
+}
+
 void discardTerminalInput() {
     if (terminalIsLive()) flushinp();
 }

@@ -11,6 +11,8 @@ bool terminalIsLive();
 // terminal_keys.cpp
 /// Binds the Ctrl keys the terminal description may lack; once, at the start.
 void bindTerminalKeys();
+/// Takes every key waiting; whether a Ctrl+C was among them.
+bool breakTypedAmongWaitingKeys();
 
 // terminal_draw.cpp
 /// Takes up the terminal's colours, when it has any; once, at the start.

@@ -1,4 +1,5 @@
 // Starting and stopping the terminal, and what its description offers.
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/terminal_parts.h"
 
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 // term.h names every capability as a macro; these two would clash with ordinary
@@ -56,20 +58,27 @@ TerminalSize terminalSize() {
 }
 
 bool startTerminal(std::string& reason) {
+    const char* type = std::getenv("TERM");
+    const std::string named =
+        type == nullptr || *type == '\0' ? "" : "the terminal type \"" + std::string(type) + "\"";
+    if (named.empty()) {
+        reason = "TERM is not set, so the terminal's type is not known";
+        return false;
+    }
     int status = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
-        reason = status == 0 ? "the terminal type is not known" : "the terminal description cannot be read";
+        reason = named + (status == 0 ? " is not known" : " has a description that cannot be read");
         return false;
     }
     bool addressable = isCapability(tigetstr("cup"));
     del_curterm(cur_term);
     if (!addressable) {
-        reason = "the terminal cannot move its cursor";
+        reason = named + " cannot move the cursor";
         return false;
     }
 
     if (newterm(nullptr, stdout, stdin) == nullptr) {
-        reason = "the terminal cannot be started";
+        reason = named + " cannot be started";
         return false;
     }
     running = true;
@@ -85,12 +94,15 @@ bool startTerminal(std::string& reason) {
     curs_set(1);
     startTerminalColours();
     bindTerminalKeys();
+    // In raw mode Ctrl+C is a key: a wait for a device ends on it as on SIGINT.
+    watchTerminal(STDIN_FILENO, breakTypedAmongWaitingKeys);
     return true;
 }
 
 void stopTerminal() {
     if (!terminalIsLive()) return;
     stopped = 1;
+    watchTerminal(-1, nullptr);
     int promptRow = terminalPromptRow();
     int lastRow = LINES - 1;
     endwin();

@@ -20,7 +20,7 @@ std::string probeCommand(const TempFolder& folder, const std::string& term,
                          const std::string& redirection = "") {
     Launch probe;
     probe.command = {TERMINAL_PROBE, folder.file("keys")};
-    probe.environment = {"TERM=" + term};
+    probe.environment = {term.empty() ? std::string("TERM") : "TERM=" + term};  // "": TERM unset
     return "stty -g > " + shellQuoted(folder.file("before")) + "; " + shellCommand(probe) + redirection +
            "; status=$?; stty -g > " + shellQuoted(folder.file("after")) +
            "; echo EXIT=$status; exit $status";
@@ -170,10 +170,11 @@ TEST_P(RefusedTerminal, IsLeftUntouched) {
     EXPECT_EQ(lines[0], "EXIT=3") << "nothing was written to the terminal before the shell's line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, RefusedTerminal,
-                         ::testing::Values(RefusedCase{"dumb", "the terminal cannot move its cursor"},
-                                           RefusedCase{"no-such-terminal",
-                                                       "the terminal type is not known"}));
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, RefusedTerminal,
+    ::testing::Values(RefusedCase{"dumb", "the terminal type \"dumb\" cannot move the cursor"},
+                      RefusedCase{"no-such-terminal", "the terminal type \"no-such-terminal\" is not known"},
+                      RefusedCase{"", "TERM is not set, so the terminal's type is not known"}));
 
 }  // namespace
 }  // namespace korvanth::testing

@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "support/listing_run.h"
 #include "support/pane_colours.h"
 #include "support/program_launch.h"
+#include "support/stalled_reader.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
@@ -76,9 +78,9 @@ std::string firstCellNotIn(const ColourGrid& grid, int firstRow, int lastRow, in
 // The program between two snapshots of the pane's terminal modes, and then a line
 // of the shell's that shows where and in which colours the shell carries on. A shell
 // in between notes its own pid and execs the program, so the pid is the program's.
-std::string programCommand(const TempFolder& folder) {
+std::string programCommand(const TempFolder& folder, const std::vector<std::string>& environment) {
     testing::Launch launch = testing::korvanthLaunch(folder);
-    launch.environment = {"TERM=tmux-256color"};
+    launch.environment = environment;
     const std::string program = "echo $$ > .pid; exec " + testing::shellCommand(launch);
     return "cd " + shellQuoted(folder.path.string()) + " && stty -g > .before; sh -c " +
            shellQuoted(program) + " 2> .stderr; status=$?; stty -g > .after; echo EXIT=$status; exit $status";
@@ -89,7 +91,9 @@ struct ProgramPane {
     TempFolder folder;
     TmuxSession session;
 
-    explicit ProgramPane(int columns = 80, int rows = 25) : session(programCommand(folder), columns, rows) {}
+    explicit ProgramPane(int columns = 80, int rows = 25,
+                         const std::vector<std::string>& environment = {"TERM=tmux-256color"})
+        : session(programCommand(folder, environment), columns, rows) {}
 
     std::vector<std::string> rows() const { return session.rows(); }
 
@@ -433,6 +437,165 @@ TEST_F(ScreenSession, TooSmallTerminalIsRefusedUntouched) {
     ASSERT_TRUE(pane.waitForRow(1, "EXIT=1")) << "nothing written before the shell's line";
     const std::vector<std::string> rows = pane.rows();
     for (std::size_t row = 1; row < rows.size(); ++row) EXPECT_EQ(rows[row], "") << "row " << row + 1;
+}
+
+// A terminal whose description cannot draw the screen: the program says why on
+// standard error and works line by line, and the terminal's own echo shows each
+// reply, once.
+TEST_F(ScreenSession, UnusableTerminalTypeWorksLineByLine) {
+    struct Case {
+        std::string term;  // the environment entry; "TERM" alone unsets it
+        std::string reason;
+    };
+    for (const Case& c :
+         {Case{"TERM=dumb", "the terminal type \"dumb\" cannot move the cursor"},
+          Case{"TERM=no-such-terminal", "the terminal type \"no-such-terminal\" is not known"},
+          Case{"TERM", "TERM is not set, so the terminal's type is not known"}}) {
+        SCOPED_TRACE(c.term);
+        ProgramPane pane(80, 25, {c.term});
+        ASSERT_TRUE(pane.session.started);
+        const std::vector<std::pair<std::string, std::string>> dialog{
+            {testing::quadrantPrompt, ""},   {testing::destinationPrompt, "d"}, {testing::fileNamePrompt, ""},
+            {testing::sectorsPrompt, "1"},   {testing::lowestPrompt, ""},       {testing::highestPrompt, ""},
+            {testing::printStylePrompt, ""}, {testing::anotherRunPrompt, "N"}};
+        const auto lastText = [&] {
+            std::vector<std::string> rows = pane.rows();
+            while (!rows.empty() && rows.back().empty()) rows.pop_back();
+            return rows;
+        };
+        for (const auto& [prompt, reply] : dialog) {
+            ASSERT_TRUE(pane.session.waitFor(
+                [&] {
+                    const std::vector<std::string> rows = lastText();
+                    return !rows.empty() && rows.back() == shownRow(prompt);
+                },
+                dialogTimeout))
+                << pane.session.capture();
+            if (reply.empty()) {
+                pane.session.sendKeys({"Enter"});
+                continue;
+            }
+            pane.session.sendText(reply);
+            pane.session.sendKeys({"Enter"});
+            // The reply stands after its prompt, and the line after it is the program's
+            // next (or the shell's), not the reply again.
+            const auto replyRow = [&](const std::vector<std::string>& rows) {
+                return std::find(rows.begin(), rows.end(), prompt + reply);
+            };
+            ASSERT_TRUE(pane.session.waitFor([&] {
+                const std::vector<std::string> rows = lastText();
+                return replyRow(rows) != rows.end() && replyRow(rows) + 1 != rows.end();
+            })) << pane.session.capture();
+            const std::vector<std::string> rows = lastText();
+            EXPECT_NE(*(replyRow(rows) + 1), reply) << pane.session.capture();
+        }
+        ASSERT_EQ(pane.session.exitStatus(dialogTimeout), 0) << pane.session.capture();
+        EXPECT_EQ(pane.file(".stderr"), "korvanth: " + c.reason +
+                                            ": working line by line instead; for the screen, set TERM to the "
+                                            "terminal's type (TERM=xterm-256color, say)\n");
+        EXPECT_EQ(pane.file("Quad.Dat"), expectedListing(1));
+        EXPECT_TRUE(pane.terminalRestored());
+    }
+}
+
+// A terminal made smaller than the screen while a question waits: the rows move up so
+// that the question stays in sight, and come back when the terminal does.
+TEST_F(ScreenSession, ShrinkingTheTerminalKeepsTheQuestionInSight) {
+    ProgramPane pane;
+    ASSERT_TRUE(pane.session.started);
+    ASSERT_NO_FATAL_FAILURE(pane.answerUpToTheFileName("d"));
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(11, sectorsRow));
+    pane.session.sendKeys({"1", "Enter"});
+    ASSERT_TRUE(pane.waitForRow(13, lowestRow));
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(18, highestRow));
+
+    pane.session.resize(80, 12);
+    ASSERT_TRUE(pane.waitForRow(12, highestRow)) << pane.session.capture();
+    EXPECT_EQ(pane.row(7), lowestRow) << "the rows above it move up with it";
+    EXPECT_EQ(pane.cursor(), "12 " + std::to_string(testing::highestPrompt.size() + 1));
+    pane.session.sendText("100");
+    ASSERT_TRUE(pane.waitForRow(12, highestRow + "  100")) << pane.session.capture();
+
+    pane.session.resize(80, 25);
+    ASSERT_TRUE(pane.waitForRow(18, highestRow + "  100")) << pane.session.capture();
+    EXPECT_EQ(pane.row(3), quadrantRow);
+    EXPECT_EQ(pane.cursor(), "18 " + std::to_string(testing::highestPrompt.size() + 4));
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(20, styleRow));
+    pane.session.sendKeys({"Enter"});
+    ASSERT_TRUE(pane.waitForRow(4, anotherRow));
+    pane.session.sendKeys({"N", "Enter"});
+    ASSERT_EQ(pane.session.exitStatus(), 0);
+    testing::ListingSettings settings = testing::discSettings(1);
+    settings.highestValue = 100;
+    testing::ListingRun listing;
+    EXPECT_EQ(pane.file("Quad.Dat"), listing.produce(settings, 0x58E500));
+}
+
+// Whether the program waits for a device: blocked in the call itself, as before such
+// waits could be ended, or polling the device together with the terminal (two
+// descriptors, where a wait for a key polls one).
+bool waitsForADevice(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long call = -1;
+    std::string descriptors;
+    std::string count;
+    if (!(in >> call >> descriptors >> count)) return false;
+    return call == SYS_write || call == SYS_openat || (call == SYS_ppoll && count == "0x2");
+}
+
+// On the screen Ctrl+C is a key, not a signal: typed while the program waits for a
+// device (a FIFO without a reader, a printer that stopped reading), it ends the
+// program as the interrupt signal would, and closing the terminal ends it too.
+TEST_F(ScreenSession, CtrlCOrClosingThePaneEndsAWaitForADevice) {
+    struct Case {
+        const char* name;
+        bool printer;
+        bool lineByLine;  // on a terminal of no usable type, where Ctrl+C is a signal
+        bool closePane;
+    };
+    for (const Case& c : {Case{"disc FIFO without a reader, Ctrl+C", false, false, false},
+                          Case{"stalled printer, Ctrl+C", true, false, false},
+                          Case{"stalled printer, pane closed", true, false, true},
+                          Case{"line by line, disc FIFO without a reader, Ctrl+C", false, true, false},
+                          Case{"line by line, stalled printer, pane closed", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder devices;
+        const std::string printer = devices.file("printer.fifo");
+        ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);
+        std::optional<testing::StalledReader> reader;
+        if (c.printer) reader.emplace(printer, 1000, devices.file("kept"));
+        ProgramPane pane(80, 25,
+                         {c.lineByLine ? "TERM=dumb" : "TERM=tmux-256color", "KORVANTH_PRINTER=" + printer});
+        ASSERT_TRUE(pane.session.started);
+        ASSERT_EQ(::mkfifo(pane.folder.file("lonely.dat").c_str(), 0600), 0);
+        ASSERT_TRUE(pane.session.waitForText(quadrantRow, dialogTimeout)) << pane.session.capture();
+        pane.session.sendKeys({"Enter"});
+        ASSERT_TRUE(pane.session.waitForText(destinationRow));
+        if (c.printer) {
+            pane.session.sendKeys({"p", "Enter", "Enter", "Enter", "Enter"});
+        } else {
+            pane.session.sendKeys({"d", "Enter"});
+            ASSERT_TRUE(pane.session.waitForText(fileNameRow));
+            pane.session.sendText("lonely.dat");
+            pane.session.sendKeys({"Enter"});
+        }
+        const int pid = pane.programPid();
+        ASSERT_TRUE(testing::waitUntil(
+            [&] { return (!c.printer || reader->hasStalled()) && waitsForADevice(pid); }, dialogTimeout))
+            << pane.session.capture();
+        if (c.closePane) {
+            pane.session.tmux({"kill-server"});
+            EXPECT_TRUE(testing::waitUntil([&] { return testing::hasEnded(pid); }, 10000ms)) << "left behind";
+            continue;
+        }
+        pane.session.sendKeys({"C-c"});
+        ASSERT_EQ(pane.session.exitStatus(10000ms), 130) << pane.session.capture();
+        EXPECT_TRUE(pane.terminalRestored());
+        EXPECT_EQ(pane.session.capture().find(keyPromptRow), std::string::npos) << "no report";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/program_launch.h"
+#include "support/stalled_reader.h"
 
 namespace korvanth {
 namespace {
@@ -17,38 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::Launch;
 using testing::Process;
+using testing::StalledReader;
 using testing::TempFolder;
-
-// A helper process that opens a FIFO for reading, keeps the first bytes it reads in a
-// file, and then reads no more until it is killed.
-struct StalledReader {
-    pid_t pid = -1;
-    std::string keptFile;
-
-    StalledReader(const std::string& fifo, std::size_t take, const std::string& kept) : keptFile(kept) {
-        pid = fork();
-        if (pid != 0) return;
-        const int fd = ::open(fifo.c_str(), O_RDONLY);
-        std::string taken;
-        char buffer[4096];
-        while (fd >= 0 && taken.size() < take) {
-            const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, take - taken.size()));
-            if (got <= 0) break;
-            taken.append(buffer, static_cast<std::size_t>(got));
-        }
-        testing::writeWholeFile(keptFile + ".part", taken);
-        std::filesystem::rename(keptFile + ".part", keptFile);
-        for (;;) ::pause();
-    }
-    ~StalledReader() {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    StalledReader(const StalledReader&) = delete;
-    StalledReader& operator=(const StalledReader&) = delete;
-
-    bool hasStalled() const { return std::filesystem::exists(keptFile); }
-};
 
 // Whether the program waits for a device, in one of the calls it may wait in: before
 // and after the waits were made so that a signal ends them.

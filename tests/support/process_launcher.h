@@ -150,6 +150,16 @@ inline long systemCallOf(pid_t pid) {
     return in >> number ? number : -1;
 }
 
+/// Whether a process of another parent has ended: it is gone, or a zombie that its
+/// parent (or whoever took it over) has not reaped yet.
+inline bool hasEnded(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    for (int index = 0; index < 3 && in >> field; ++index) {
+    }
+    return !in || field == "Z";
+}
+
 /// One started program; it is killed when the test lets go of it still running.
 struct Process {
     TempFolder streams;  // its standard input, output and error
