@@ -7,7 +7,8 @@
 // COMMAND: NAME [--stdin FILE] [--stdout FILE] [--env NAME=VALUE]... [--remove PATH]...
 //          -- PROGRAM ARGUMENT...
 // --remove: a file or folder taken away before every run, so that each run writes anew.
-// Every command gets the environment its --env options make, and nothing else.
+// Every command gets the environment its --env options make, and nothing else; its
+// standard error goes to /dev/null.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -96,6 +97,8 @@ double runOnce(const Command& command) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, command.input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, command.output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // What a command says on standard error would bury the figures.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const double start = now();
     pid_t child = -1;
     const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
