@@ -201,7 +201,7 @@ void openChannelToStandardOutput(OutputChannel& channel) {
     channel.discPrint.printColumn = 1;
     // What the shell opened it as (a pipe, a file appended to) is its own business.
     channel.disc.fd = STDOUT_FILENO;
-    channel.disc.waiting = Waiting::BeforeEachPiece;
+    channel.disc.waiting = waitingFor(STDOUT_FILENO);
     channel.disc.emptyPending = false;
     channel.disc.heldBack.clear();
     channel.disc.heldBack.reserve(holdBackLimit);

@@ -109,8 +109,9 @@ void consoleWrite(Console& console, std::string_view bytes) {
     }
     // A failed write has nowhere to be reported: the console is where reports go. One
     // that stopped waiting for a signal ends the program, as the signal asked.
-    if (console.outFd >= 0 && writeAll(console.outFd, bytes, Waiting::BeforeEachPiece).error == EINTR) {
-        endIfSignalled();
+    if (console.outFd >= 0) {
+        if (!console.outWaiting) console.outWaiting = waitingFor(console.outFd);
+        if (writeAll(console.outFd, bytes, *console.outWaiting).error == EINTR) endIfSignalled();
     }
     advanceStreamColumn(console, bytes);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor_io.h"
 #include "platform/devices.h"
 #include "platform/keys.h"
 #include "platform/screen_model.h"
@@ -27,7 +28,8 @@ struct Console {
     int outFd = 1;              // stream mode; -1 shows nothing, for a run without a screen
     std::string streamInput{};  // stream mode: read but not yet taken, at most one read
     bool streamEnded = false;
-    bool terminalEchoes = false;  // stream mode on a terminal, which shows each typed reply itself
+    std::optional<Waiting> outWaiting{};  // how outFd is written, found at the first write
+    bool terminalEchoes = false;          // stream mode on a terminal, which shows each typed reply itself
 };
 
 /// The column at which the next character lands (1 to 81).

@@ -2,6 +2,8 @@
 
 #include <limits.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +21,13 @@ constexpr std::size_t readyPiece = PIPE_BUF;
 bool mustWait(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 }  // namespace
+
+Waiting waitingFor(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return Waiting::BeforeEachPiece;
+    const bool devNull = S_ISCHR(status.st_mode) && major(status.st_rdev) == 1 && minor(status.st_rdev) == 3;
+    return S_ISREG(status.st_mode) || devNull ? Waiting::WhenRefused : Waiting::BeforeEachPiece;
+}
 
 WriteAllResult writeAll(int fd, std::string_view bytes, Waiting waiting) {
     WriteAllResult result;

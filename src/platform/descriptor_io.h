@@ -28,6 +28,10 @@ struct WriteAllResult {
     int error = 0;  // errno; 0 with written short of the size: the file took no more
 };
 
+/// How a descriptor that the program did not open is written: at once when it never
+/// makes a writer wait (a regular file, /dev/null), else waiting before each piece.
+Waiting waitingFor(int fd);
+
 /// Writes all bytes, going on after partial writes until the file refuses; the error is
 /// EINTR when a signal that ends the program stopped the loop from waiting.
 WriteAllResult writeAll(int fd, std::string_view bytes, Waiting waiting = Waiting::WhenRefused);

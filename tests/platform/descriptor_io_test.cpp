@@ -177,5 +177,19 @@ TEST(DescriptorIo, ANotedEndingSignalEndsOnlyTheWaiting) {
     clearPendingSignal();
 }
 
+TEST(DescriptorIo, OnlyADescriptorThatCanMakeAWriterWaitIsWaitedFor) {
+    char name[] = "/tmp/korvanth-io-XXXXXX";
+    const int file = ::mkstemp(name);
+    ASSERT_GE(file, 0);
+    ::unlink(name);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    EXPECT_EQ(waitingFor(file), Waiting::WhenRefused);
+    EXPECT_EQ(waitingFor(null), Waiting::WhenRefused);
+    EXPECT_EQ(waitingFor(ends[1]), Waiting::BeforeEachPiece);
+    for (int fd : {file, null, ends[0], ends[1]}) ::close(fd);
+}
+
 }  // namespace
 }  // namespace korvanth
