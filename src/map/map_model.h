@@ -91,12 +91,7 @@ enum class HexLabels { Numbers, Coordinates, Both };
 inline constexpr int subsectorsPerSide = 4;
 inline constexpr int hexesPerSubsectorSide = hexesPerSide / subsectorsPerSide;
 
-/// The subsector of a hex: 0 to 15 in reading order, lettered A to P.
-inline int subsectorIndex(HexPosition position) {
-    return (position.row - 1) / hexesPerSubsectorSide * subsectorsPerSide +
-           (position.column - 1) / hexesPerSubsectorSide;
-}
-
+/// The letter of subsector `index`: 0 to 15 in reading order, lettered A to P.
 inline char subsectorLetter(int index) { return static_cast<char>('A' + index); }
 
 /// Appends the coordinate of a hex, column first, two digits each: "0502".
