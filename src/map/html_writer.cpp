@@ -176,7 +176,7 @@ void appendPrintPages(std::string& out, const QuadrantMap& map) {
         out += '>' + use + "\"/></svg>\n";
         appendLegendPicture(out, "legend-page");
         out += "</section>\n";
-        for (int index = 0; index < subsectorsPerSide * subsectorsPerSide; ++index) {
+        for (int index = 0; index < subsectorCount; ++index) {
             const std::string letter(1, subsectorLetter(index));
             out += "<section class=\"page\"><h2>";
             appendEscaped(out, title + " \xC2\xB7 Subsector " + letter);
@@ -193,7 +193,8 @@ void appendPrintPages(std::string& out, const QuadrantMap& map) {
 
 }  // namespace
 
-std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options) {
+std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing) {
+    const SharedDrawing& shared = drawing.shared;
     const std::string quadrant = map.quadrantNumber.text;
     std::string out;
     out.reserve(1024 * 1024);
@@ -233,7 +234,7 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options) {
         "current\"";
     appendViewBox(out, overviewBox());
     out += "><g id=\"overview-map\">\n";
-    appendOverview(out, map, options.numbering, "#");
+    out += drawing.overview;
     out += "</g></svg>\n";
     out +=
         "</div>\n<aside>\n<section id=\"details\" aria-live=\"polite\"></section>\n"
@@ -265,32 +266,26 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options) {
     // once, and in the page the browser would lay it out, both before the page appears.
     out += "<script type=\"text/html\" id=\"shared-parts\"><svg id=\"shared\" aria-hidden=\"true\"><defs>\n";
     appendSubsectorClips(out);
-    for (int subsector = 0; subsector < subsectorsPerSide * subsectorsPerSide; ++subsector) {
+    for (int subsector = 0; subsector < subsectorCount; ++subsector) {
+        const std::size_t at = static_cast<std::size_t>(subsector);
         const char letter = subsectorLetter(subsector);
         out += "<g id=\"grid-";
         out += letter;
-        out += "\">\n";
-        appendSubsectorGrid(out, subsector);
-        out += "</g>\n<g id=\"labels-";
+        out += "\">\n" + shared.grids[at] + "</g>\n<g id=\"labels-";
         out += letter;
-        out += "\">\n";
-        appendSubsectorLabels(out, options, subsector);
-        out += "</g>\n";
+        out += "\">\n" + shared.labels[at] + "</g>\n";
     }
-    out += "<g id=\"sea\">\n";
-    appendSea(out);
-    out += "</g>\n<g id=\"frame\">\n";
-    appendSharedFrame(out);
+    out += "<g id=\"sea\">\n" + shared.sea + "</g>\n<g id=\"frame\">\n" + shared.frame;
     out += "</g>\n<g id=\"legend\">\n";
     appendLegend(out);
     out += "</g>\n</defs></svg></script>\n";
-    for (const MapSector& sector : map.sectors) {
-        const std::string number = std::to_string(sector.sectorNumber);
+    for (std::size_t index = 0; index < map.sectors.size(); ++index) {
+        const std::string number = std::to_string(map.sectors[index].sectorNumber);
         out += "<script type=\"text/html\" id=\"sector-" + number + "-template\"><svg id=\"sector-" + number +
                "\" class=\"view\" data-sector=\"" + number + "\"";
         appendViewBox(out, sectorMapBox());
         out += "><g id=\"map-" + number + "\">\n";
-        appendSectorMap(out, sector, options, "map-" + number);
+        appendSectorMap(out, drawing.sectors[index], nullptr, "map-" + number);
         out += "</g></svg></script>\n";
     }
     out += "<script type=\"text/html\" id=\"print-template\">";

@@ -12,8 +12,9 @@ namespace korvanth {
 
 /// The whole page, its pictures drawn into it. On paper it gives the overview, the totals,
 /// and for every sector a page of the whole sector and one of each subsector, each with
-/// its title and the legend, sized for A4 and US Letter alike.
-std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options);
+/// its title and the legend, sized for A4 and US Letter alike; made of `drawing`, drawn
+/// with `options`.
+std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing);
 
 /// The maps of one of several listings in one file, in a folder of their own.
 struct RunFolder {

@@ -228,15 +228,19 @@ constexpr std::size_t hexesPerSector = 1024;
 // and "/".
 bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const StagingFolder& staging,
                    const std::string& place, std::string& error) {
-    const DrawingOptions drawing{options.numbering, options.labels};
-    if (!writeFile(staging, place + "index.html", {indexHtml(map, drawing)}, error)) return false;
+    // Each sector is drawn once, for its picture and the index page alike, and what all
+    // sectors share once for all of them.
+    const DrawingOptions looks{options.numbering, options.labels};
+    const QuadrantDrawing drawing = drawQuadrant(map, looks);
+    if (!writeFile(staging, place + "index.html", {indexHtml(map, looks, drawing)}, error)) return false;
     std::vector<std::string> picture(1);
     picture[0].reserve(pictureBytesPerHex * hexesPerSector);
-    appendOverviewSvg(picture[0], map, options.numbering);
+    appendOverviewSvg(picture[0], map, drawing.overview);
     if (!writeFile(staging, place + std::string(overviewSvgName), picture, error)) return false;
-    for (const MapSector& sector : map.sectors) {
+    for (std::size_t index = 0; index < map.sectors.size(); ++index) {
+        const MapSector& sector = map.sectors[index];
         picture[0].clear();
-        appendSectorSvg(picture[0], map, sector, drawing);
+        appendSectorSvg(picture[0], map, sector, looks, drawing.sectors[index], drawing.shared);
         if (!writeFile(staging, place + sectorSvgName(sector.sectorNumber), picture, error)) return false;
     }
     const std::size_t hexes = map.sectors.size() * hexesPerSector;

@@ -22,8 +22,7 @@ Point slotCorner(int slot) {
     return {gap + slotWidth * (slot % sectorsPerRow), titleHeight + slotHeight * (slot / sectorsPerRow)};
 }
 
-void appendSector(std::string& out, const MapSector& sector, HexNumbering numbering,
-                  std::string_view linkStart, Point corner) {
+void appendSector(std::string& out, const MapSector& sector, HexNumbering numbering, Point corner) {
     std::array<std::string, terrainClassCount> terrain;
     std::array<PathWriter, terrainClassCount> paths;
     for (std::size_t index = 0; index < terrainClassCount; ++index) paths[index].out = &terrain[index];
@@ -43,8 +42,9 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
         }
     }
     const std::string number = std::to_string(sector.sectorNumber);
-    out += "<a href=\"";
-    out += linkStart;
+    // The same link serves the overview's own file and the index page, in which it stays
+    // on the page.
+    out += "<a href=\"index.html#";
     out += "sector-" + number + "\" aria-label=\"Sector " + number + "\"><text class=\"oname\" x=\"";
     appendTenths(out, corner.x + mapWidth / 2);
     out += "\" y=\"";
@@ -78,8 +78,7 @@ Box overviewBox() {
     return {0, 0, gap + slotWidth * sectorsPerRow, titleHeight + slotHeight * sectorsPerRow};
 }
 
-void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering,
-                    std::string_view linkStart) {
+void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     out += "<text class=\"oname\" x=\"";
     appendTenths(out, overviewBox().width / 2);
     out += "\" y=\"80\">Quadrant ";
@@ -88,7 +87,7 @@ void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbe
     for (int slot = 0; slot < sectorSlots; ++slot) {
         const Point corner = slotCorner(slot);
         if (static_cast<std::size_t>(slot) < map.sectors.size()) {
-            appendSector(out, map.sectors[static_cast<std::size_t>(slot)], numbering, linkStart, corner);
+            appendSector(out, map.sectors[static_cast<std::size_t>(slot)], numbering, corner);
             continue;
         }
         out += "<rect class=\"oempty\" x=\"";
@@ -103,7 +102,7 @@ void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbe
     }
 }
 
-void appendOverviewSvg(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
+void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_view overview) {
     const Box box = overviewBox();
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
@@ -121,7 +120,7 @@ void appendOverviewSvg(std::string& out, const QuadrantMap& map, HexNumbering nu
     out += ", overview</title>\n<style>";
     appendPictureStyles(out);
     out += "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    appendOverview(out, map, numbering, "index.html#");
+    out += overview;
     out += "</svg>\n";
 }
 

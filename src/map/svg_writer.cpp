@@ -8,6 +8,7 @@
 
 #include "common/terrain_table.h"
 #include "map/markup_text.h"
+#include "map/overview_writer.h"
 #include "map/svg_path.h"
 
 namespace korvanth {
@@ -431,18 +432,21 @@ void appendSharedFrame(std::string& out) {
     out += "</text>\n";
 }
 
-void appendSectorMap(std::string& out, const MapSector& sector, const DrawingOptions& options,
-                     std::string_view idPrefix) {
-    const bool byReference = !idPrefix.empty();
-    // Empty space lies under the whole map; every other class is drawn over it.
-    if (byReference) {
-        out += "<use href=\"#sea\"/>\n";
-    } else {
-        appendSea(out);
+SharedDrawing drawShared(const DrawingOptions& options) {
+    SharedDrawing shared;
+    for (int subsector = 0; subsector < subsectorCount; ++subsector) {
+        appendSubsectorGrid(shared.grids[static_cast<std::size_t>(subsector)], subsector);
+        appendSubsectorLabels(shared.labels[static_cast<std::size_t>(subsector)], options, subsector);
     }
-    for (int subsector = 0; subsector < subsectorsPerSide * subsectorsPerSide; ++subsector) {
+    appendSea(shared.sea);
+    appendSharedFrame(shared.frame);
+    return shared;
+}
+
+SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options) {
+    SectorDrawing drawing;
+    for (int subsector = 0; subsector < subsectorCount; ++subsector) {
         const HexBlock block = subsectorBlock(subsector);
-        const char letter = subsectorLetter(subsector);
         std::array<std::string, terrainClassCount> fills;
         std::array<PathWriter, terrainClassCount> fillPaths;
         std::array<std::string, terrainClassCount> symbols;
@@ -450,7 +454,7 @@ void appendSectorMap(std::string& out, const MapSector& sector, const DrawingOpt
         std::string systems;
         PathWriter systemPath{&systems};
         PlanetPaths planets;
-        GlyphRun darkLabels;
+        GlyphRun lightLabels;
         for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
             for (int row = block.firstRow; row <= block.lastRow; ++row) {
                 const HexPosition position{column, row};
@@ -467,55 +471,79 @@ void appendSectorMap(std::string& out, const MapSector& sector, const DrawingOpt
                 hexOutline(fillPaths[terrainClass], centre);
                 addSymbolPlace(symbols[terrainClass], centre);
                 if (lookOf(terrainClass).lightNumber)
-                    addHexLabels(darkLabels, darkLabels, position, options, true);
+                    addHexLabels(lightLabels, lightLabels, position, options, true);
             }
         }
+        std::string& under = drawing.fills[static_cast<std::size_t>(subsector)];
+        under += "<g class=\"terrain\">\n";
+        for (std::size_t index = 0; index < terrainClassCount; ++index) {
+            appendPathElement(under, classPrefixed('t', index), fills[index]);
+            appendSymbolRun(under, index, symbols[index]);
+        }
+        under += "</g>\n<g class=\"systems\">\n";
+        appendPathElement(under, "sys", systems);
+        under += "</g>\n";
+        std::string& over = drawing.planets[static_cast<std::size_t>(subsector)];
+        over += "<g class=\"systems\">\n";
+        appendPlanetPaths(over, planets);
+        over += "</g>\n";
+        // The labels on black holes once more, light on the dark fill.
+        if (!lightLabels.text.empty()) {
+            std::string& light = drawing.lightLabels[static_cast<std::size_t>(subsector)];
+            light += "<g class=\"labels\">";
+            appendGlyphRun(light, "hl w", lightLabels);
+            light += "</g>\n";
+        }
+    }
+    return drawing;
+}
+
+QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& options) {
+    QuadrantDrawing drawing{drawShared(options), {}, {}};
+    drawing.sectors.reserve(map.sectors.size());
+    for (const MapSector& sector : map.sectors) drawing.sectors.push_back(drawSector(sector, options));
+    appendOverview(drawing.overview, map, options.numbering);
+    return drawing;
+}
+
+void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
+                     std::string_view idPrefix) {
+    const auto sharedPart = [&](const std::string& part, std::string_view id, char letter) {
+        if (shared != nullptr) {
+            out += part;
+            return;
+        }
+        out += "<use href=\"#";
+        out += id;
+        if (letter != 0) {
+            out += '-';
+            out += letter;
+        }
+        out += "\"/>\n";
+    };
+    static const std::string none;
+    // Empty space lies under the whole map; every other class is drawn over it.
+    sharedPart(shared != nullptr ? shared->sea : none, "sea", 0);
+    for (int subsector = 0; subsector < subsectorCount; ++subsector) {
+        const std::size_t at = static_cast<std::size_t>(subsector);
+        const char letter = subsectorLetter(subsector);
         out += "<g";
-        if (byReference) {
+        if (!idPrefix.empty()) {
             out += " id=\"";
             out += idPrefix;
             out += '-';
             out += letter;
             out += '"';
         }
-        out += ">\n<g class=\"terrain\">\n";
-        for (std::size_t index = 0; index < terrainClassCount; ++index) {
-            appendPathElement(out, classPrefixed('t', index), fills[index]);
-            appendSymbolRun(out, index, symbols[index]);
-        }
-        out += "</g>\n<g class=\"systems\">\n";
-        appendPathElement(out, "sys", systems);
-        out += "</g>\n";
-        if (byReference) {
-            out += "<use href=\"#grid-";
-            out += letter;
-            out += "\"/>\n";
-        } else {
-            appendSubsectorGrid(out, subsector);
-        }
-        out += "<g class=\"systems\">\n";
-        appendPlanetPaths(out, planets);
-        out += "</g>\n";
-        if (byReference) {
-            out += "<use href=\"#labels-";
-            out += letter;
-            out += "\"/>\n";
-        } else {
-            appendSubsectorLabels(out, options, subsector);
-        }
-        // The labels on black holes once more, light on the dark fill.
-        if (!darkLabels.text.empty()) {
-            out += "<g class=\"labels\">";
-            appendGlyphRun(out, "hl w", darkLabels);
-            out += "</g>\n";
-        }
+        out += ">\n";
+        out += sector.fills[at];
+        sharedPart(shared != nullptr ? shared->grids[at] : none, "grid", letter);
+        out += sector.planets[at];
+        sharedPart(shared != nullptr ? shared->labels[at] : none, "labels", letter);
+        out += sector.lightLabels[at];
         out += "</g>\n";
     }
-    if (byReference) {
-        out += "<use href=\"#frame\"/>\n";
-    } else {
-        appendSharedFrame(out);
-    }
+    sharedPart(shared != nullptr ? shared->frame : none, "frame", 0);
 }
 
 std::string legendEntryName(int entry) {
@@ -586,6 +614,12 @@ void appendLegend(std::string& out) {
 
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options) {
+    appendSectorSvg(out, map, sector, options, drawSector(sector, options), drawShared(options));
+}
+
+void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
+                     const DrawingOptions& options, const SectorDrawing& drawing,
+                     const SharedDrawing& shared) {
     const Box mapBox = sectorMapBox();
     const double legendTop = mapBox.y + mapBox.height + 12;
     const double height = legendTop + legendHeight;
@@ -623,7 +657,7 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
                ? " with a third \xC2\xB7 hexes numbered row by row from the top left"
                : " with a third \xC2\xB7 hexes numbered column by column from the top left";
     out += "</text>\n<g class=\"map\">\n";
-    appendSectorMap(out, sector, options, "");
+    appendSectorMap(out, drawing, &shared, "");
     out += "</g>\n<g transform=\"translate(0 ";
     appendTenths(out, legendTop);
     out += ")\">";

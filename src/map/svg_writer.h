@@ -2,8 +2,10 @@
 // same drawing in parts for the index page, which shares what every sector has in common.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "map/map_model.h"
 #include "map/sector_layout.h"
@@ -37,11 +39,45 @@ void appendSea(std::string& out);
 /// coordinates along the edges.
 void appendSharedFrame(std::string& out);
 
+inline constexpr int subsectorCount = subsectorsPerSide * subsectorsPerSide;
+
+/// What every sector map of one numbering and labelling shares, drawn once for all of
+/// them: the hex outlines and the labels of each subsector, empty space under the map,
+/// and the frame (subsector letters and borders, the coordinates along the edges).
+struct SharedDrawing {
+    std::array<std::string, subsectorCount> grids;
+    std::array<std::string, subsectorCount> labels;
+    std::string sea;
+    std::string frame;
+};
+
+SharedDrawing drawShared(const DrawingOptions& options);
+
+/// What one sector draws of its own, subsector by subsector: the fills of its hexes, its
+/// planets, and the labels drawn light on dark fills.
+struct SectorDrawing {
+    std::array<std::string, subsectorCount> fills;
+    std::array<std::string, subsectorCount> planets;
+    std::array<std::string, subsectorCount> lightLabels;
+};
+
+SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options);
+
+/// Everything a quadrant's pictures and index page are made of, each drawn once: the
+/// shared parts, each sector's own parts, and the overview.
+struct QuadrantDrawing {
+    SharedDrawing shared;
+    std::vector<SectorDrawing> sectors;  // in the order of the map's sectors
+    std::string overview;
+};
+
+QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& options);
+
 /// One sector's map in the units of sector_layout.h, subsector by subsector so that a
-/// page of one subsector needs only its own part. Without `idPrefix` the map holds
-/// everything itself; with it, each subsector's part gets the id "PREFIX-A" to "PREFIX-P"
-/// and the shared parts are referred to as "sea", "grid-A", "labels-A" and "frame".
-void appendSectorMap(std::string& out, const MapSector& sector, const DrawingOptions& options,
+/// page of one subsector needs only its own part. With `shared` the map holds everything
+/// itself; without, it refers to the shared parts by the ids "sea", "grid-A", "labels-A"
+/// and "frame". With `idPrefix`, each subsector's part gets the id "PREFIX-A" to "PREFIX-P".
+void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
                      std::string_view idPrefix);
 
 /// The legend's entries: the sixteen terrain classes, then systems of one to three planets.
@@ -61,6 +97,11 @@ inline constexpr double legendHeight = 252;
 /// The whole picture as a document of its own: title, summary, map and legend.
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options);
+
+/// The same from parts already drawn, which the index page uses as well.
+void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
+                     const DrawingOptions& options, const SectorDrawing& drawing,
+                     const SharedDrawing& shared);
 
 /// The file name of a sector's picture: "sector-3.svg".
 std::string sectorSvgName(int sectorNumber);
