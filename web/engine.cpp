@@ -20,6 +20,7 @@
 #include "control/scripted_run.h"
 #include "generation/random_source.h"
 #include "map/data_export.h"
+#include "map/html_writer.h"
 #include "map/listing_parser.h"
 #include "map/svg_writer.h"
 #include "output/output_channel.h"
@@ -204,6 +205,11 @@ __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
             appendSectorSvg(answer, map, map.sectors[static_cast<std::size_t>(sectorIndex)],
                             DrawingOptions{});
             return 0;
+        case 3: {
+            const DrawingOptions looks;
+            answer = indexHtml(map, looks, drawQuadrant(map, looks));
+            return 0;
+        }
         default:
             return 1;
     }
@@ -278,7 +284,8 @@ EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
 }
 
 /// An export of the listing read last: 0 the CSV, 1 the JSON, 2 the picture of the
-/// sector at `sectorIndex` (counted from 0). 0: the export is the answer.
+/// sector at `sectorIndex` (counted from 0), 3 korvanth-map's index page, the viewer of
+/// every map. 0: the export is the answer.
 EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
     answered = &answer;
     try {

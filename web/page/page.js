@@ -42,7 +42,7 @@
         return module._korvanthReadListing() === 0;
       },
       exportText(kind, sectorIndex = 0) {
-        if (module._korvanthExport({ csv: 0, json: 1, svg: 2 }[kind], sectorIndex) !== 0) {
+        if (module._korvanthExport({ csv: 0, json: 1, svg: 2, index: 3 }[kind], sectorIndex) !== 0) {
           throw new Error(`the ${kind} export failed`);
         }
         return answerText();
@@ -103,11 +103,14 @@
     showDestination();
   }
 
+  // A colon needs no escape in an address's fragment, and the seed reads better without.
+  const escaped = (value) => encodeURIComponent(value).replaceAll('%3A', ':');
+
   function addressOf(answers) {
-    const parts = [`seed=${encodeURIComponent(answers.seed)}`, `quadrant=${encodeURIComponent(answers.quadrant)}`];
+    const parts = [`seed=${escaped(answers.seed)}`, `quadrant=${escaped(answers.quadrant)}`];
     if (answers.printer) parts.push('printer');
-    for (const name of ['sectors', 'lowest', 'highest']) parts.push(`${name}=${encodeURIComponent(answers[name])}`);
-    if (!answers.printer) parts.push(`style=${encodeURIComponent(answers.style)}`);
+    for (const name of ['sectors', 'lowest', 'highest']) parts.push(`${name}=${escaped(answers[name])}`);
+    if (!answers.printer) parts.push(`style=${escaped(answers.style)}`);
     return `#${parts.join('&')}`;
   }
 
@@ -169,15 +172,38 @@
     document.getElementById('totals').replaceChildren(table);
   }
 
-  function showMaps(sectorCount) {
-    const maps = document.getElementById('maps');
-    maps.replaceChildren();
-    for (let index = 0; index < sectorCount; ++index) {
-      const figure = document.createElement('figure');
-      figure.innerHTML = engine.exportText('svg', index);
-      maps.append(figure);
-    }
+  // The maps are korvanth-map's own index page, made by the engine from the listing and
+  // shown in a frame of their own, where its viewer keeps its views in the frame's own
+  // address. Its links are fragments of the frame's document, not of this page's address.
+  const mapsFrame = document.getElementById('maps');
+  let indexPage = null;
+
+  function showMaps() {
+    indexPage = engine.exportText('index');
+    mapsFrame.srcdoc = indexPage.replace('<head>', '<head>\n<base href="about:srcdoc">');
   }
+
+  // Printed, this page is the maps' printed pages. A page opened as a file cannot reach
+  // into the frame, so the index page is read again here: its style sheet, its pictures,
+  // and what it keeps as text until it is shown or printed, until the printing is done.
+  window.addEventListener('beforeprint', () => {
+    if (result.hidden || !indexPage) return;
+    const maps = new DOMParser().parseFromString(indexPage, 'text/html');
+    const printed = document.createElement('div');
+    printed.id = 'printed-maps';
+    const style = document.createElement('style');
+    style.textContent = `@media print {\n${[...maps.querySelectorAll('style')].map((s) => s.textContent).join('\n')}\n}`;
+    // The maps themselves stay out of sight, as in the index page: the pages draw them.
+    const sources = document.createElement('div');
+    sources.hidden = true;
+    for (const picture of maps.querySelectorAll('#definitions, svg.view')) sources.append(document.importNode(picture, true));
+    printed.append(style, sources);
+    for (const text of maps.querySelectorAll('script[type="text/html"]')) printed.insertAdjacentHTML('beforeend', text.textContent);
+    document.body.append(printed);
+  });
+  window.addEventListener('afterprint', () => {
+    document.getElementById('printed-maps')?.remove();
+  });
 
   function generate() {
     clearMessages();
@@ -209,7 +235,7 @@
     offer('download-csv', csv, 'text/csv');
     offer('download-json', json, 'application/json');
     showTotals(quadrant.totals);
-    showMaps(quadrant.sectors.length);
+    showMaps();
     document.getElementById('result-title').textContent =
       `Quadrant ${quadrant.quadrant}: ${quadrant.sectors.length} ${quadrant.sectors.length === 1 ? 'sector' : 'sectors'}`;
     document.getElementById('repeat').textContent =

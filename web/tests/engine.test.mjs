@@ -56,6 +56,7 @@ describe('the exports are korvanth-map\'s', () => {
             assert.equal(Number(read.text), native.sectors.length);
             assert.equal(engine.exportText('csv'), native.csv);
             assert.equal(engine.exportText('json'), native.json);
+            assert.equal(engine.exportText('index'), native.index);
             native.sectors.forEach((picture, index) => assert.equal(engine.exportText('svg', index), picture));
         });
     }

@@ -36,9 +36,9 @@ export async function loadEngine() {
             const status = module._korvanthReadListing();
             return { status, text: answerBytes().toString('latin1') };
         },
-        /// The export of the listing read last: 'csv', 'json', or 'svg' with a sector index.
+        /// The export of the listing read last: 'csv', 'json', 'index', or 'svg' with a sector index.
         exportText(kind, sectorIndex = 0) {
-            const status = module._korvanthExport({ csv: 0, json: 1, svg: 2 }[kind], sectorIndex);
+            const status = module._korvanthExport({ csv: 0, json: 1, svg: 2, index: 3 }[kind], sectorIndex);
             if (status !== 0) throw new Error(`export ${kind} ${sectorIndex} failed`);
             return answerBytes().toString('utf8');
         },
@@ -87,7 +87,7 @@ export function nativeListing(answers) {
     }
 }
 
-/// korvanth-map's files for a listing: every sector picture, the CSV and the JSON.
+/// korvanth-map's files for a listing: every sector picture, the index page, the CSV and the JSON.
 export function nativeMapFiles(listing) {
     const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-map-'));
     try {
@@ -99,7 +99,7 @@ export function nativeMapFiles(listing) {
         const read = (name) => readFileSync(join(out, name), 'utf8');
         const sectors = [];
         for (let n = 1; existsSync(join(out, `sector-${n}.svg`)); ++n) sectors.push(read(`sector-${n}.svg`));
-        return { csv: read('quadrant.csv'), json: read('quadrant.json'), sectors };
+        return { csv: read('quadrant.csv'), json: read('quadrant.json'), index: read('index.html'), sectors };
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }

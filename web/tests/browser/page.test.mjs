@@ -1,16 +1,27 @@
 // The page as a user meets it in Chromium, opened as a file: Playwright (npm's
 // playwright-core) drives the system's chromium; no browser is downloaded.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
+import { detailsOf, expectedDetails, hexPlace, pdfWords } from '../../../tests/map/browser/support.mjs';
 import { nativeListing, nativeMapFiles, paths } from '../support.mjs';
 import { launch, missing } from './browser.mjs';
 
 const reason = await missing();
+const noPdfText = (() => {
+    try {
+        execFileSync('pdftotext', ['-v'], { stdio: 'ignore' });
+        return false;
+    } catch {
+        return 'pdftotext (poppler-utils) is not installed';
+    }
+})();
 const pageUrl = pathToFileURL(join(dirname(paths.engine), 'index.html')).href;
 const noon = '12:00:00.00';
 
@@ -54,7 +65,7 @@ describe('the page', { skip: reason ?? false }, () => {
         assert.equal(csv.bytes.toString('utf8'), native.csv);
         const json = await download(page, '#download-json');
         assert.equal(json.bytes.toString('utf8'), native.json);
-        assert.match(page.url(), /#seed=12%3A00%3A00\.00&quadrant=1&sectors=9&lowest=23&highest=73&style=S$/);
+        assert.equal(new URL(page.url()).hash, '#seed=12:00:00.00&quadrant=1&sectors=9&lowest=23&highest=73&style=S');
         assert.deepEqual(page.errors, []);
         await page.close();
     });
@@ -72,14 +83,88 @@ describe('the page', { skip: reason ?? false }, () => {
         await page.close();
     });
 
-    test('a shared link generates the same quadrant at once', async () => {
+    // The viewer's data of its maps, read in its frame.
+    async function mapData(page) {
+        const frame = await (await page.$('#maps')).contentFrame();
+        await frame.waitForSelector('#map-data', { state: 'attached' });
+        return frame.textContent('#map-data');
+    }
+
+    test('a shared link generates the same quadrant and map at once', async () => {
         const answers = { seed: '16:42:07.31', quadrant: '-2.5', sectors: '2', lowest: '10', highest: '99', style: 'P' };
-        const page = await openPage('#seed=16:42:07.31&quadrant=-2.5&sectors=2&lowest=10&highest=99&style=P');
+        const first = await openPage();
+        for (const [name, value] of Object.entries(answers)) await first.fill(`#${name}`, value);
+        await first.click('#generate');
+        await first.locator('#status', { hasText: 'Generated' }).waitFor();
+        const link = first.url();
+        assert.equal(new URL(link).hash, '#seed=16:42:07.31&quadrant=-2.5&sectors=2&lowest=10&highest=99&style=P');
+
+        const page = await openPage(new URL(link).hash);
         await page.locator('#status', { hasText: 'Generated' }).waitFor();
         assert.equal(await page.inputValue('#quadrant'), '-2.5');
+        assert.equal(await page.inputValue('#seed'), '16:42:07.31');
         const listing = await download(page, '#download-listing');
         assert.ok(listing.bytes.equals(nativeListing(answers).bytes));
+        assert.equal(await mapData(page), await mapData(first));
+        await first.close();
         await page.close();
+    });
+
+    test('a click on a hex of the maps shows what the listing holds there', async () => {
+        const page = await openPage(`#seed=${noon}&sectors=2`);
+        await page.locator('#status', { hasText: 'Generated' }).waitFor();
+        const native = nativeMapFiles((await download(page, '#download-listing')).bytes);
+        const [header, ...lines] = native.csv.trim().split('\r\n');
+        const names = header.split(',');
+        const rows = lines.map((line) => Object.fromEntries(line.split(',').map((value, at) => [names[at], value])));
+        const row = (hex) => rows.find((r) => r.sector === '2' && r.hex === String(hex));
+        const system = rows.find((r) => r.sector === '2' && r.kind === 'system' && Number(r.planets) > 1);
+        const terrain = rows.find((r) => r.sector === '2' && r.kind === 'terrain' && r.terrain !== 'Empty Space');
+
+        await page.locator('#maps').scrollIntoViewIfNeeded();
+        const frame = await (await page.$('#maps')).contentFrame();
+        await frame.click('a[href="#sector-2"]');
+        await frame.waitForSelector('#sector-2.current');
+        const inside = await page.$eval('#maps', (box) => {
+            const bounds = box.getBoundingClientRect();
+            return { x: bounds.left + box.clientLeft, y: bounds.top + box.clientTop };
+        });
+        for (const hex of ['37', system.hex, terrain.hex]) {
+            const place = hexPlace(native.sectors[1], hex);
+            const point = await frame.evaluate(({ x, y }) => {
+                const onScreen = new DOMPoint(x, y).matrixTransform(document.getElementById('sector-2').getScreenCTM());
+                return { x: onScreen.x, y: onScreen.y };
+            }, place);
+            await page.mouse.click(inside.x + point.x, inside.y + point.y);
+            assert.deepEqual(await detailsOf(frame), expectedDetails(row(hex)), `hex ${hex}`);
+            assert.equal(await frame.textContent('#details h2'), `Sector 2 \u00b7 hex ${hex}`);
+        }
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('printing the page prints the maps\' table-size pages, as korvanth-map\'s page does', { skip: noPdfText }, async () => {
+        const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-print-'));
+        try {
+            const page = await openPage(`#seed=${noon}&sectors=1`);
+            await page.locator('#status', { hasText: 'Generated' }).waitFor();
+            const native = nativeMapFiles((await download(page, '#download-listing')).bytes);
+            await page.pdf({ path: join(folder, 'page.pdf') });
+            assert.equal(await page.locator('#printed-maps').count(), 0, 'the printed pages go after printing');
+            writeFileSync(join(folder, 'index.html'), native.index);
+            const maps = await context.newPage();
+            await maps.goto(pathToFileURL(join(folder, 'index.html')).href);
+            await maps.pdf({ path: join(folder, 'maps.pdf') });
+            const printed = pdfWords(join(folder, 'page.pdf'));
+            // The overview, the totals, the whole sector and its sixteen subsectors.
+            assert.equal(printed.length, 19);
+            assert.deepEqual(printed, pdfWords(join(folder, 'maps.pdf')));
+            assert.ok(printed[4].some((word) => word.text === 'Subsector'), 'a subsector page is titled');
+            await maps.close();
+            await page.close();
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
     });
 
     test('works the same from a static web server', async () => {
