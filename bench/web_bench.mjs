@@ -49,7 +49,8 @@ await page.fill('#seed', '12:00:00.00');
 const engineTimes = [];
 for (let run = 0; run < runs + 5; ++run) {
     await page.click('#generate');
-    await page.waitForFunction((count) => document.querySelector('#status').dataset.runs === String(count), run + 1);
+    // As a user would, the next quadrant waits until this one's maps are shown.
+    await page.waitForFunction((count) => document.querySelector('#maps').dataset.run === String(count), run + 1);
     const time = Number(await page.getAttribute('#status', 'data-engine-milliseconds'));
     if (run >= 5) engineTimes.push(time);  // the first runs compile the module's hot code
 }

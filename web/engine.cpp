@@ -165,6 +165,8 @@ __attribute__((noinline)) GenerateStatus generateQuadrant(const char* seed, cons
     openChannel(page.channel, answers.destination, answers.fileName);
     runQuadrant(page.run, page.random, page.channel, page.console);
     readBack(writtenFile, listing);
+    // Each run writes a new file: this Emscripten's WasmFS cannot cut a file to length
+    // (its ftruncate does nothing), and a new file has nothing to cut.
     ::unlink(writtenFile.c_str());
     answered = &listing;
     return Generated;

@@ -177,6 +177,10 @@
   // address. Its links are fragments of the frame's document, not of this page's address.
   const mapsFrame = document.getElementById('maps');
   let indexPage = null;
+  // Which generation's maps the frame shows, once they are loaded.
+  mapsFrame.addEventListener('load', () => {
+    mapsFrame.dataset.run = statusLine.dataset.runs ?? '';
+  });
 
   function showMaps() {
     indexPage = engine.exportText('index');
