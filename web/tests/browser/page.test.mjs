@@ -39,10 +39,13 @@ describe('the page', { skip: reason ?? false }, () => {
     async function openPage(address = '') {
         const page = await context.newPage();
         const errors = [];
+        const requests = [];
         page.on('pageerror', (error) => errors.push(error));
+        page.on('request', (request) => requests.push(request.url()));
         await page.goto(pageUrl + address);
         await page.locator('#status', { hasText: /Ready|Generated/ }).waitFor();
         page.errors = errors;
+        page.requests = requests;
         return page;
     }
 
@@ -67,6 +70,8 @@ describe('the page', { skip: reason ?? false }, () => {
         assert.equal(json.bytes.toString('utf8'), native.json);
         assert.equal(new URL(page.url()).hash, '#seed=12:00:00.00&quadrant=1&sectors=9&lowest=23&highest=73&style=S');
         assert.deepEqual(page.errors, []);
+        // The page's own files, and the downloads it makes itself: nothing from a network.
+        assert.ok(page.requests.every((url) => /^(file|blob|data|about):/.test(url)), page.requests.join(' '));
         await page.close();
     });
 
@@ -198,6 +203,19 @@ describe('the page', { skip: reason ?? false }, () => {
         await page.locator('#status', { hasText: 'Generated' }).waitFor();
         const note = nativeListing({ seed: noon, sectors: '12' }).notes.trim();
         assert.equal(await page.textContent('[data-answer="sectors"] .message'), note);
+        await page.close();
+    });
+
+    test('the seed starts as the time of day, and "New seed" takes the time again', async () => {
+        const page = await openPage();
+        const seedForm = /^([01]\d|2[0-3]):[0-5]\d:[0-5]\d\.\d\d$/;
+        const first = await page.inputValue('#seed');
+        assert.match(first, seedForm);
+        await page.waitForTimeout(20);
+        await page.click('#new-seed');
+        const second = await page.inputValue('#seed');
+        assert.match(second, seedForm);
+        assert.notEqual(second, first);
         await page.close();
     });
 
