@@ -35,7 +35,7 @@ void appendInteger(std::string& out, std::int64_t value) {
 }
 
 void appendTenths(std::string& out, double value) {
-    const std::int64_t tenths = std::llround(value * 10);
+    const std::int64_t tenths = nearestInteger(value * 10);
     const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
     if (tenths < 0) out += '-';
     appendInteger(out, magnitude / 10);
@@ -46,7 +46,7 @@ void appendTenths(std::string& out, double value) {
 }
 
 void appendPrecise(std::string& out, double value) {
-    const std::int64_t tenThousandths = std::llround(value * 10000);
+    const std::int64_t tenThousandths = nearestInteger(value * 10000);
     const std::int64_t magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
     if (tenThousandths < 0) out += '-';
     appendInteger(out, magnitude / 10000);

@@ -1,6 +1,7 @@
 // Small text helpers shared by the picture and data writers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,19 @@ namespace korvanth {
 
 /// Appends `text` with the characters that XML and HTML reserve written as entities.
 void appendEscaped(std::string& out, std::string_view text);
+
+/// The nearest whole number, halves away from zero, as std::llround gives it.
+inline std::int64_t nearestInteger(double value) {
+    // Within 2^52 the fraction left by truncation is exact, so comparing it with one half
+    // decides as llround does, without the call into the maths library that llround is.
+    constexpr double exactBelow = 4503599627370496.0;
+    if (!(value > -exactBelow && value < exactBelow)) return std::llround(value);
+    std::int64_t whole = static_cast<std::int64_t>(value);
+    const double fraction = value - static_cast<double>(whole);
+    if (fraction >= 0.5) ++whole;
+    if (fraction <= -0.5) --whole;
+    return whole;
+}
 
 /// Appends a whole number in decimal.
 void appendInteger(std::string& out, std::int64_t value);

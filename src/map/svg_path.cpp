@@ -1,6 +1,8 @@
 #include "map/svg_path.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 
 #include "map/markup_text.h"
 
@@ -8,25 +10,39 @@ namespace korvanth {
 
 namespace {
 
-std::int64_t tenths(double value) { return std::llround(value * 10); }
+std::int64_t tenths(double value) { return nearestInteger(value * 10); }
 
-void appendNumber(PathWriter& path, std::int64_t value, bool first) {
+// Room for a command letter and two numbers of tenths of any size.
+constexpr std::size_t stepRoom = 1 + 2 * 24;
+
+// The numbers of a step are put together in a small buffer and added to the path in one
+// append: paths are most of the pictures, and growing the text a character at a time
+// costs more than the formatting itself.
+char* putNumber(char* at, std::int64_t value, bool first) {
     // A minus sign separates numbers by itself, and nothing needs to follow a command letter.
-    if (!first && value >= 0) *path.out += ' ';
-    if (value < 0) *path.out += '-';
-    const std::int64_t magnitude = value < 0 ? -value : value;
-    appendInteger(*path.out, magnitude / 10);
+    if (!first && value >= 0) *at++ = ' ';
+    if (value < 0) *at++ = '-';
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    at = std::to_chars(at, at + 21, magnitude / 10).ptr;
     if (magnitude % 10 != 0) {
-        *path.out += '.';
-        *path.out += static_cast<char>('0' + magnitude % 10);
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + magnitude % 10);
     }
+    return at;
+}
+
+void appendPair(PathWriter& path, char command, std::int64_t first, std::int64_t second) {
+    char buffer[stepRoom];
+    char* at = buffer;
+    if (command != 0) *at++ = command;
+    at = putNumber(at, first, command != 0);
+    at = putNumber(at, second, false);
+    path.out->append(buffer, static_cast<std::size_t>(at - buffer));
 }
 
 void step(PathWriter& path, char command, std::int64_t dx, std::int64_t dy) {
-    const bool repeated = path.command == command;
-    if (!repeated) *path.out += command;
-    appendNumber(path, dx, !repeated);
-    appendNumber(path, dy, false);
+    appendPair(path, path.command == command ? 0 : command, dx, dy);
     path.command = command;
 }
 
@@ -40,9 +56,7 @@ void moveTo(PathWriter& path, Point to) {
         // Pairs after a relative moveto are read as relative lines.
         path.command = 'l';
     } else {
-        *path.out += 'M';
-        appendNumber(path, x, true);
-        appendNumber(path, y, false);
+        appendPair(path, 'M', x, y);
         path.started = true;
         path.command = 'M';
     }
