@@ -322,7 +322,9 @@ std::string hexLineExpectation(int hexNumber, int sectorNumber) {
     return "the line of hex " + std::to_string(hexNumber) + " of sector " + std::to_string(sectorNumber);
 }
 
-MapHex readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sectorNumber) {
+// The hex lines fill their hex where it stands: a hex made apart and moved into its place
+// costs its three planets' texts twice over, for every one of a quadrant's hexes.
+void readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sectorNumber, MapHex& hex) {
     const auto expectation = [&] { return hexLineExpectation(hexNumber, sectorNumber); };
     Cursor cursor{line.text.substr(terrainIndent.size())};
     std::optional<NumberView> number = takeNumberItem(cursor);
@@ -338,17 +340,16 @@ MapHex readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sect
     }
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         if (cursor.rest == parser.terrainTexts[index]) {
-            MapHex hex;
             hex.terrainClass = static_cast<TerrainClass>(index);
             ++parser.terrainCounts[index];
-            return hex;
+            return;
         }
     }
     refuse(line, "one of the " + std::string(countWord(terrainClassCount)) + " terrain names after hex " +
                      std::to_string(hexNumber));
 }
 
-MapHex readSystemLine(Parser& parser, const Line& line, int hexNumber, int sectorNumber) {
+void readSystemLine(Parser& parser, const Line& line, int hexNumber, int sectorNumber, MapHex& hex) {
     const auto expectation = [&] {
         return hexLineExpectation(hexNumber, sectorNumber) + " (" + std::string(countWord(systemLineFields)) +
                " " + std::string(countWord(fieldWidth)) + "-place numbers)";
@@ -369,7 +370,6 @@ MapHex readSystemLine(Parser& parser, const Line& line, int hexNumber, int secto
                                ? found + " appears a second time; expected hex " + std::to_string(hexNumber)
                                : "hex " + std::to_string(hexNumber) + " is missing; found " + found};
     }
-    MapHex hex;
     hex.kind = HexKind::System;
     for (std::size_t index = 0; index < 3; ++index) {
         const NumberView& value = fields[1 + 2 * index];
@@ -382,12 +382,13 @@ MapHex readSystemLine(Parser& parser, const Line& line, int hexNumber, int secto
                              std::to_string(hexNumber));
         }
         if (present) {
-            hex.planets[index] = {listed(value), static_cast<std::int64_t>(moons)};
+            hex.planets[index].planetValue.text.assign(value.text);
+            hex.planets[index].planetValue.value = value.value;
+            hex.planets[index].moonCount = static_cast<std::int64_t>(moons);
             ++hex.planetCount;
             parser.moons += hex.planets[index].moonCount;
         }
     }
-    return hex;
 }
 
 void readHexLine(Parser& parser, MapSector& sector, int hexNumber) {
@@ -415,9 +416,9 @@ void readHexLine(Parser& parser, MapSector& sector, int hexNumber) {
     const std::string_view text = line->text;
     if (text.starts_with(terrainIndent) && text.size() > terrainIndent.size() &&
         text[terrainIndent.size()] == ' ') {
-        hex = readTerrainLine(parser, *line, hexNumber, sectorNumber);
+        readTerrainLine(parser, *line, hexNumber, sectorNumber, hex);
     } else if (text.starts_with(systemIndent)) {
-        hex = readSystemLine(parser, *line, hexNumber, sectorNumber);
+        readSystemLine(parser, *line, hexNumber, sectorNumber, hex);
     } else {
         refuse(*line, hexLineExpectation(hexNumber, sectorNumber));
     }
