@@ -34,15 +34,21 @@ void appendInteger(std::string& out, std::int64_t value) {
     out.append(buffer, static_cast<std::size_t>(written.ptr - buffer));
 }
 
-void appendTenths(std::string& out, double value) {
-    const std::int64_t tenths = nearestInteger(value * 10);
-    const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
-    if (tenths < 0) out += '-';
-    appendInteger(out, magnitude / 10);
+char* putTenths(char* at, std::int64_t tenths) {
+    if (tenths < 0) *at++ = '-';
+    const std::uint64_t magnitude =
+        tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
+    at = std::to_chars(at, at + 20, magnitude / 10).ptr;
     if (magnitude % 10 != 0) {
-        out += '.';
-        out += static_cast<char>('0' + magnitude % 10);
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + magnitude % 10);
     }
+    return at;
+}
+
+void appendTenths(std::string& out, double value) {
+    char buffer[tenthsRoom];
+    out.append(buffer, static_cast<std::size_t>(putTenths(buffer, nearestInteger(value * 10)) - buffer));
 }
 
 void appendPrecise(std::string& out, double value) {

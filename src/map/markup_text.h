@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,14 @@ inline std::int64_t nearestInteger(double value) {
     if (fraction <= -0.5) --whole;
     return whole;
 }
+
+/// Room for the text of any number of tenths, its sign included.
+inline constexpr std::size_t tenthsRoom = 23;
+
+/// Puts `tenths` as a decimal with one place, the place left out when it is 0 ("12.5",
+/// "-3", "0.5"), at `at`, and gives the end of it: a caller that puts several numbers
+/// together appends them at once.
+char* putTenths(char* at, std::int64_t tenths);
 
 /// Appends a whole number in decimal.
 void appendInteger(std::string& out, std::int64_t value);

@@ -1,6 +1,5 @@
 #include "map/svg_path.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 
@@ -12,8 +11,8 @@ namespace {
 
 std::int64_t tenths(double value) { return nearestInteger(value * 10); }
 
-// Room for a command letter and two numbers of tenths of any size.
-constexpr std::size_t stepRoom = 1 + 2 * 24;
+// Room for a command letter and two numbers, each with the blank before it.
+constexpr std::size_t stepRoom = 1 + 2 * (1 + tenthsRoom);
 
 // The numbers of a step are put together in a small buffer and added to the path in one
 // append: paths are most of the pictures, and growing the text a character at a time
@@ -21,15 +20,7 @@ constexpr std::size_t stepRoom = 1 + 2 * 24;
 char* putNumber(char* at, std::int64_t value, bool first) {
     // A minus sign separates numbers by itself, and nothing needs to follow a command letter.
     if (!first && value >= 0) *at++ = ' ';
-    if (value < 0) *at++ = '-';
-    const std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    at = std::to_chars(at, at + 21, magnitude / 10).ptr;
-    if (magnitude % 10 != 0) {
-        *at++ = '.';
-        *at++ = static_cast<char>('0' + magnitude % 10);
-    }
-    return at;
+    return putTenths(at, value);
 }
 
 void appendPair(PathWriter& path, char command, std::int64_t first, std::int64_t second) {
