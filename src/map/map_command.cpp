@@ -200,16 +200,14 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
 }
 
 // Each file is a place where a signal stops the conversion, with no error of its own.
-bool writeFile(const StagingFolder& staging, const std::string& name, const std::vector<std::string>& pieces,
+bool writeFile(const StagingFolder& staging, const std::string& name, std::string_view bytes,
                std::string& error) {
     if (pendingSignal() != 0) return false;
     StagedFile file;
     if (!beginStagedFile(staging, name, file, error)) return false;
-    for (const std::string& piece : pieces) {
-        if (!writeStagedFile(file, piece, error)) {
-            endStagedFile(file, error);
-            return false;
-        }
+    if (!writeStagedFile(file, bytes, error)) {
+        endStagedFile(file, error);
+        return false;
     }
     return endStagedFile(file, error);
 }
@@ -232,28 +230,28 @@ bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const Stag
     // sectors share once for all of them.
     const DrawingOptions looks{options.numbering, options.labels};
     const QuadrantDrawing drawing = drawQuadrant(map, looks);
-    if (!writeFile(staging, place + "index.html", {indexHtml(map, looks, drawing)}, error)) return false;
-    std::vector<std::string> picture(1);
-    picture[0].reserve(pictureBytesPerHex * hexesPerSector);
-    appendOverviewSvg(picture[0], map, drawing.overview);
+    if (!writeFile(staging, place + "index.html", indexHtml(map, looks, drawing), error)) return false;
+    std::string picture;
+    picture.reserve(pictureBytesPerHex * hexesPerSector);
+    appendOverviewSvg(picture, map, drawing.overview);
     if (!writeFile(staging, place + std::string(overviewSvgName), picture, error)) return false;
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const MapSector& sector = map.sectors[index];
-        picture[0].clear();
-        appendSectorSvg(picture[0], map, sector, looks, drawing.sectors[index], drawing.shared);
+        picture.clear();
+        appendSectorSvg(picture, map, sector, looks, drawing.sectors[index], drawing.shared);
         if (!writeFile(staging, place + sectorSvgName(sector.sectorNumber), picture, error)) return false;
     }
     const std::size_t hexes = map.sectors.size() * hexesPerSector;
     if (options.csv) {
-        std::vector<std::string> csv(1);
-        csv[0].reserve(csvBytesPerHex * hexes);
-        appendQuadrantCsv(csv[0], map, options.numbering);
+        std::string csv;
+        csv.reserve(csvBytesPerHex * hexes);
+        appendQuadrantCsv(csv, map, options.numbering);
         if (!writeFile(staging, place + "quadrant.csv", csv, error)) return false;
     }
     if (options.json) {
-        std::vector<std::string> json(1);
-        json[0].reserve(jsonBytesPerHex * hexes);
-        appendQuadrantJson(json[0], map, options.numbering);
+        std::string json;
+        json.reserve(jsonBytesPerHex * hexes);
+        appendQuadrantJson(json, map, options.numbering);
         if (!writeFile(staging, place + "quadrant.json", json, error)) return false;
     }
     return true;
@@ -272,7 +270,7 @@ bool writeAll(const std::vector<QuadrantMap>& runs, const MapOptions& options, c
             return false;
         }
     }
-    return writeFile(staging, "index.html", {runsIndexHtml(folders)}, error);
+    return writeFile(staging, "index.html", runsIndexHtml(folders), error);
 }
 
 // Nothing reaches the output folder unless every file was written whole.
