@@ -443,18 +443,59 @@ SharedDrawing drawShared(const DrawingOptions& options) {
     return shared;
 }
 
+// What a subsector is drawn into before it is put together. The buffers go from
+// subsector to subsector and keep their room: made anew for each, they cost more in
+// allocations and growing than the drawing itself.
+struct SubsectorScratch {
+    SubsectorScratch() = default;
+    SubsectorScratch(const SubsectorScratch&) = delete;
+    SubsectorScratch& operator=(const SubsectorScratch&) = delete;
+    std::array<std::string, terrainClassCount> fills;
+    std::array<PathWriter, terrainClassCount> fillPaths;
+    std::array<std::string, terrainClassCount> symbols;
+    std::string systems;
+    PathWriter systemPath;
+    PlanetPaths planets;
+    GlyphRun lightLabels;
+};
+
+void clearPath(std::string& data, PathWriter& writer) {
+    data.clear();
+    writer = PathWriter{&data};
+}
+
+void clearRun(GlyphRun& run) {
+    run.xs.clear();
+    run.ys.clear();
+    run.text.clear();
+}
+
+void clearScratch(SubsectorScratch& scratch) {
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        clearPath(scratch.fills[index], scratch.fillPaths[index]);
+        scratch.symbols[index].clear();
+    }
+    clearPath(scratch.systems, scratch.systemPath);
+    for (PathText& disc : scratch.planets.discs) clearPath(disc.data, disc.writer);
+    clearPath(scratch.planets.moons.data, scratch.planets.moons.writer);
+    clearRun(scratch.planets.values);
+    scratch.planets.squeezedValues.clear();
+    clearRun(scratch.lightLabels);
+}
+
 SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options) {
     SectorDrawing drawing;
+    SubsectorScratch scratch;
+    auto& fills = scratch.fills;
+    auto& fillPaths = scratch.fillPaths;
+    auto& symbols = scratch.symbols;
+    const std::string& systems = scratch.systems;
+    PathWriter& systemPath = scratch.systemPath;
+    PlanetPaths& planets = scratch.planets;
+    GlyphRun& lightLabels = scratch.lightLabels;
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
         const HexBlock block = subsectorBlock(subsector);
-        std::array<std::string, terrainClassCount> fills;
-        std::array<PathWriter, terrainClassCount> fillPaths;
-        std::array<std::string, terrainClassCount> symbols;
-        for (std::size_t index = 0; index < terrainClassCount; ++index) fillPaths[index].out = &fills[index];
-        std::string systems;
-        PathWriter systemPath{&systems};
-        PlanetPaths planets;
-        GlyphRun lightLabels;
+        clearScratch(scratch);
         for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
             for (int row = block.firstRow; row <= block.lastRow; ++row) {
                 const HexPosition position{column, row};
