@@ -1,5 +1,7 @@
 #include "map/sector_layout.h"
 
+#include <iterator>
+
 namespace korvanth {
 
 namespace {}  // namespace
@@ -56,13 +58,15 @@ std::vector<Point> columnSide(int column, bool right, int first, int last) {
 }
 
 void hexOutline(PathWriter& path, Point centre) {
-    moveTo(path, {centre.x - hexRadius, centre.y});
-    lineTo(path, {centre.x - hexRadius / 2, centre.y - hexHalfHeight});
-    lineTo(path, {centre.x + hexRadius / 2, centre.y - hexHalfHeight});
-    lineTo(path, {centre.x + hexRadius, centre.y});
-    lineTo(path, {centre.x + hexRadius / 2, centre.y + hexHalfHeight});
-    lineTo(path, {centre.x - hexRadius / 2, centre.y + hexHalfHeight});
-    closePath(path);
+    const Point corners[] = {
+        {centre.x - hexRadius, centre.y},
+        {centre.x - hexRadius / 2, centre.y - hexHalfHeight},
+        {centre.x + hexRadius / 2, centre.y - hexHalfHeight},
+        {centre.x + hexRadius, centre.y},
+        {centre.x + hexRadius / 2, centre.y + hexHalfHeight},
+        {centre.x - hexRadius / 2, centre.y + hexHalfHeight},
+    };
+    closedPolygon(path, corners, std::size(corners));
 }
 
 void polyline(PathWriter& path, const std::vector<Point>& points) {

@@ -14,60 +14,94 @@ std::int64_t tenths(double value) { return nearestInteger(value * 10); }
 // Room for a command letter and two numbers, each with the blank before it.
 constexpr std::size_t stepRoom = 1 + 2 * (1 + tenthsRoom);
 
-// The numbers of a step are put together in a small buffer and added to the path in one
-// append: paths are most of the pictures, and growing the text a character at a time
-// costs more than the formatting itself.
+// The steps are put together in a small buffer and added to the path in one append:
+// paths are most of the pictures, and growing the text a piece at a time costs more
+// than the formatting itself.
 char* putNumber(char* at, std::int64_t value, bool first) {
     // A minus sign separates numbers by itself, and nothing needs to follow a command letter.
     if (!first && value >= 0) *at++ = ' ';
     return putTenths(at, value);
 }
 
-void appendPair(PathWriter& path, char command, std::int64_t first, std::int64_t second) {
-    char buffer[stepRoom];
-    char* at = buffer;
+char* putPair(char* at, char command, std::int64_t first, std::int64_t second) {
     if (command != 0) *at++ = command;
     at = putNumber(at, first, command != 0);
-    at = putNumber(at, second, false);
-    path.out->append(buffer, static_cast<std::size_t>(at - buffer));
+    return putNumber(at, second, false);
 }
 
-void step(PathWriter& path, char command, std::int64_t dx, std::int64_t dy) {
-    appendPair(path, path.command == command ? 0 : command, dx, dy);
+char* putStep(PathWriter& path, char* at, char command, std::int64_t dx, std::int64_t dy) {
+    at = putPair(at, path.command == command ? 0 : command, dx, dy);
     path.command = command;
+    return at;
 }
 
-}  // namespace
-
-void moveTo(PathWriter& path, Point to) {
+char* putMove(PathWriter& path, char* at, Point to) {
     const std::int64_t x = tenths(to.x);
     const std::int64_t y = tenths(to.y);
     if (path.started) {
-        step(path, 'm', x - path.x, y - path.y);
+        at = putStep(path, at, 'm', x - path.x, y - path.y);
         // Pairs after a relative moveto are read as relative lines.
         path.command = 'l';
     } else {
-        appendPair(path, 'M', x, y);
+        at = putPair(at, 'M', x, y);
         path.started = true;
         path.command = 'M';
     }
     path.x = path.startX = x;
     path.y = path.startY = y;
+    return at;
 }
 
-void lineTo(PathWriter& path, Point to) {
+char* putLine(PathWriter& path, char* at, Point to) {
     const std::int64_t x = tenths(to.x);
     const std::int64_t y = tenths(to.y);
-    step(path, 'l', x - path.x, y - path.y);
+    at = putStep(path, at, 'l', x - path.x, y - path.y);
     path.x = x;
     path.y = y;
+    return at;
 }
 
-void closePath(PathWriter& path) {
-    *path.out += 'z';
+char* putClose(PathWriter& path, char* at) {
+    *at++ = 'z';
     path.command = 'z';
     path.x = path.startX;
     path.y = path.startY;
+    return at;
+}
+
+void append(PathWriter& path, const char* buffer, const char* end) {
+    path.out->append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+}  // namespace
+
+void moveTo(PathWriter& path, Point to) {
+    char buffer[stepRoom];
+    append(path, buffer, putMove(path, buffer, to));
+}
+
+void lineTo(PathWriter& path, Point to) {
+    char buffer[stepRoom];
+    append(path, buffer, putLine(path, buffer, to));
+}
+
+void closePath(PathWriter& path) {
+    char buffer[1];
+    append(path, buffer, putClose(path, buffer));
+}
+
+void closedPolygon(PathWriter& path, const Point* points, std::size_t count) {
+    constexpr std::size_t cornersAtOnce = 8;
+    char buffer[cornersAtOnce * stepRoom + 1];
+    char* at = buffer;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (at - buffer > static_cast<std::ptrdiff_t>((cornersAtOnce - 1) * stepRoom)) {
+            append(path, buffer, at);
+            at = buffer;
+        }
+        at = index == 0 ? putMove(path, at, points[index]) : putLine(path, at, points[index]);
+    }
+    append(path, buffer, putClose(path, at));
 }
 
 void dot(PathWriter& path, Point at) {

@@ -2,6 +2,7 @@
 // tenths, so that long runs of steps never drift from where the points really are.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,10 @@ void lineTo(PathWriter& path, Point to);
 
 /// Closes the subpath back to its start.
 void closePath(PathWriter& path);
+
+/// A closed subpath through `count` points, the same text as moveTo to the first, lineTo
+/// to each of the others and closePath, put together at once.
+void closedPolygon(PathWriter& path, const Point* points, std::size_t count);
 
 /// A subpath of no length at `at`: stroked with round caps, a dot as wide as the stroke,
 /// in a fraction of the text of a circle.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "map/markup_text.h"
 #include "map/svg_path.h"
@@ -82,6 +83,52 @@ TEST(PathText, StepsAreRelativeAndRepeatTheirCommandOnlyWhenItChanges) {
         PathWriter path{&text};
         item.draw(path);
         EXPECT_EQ(text, item.text) << item.what;
+    }
+}
+
+TEST(PathText, TenthsOfEveryLength) {
+    const struct {
+        std::int64_t tenths;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {5, "0.5"},
+                 {-5, "-0.5"},
+                 {90, "9"},
+                 {99, "9.9"},
+                 {100, "10"},
+                 {-999, "-99.9"},
+                 {1000, "100"},
+                 {9999, "999.9"},
+                 {10000, "1000"},
+                 {-123456, "-12345.6"},
+                 {std::numeric_limits<std::int64_t>::min(), "-922337203685477580.8"}};
+    for (const auto& item : cases) {
+        char buffer[tenthsRoom];
+        EXPECT_EQ(std::string(buffer, putTenths(buffer, item.tenths)), item.text) << item.tenths;
+    }
+}
+
+// A polygon put together at once is the same text as its steps one by one, after any
+// path before it and with more corners than its buffer holds at once.
+TEST(PathText, ClosedPolygonIsItsStepsOneByOne) {
+    for (const std::size_t count :
+         {std::size_t{1}, std::size_t{6}, std::size_t{7}, std::size_t{8}, std::size_t{9}, std::size_t{40}}) {
+        std::vector<Point> points;
+        for (std::size_t index = 0; index < count; ++index) {
+            const double turn = static_cast<double>(index) * 2.399;
+            points.push_back({1e6 * std::cos(turn) - 0.05, 123.45 * std::sin(turn)});
+        }
+        std::string together;
+        std::string apart;
+        PathWriter once{&together};
+        PathWriter steps{&apart};
+        for (PathWriter* path : {&once, &steps}) lineTo(*path, {3.3, -4.4});
+        closedPolygon(once, points.data(), points.size());
+        moveTo(steps, points[0]);
+        for (std::size_t index = 1; index < count; ++index) lineTo(steps, points[index]);
+        closePath(steps);
+        for (PathWriter* path : {&once, &steps}) lineTo(*path, {7, 7});
+        EXPECT_EQ(together, apart) << count << " corners";
     }
 }
 
