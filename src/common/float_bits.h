@@ -25,4 +25,15 @@ inline std::uint64_t doubleBits(double value) {
     return bits;
 }
 
+inline double doubleFromBits(std::uint64_t bits) {
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+/// 2^exponent, for an exponent of a normal double (-1022 to 1023).
+inline double powerOfTwo(int exponent) {
+    return doubleFromBits(static_cast<std::uint64_t>(exponent + 1023) << 52);
+}
+
 }  // namespace korvanth

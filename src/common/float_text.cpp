@@ -148,7 +148,9 @@ FloatReading roundQuotient(const Wide& numerator, const Wide& denominator) {
         --shift;
     }
     if (shift <= overflowShift) return overflowReading();
-    return valueReading(std::ldexp(static_cast<float>(quotient), -shift));
+    // The quotient at its shift is a float already, so the product is exact; made with a
+    // power of two rather than ldexp, which would bring in the maths library at start-up.
+    return valueReading(static_cast<float>(static_cast<double>(quotient) * powerOfTwo(-shift)));
 }
 
 Wide wideOf(std::uint32_t value) {

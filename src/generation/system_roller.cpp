@@ -48,8 +48,11 @@ float sumRoundedOnce(double a, double b) {
     const double bPart = sum - a;
     const double error = (a - (sum - bPart)) + (b - bPart);
     if (error != 0 && (doubleBits(sum) & 1) == 0) {
-        sum = std::nextafter(sum, error > 0 ? std::numeric_limits<double>::infinity()
-                                            : -std::numeric_limits<double>::infinity());
+        // One step of the last place toward the error's side, on the bits as nextafter
+        // would take it (sum is neither zero nor infinite here); done by hand, so that the
+        // program does not load the maths library for this one function.
+        const bool awayFromZero = (error > 0) == (sum > 0);
+        sum = doubleFromBits(awayFromZero ? doubleBits(sum) + 1 : doubleBits(sum) - 1);
     }
     return static_cast<float>(sum);
 }
