@@ -8,21 +8,19 @@
 // machine's ups and downs fall on both alike, and prints each one's median and their
 // ratio (goal: at most 1.3).
 // Usage: node bench/index_load.mjs BLANK.html INDEX.html [RUNS]
-import { chromium } from 'playwright-core';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { browserFlags, browserPath, launch } from '../tests/support/browser.mjs';
 
 const [blank, index, runs = '21'] = process.argv.slice(2);
-const browserPath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
+const args = browserFlags();
 
 async function painted(file) {
   const start = performance.now();
-  const browser = await chromium.launch({ executablePath: browserPath, args });
+  const browser = await launch();
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
   await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));

@@ -1,48 +1,22 @@
 // What the browser tests share: a quadrant made by the real programs, its CSV export read
 // back, the labels of a sector picture, and the system's Chromium driven by Playwright.
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
 import { join } from 'node:path';
+import { browserFlags, browserPath, launch, missingBrowser } from '../../support/browser.mjs';
+
+export { browserFlags, browserPath, launch };
 
 export const korvanth = process.env.KORVANTH_BINARY;
 export const korvanthMap = process.env.KORVANTH_MAP_BINARY;
-
-function onPath(name) {
-  for (const folder of (process.env.PATH || '').split(':')) {
-    const candidate = join(folder, name);
-    if (folder && spawnSync('test', ['-x', candidate]).status === 0) return candidate;
-  }
-  return null;
-}
-
-export const browserPath = process.env.CHROMIUM || onPath('chromium') || onPath('chromium-browser');
 
 // Why these tests cannot run here, or null. The words are what CTest looks for to count
 // the test as skipped.
 export async function missing() {
   if (!korvanth || !korvanthMap) return 'KORVANTH_BINARY and KORVANTH_MAP_BINARY are not set';
-  if (!browserPath) return 'chromium is not installed';
-  try {
-    await import('playwright-core');
-  } catch {
-    return 'playwright-core is not installed (run npm ci)';
-  }
-  return null;
-}
-
-export function browserFlags() {
-  const flags = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  // Chromium's sandbox refuses to start as root.
-  if (process.getuid?.() === 0) flags.push('--no-sandbox');
-  return flags;
-}
-
-export async function launch() {
-  const { chromium } = await import('playwright-core');
-  return chromium.launch({ executablePath: browserPath, args: browserFlags() });
+  return missingBrowser();
 }
 
 // A folder that goes when the tests are done.
