@@ -1,5 +1,5 @@
 // The pictures of a sector: the 32 by 32 hex map as an SVG document of its own, and the
-// same drawing in parts for the index page, which shares what every sector has in common.
+// same drawing in pieces for the index page, which shares what every sector has in common.
 #pragma once
 
 #include <array>
@@ -64,7 +64,7 @@ struct SectorDrawing {
 SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options);
 
 /// Everything a quadrant's pictures and index page are made of, each drawn once: the
-/// shared parts, each sector's own parts, and the overview.
+/// shared pieces, each sector's own pieces, and the overview.
 struct QuadrantDrawing {
     SharedDrawing shared;
     std::vector<SectorDrawing> sectors;  // in the order of the map's sectors
@@ -74,9 +74,9 @@ struct QuadrantDrawing {
 QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& options);
 
 /// One sector's map in the units of sector_layout.h, subsector by subsector so that a
-/// page of one subsector needs only its own part. With `shared` the map holds everything
-/// itself; without, it refers to the shared parts by the ids "sea", "grid-A", "labels-A"
-/// and "frame". With `idPrefix`, each subsector's part gets the id "PREFIX-A" to "PREFIX-P".
+/// page of one subsector needs only its own piece. With `shared` the map holds everything
+/// itself; without, it refers to the shared pieces by the ids "sea", "grid-A", "labels-A"
+/// and "frame". With `idPrefix`, each subsector's piece gets the id "PREFIX-A" to "PREFIX-P".
 void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
                      std::string_view idPrefix);
 
@@ -98,7 +98,7 @@ inline constexpr double legendHeight = 252;
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options);
 
-/// The same from parts already drawn, which the index page uses as well.
+/// The same from pieces already drawn, which the index page uses as well.
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options, const SectorDrawing& drawing,
                      const SharedDrawing& shared);

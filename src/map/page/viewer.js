@@ -13,7 +13,7 @@
   const maxZoom = 24;
   const dragThreshold = 4;
 
-  // The overview is in the page; the parts every sector map shares, each sector map and
+  // The overview is in the page; what every sector map shares, each sector map and
   // the printed pages wait as text until first needed.
   function unpack(id, parent) {
     const holder = document.getElementById(id);
