@@ -234,7 +234,8 @@ constexpr long long smallestOrder = -46;  // 7.0E-46 is half the smallest denorm
 
 bool readsBackAs(std::string_view digits, int exponent, std::uint32_t magnitudeBits) {
     const FloatReading reading = roundDecimal(digits, exponent);
-    return reading.outcome == FloatReading::Outcome::Value && floatBits(reading.value) == magnitudeBits;
+    return reading.outcome == FloatReading::Outcome::Value &&
+           bitCast<std::uint32_t>(reading.value) == magnitudeBits;
 }
 
 struct ShortDecimal {
@@ -395,7 +396,7 @@ FloatReading readHexWhole(std::string_view digits) {
 }
 
 std::string shortestFloatText(float value) {
-    const std::uint32_t bits = floatBits(value);
+    const std::uint32_t bits = bitCast<std::uint32_t>(value);
     const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
     std::string text = (bits >> 31) != 0 ? "-" : "";
     if (magnitude > 0x7F800000u) return text + "nan";

@@ -28,7 +28,7 @@ void seedFromTimeOfDay(RandomSource& source, TimeOfDay time) {
         ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
     // The count is below 2^24, so it is exact in float; the quotient is rounded once.
     const float t = static_cast<float>(hundredthsSinceMidnight) / 100.0f;
-    const std::uint64_t bits = doubleBits(static_cast<double>(t));
+    const std::uint64_t bits = bitCast<std::uint64_t>(static_cast<double>(t));
     const std::uint32_t mixed = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
     source.generatorState = (source.generatorState & 0xFF) | (mixed << 8);
 }

@@ -47,12 +47,13 @@ float sumRoundedOnce(double a, double b) {
     double sum = a + b;
     const double bPart = sum - a;
     const double error = (a - (sum - bPart)) + (b - bPart);
-    if (error != 0 && (doubleBits(sum) & 1) == 0) {
+    if (error != 0 && (bitCast<std::uint64_t>(sum) & 1) == 0) {
         // One step of the last place toward the error's side, on the bits as nextafter
         // would take it (sum is neither zero nor infinite here); done by hand, so that the
         // program does not load the maths library for this one function.
         const bool awayFromZero = (error > 0) == (sum > 0);
-        sum = doubleFromBits(awayFromZero ? doubleBits(sum) + 1 : doubleBits(sum) - 1);
+        sum =
+            bitCast<double>(awayFromZero ? bitCast<std::uint64_t>(sum) + 1 : bitCast<std::uint64_t>(sum) - 1);
     }
     return static_cast<float>(sum);
 }

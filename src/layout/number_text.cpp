@@ -37,7 +37,7 @@ std::string numberText(float value) {
     if (positive < shortWholeLimit && positive == std::floor(positive)) {
         return wholeNumberText(static_cast<std::uint32_t>(positive));
     }
-    const std::uint32_t bits = floatBits(value);
+    const std::uint32_t bits = bitCast<std::uint32_t>(value);
     const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
     if (isNotFinite(bits)) return notFiniteText(bits);
     if (magnitude == 0) return "0";
@@ -89,7 +89,7 @@ std::string numberText(float value) {
 }
 
 std::string numberItem(float value) {
-    const std::uint32_t bits = floatBits(value);
+    const std::uint32_t bits = bitCast<std::uint32_t>(value);
     // Negative zero is zero, so it gets the blank sign position.
     const bool minus = isNegative(bits) && (bits & 0x7FFFFFFFu) != 0 && !isNaN(bits);
     std::string item(1, minus ? '-' : ' ');
@@ -99,10 +99,10 @@ std::string numberItem(float value) {
 }
 
 std::string numericFieldText(float value) {
-    const std::uint32_t bits = floatBits(value);
+    const std::uint32_t bits = bitCast<std::uint32_t>(value);
     const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
     std::string whole;
-    if (magnitude < floatBits(16777216.0f)) {
+    if (magnitude < bitCast<std::uint32_t>(16777216.0f)) {
         // Below 2^24 the sum of the magnitude and one half is exact in double, so its
         // floor is the magnitude rounded half up.
         const double exactMagnitude = std::fabs(static_cast<double>(value));
