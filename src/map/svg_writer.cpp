@@ -346,6 +346,9 @@ void appendPictureStyles(std::string& out) {
         ".oempty{fill:#f4f4f4;stroke:#bbbbbb;stroke-width:6;stroke-dasharray:30 20}";
 }
 
+namespace {
+
+// The hex outlines of one subsector (0 to 15), the same in every sector.
 void appendSubsectorGrid(std::string& out, int subsector) {
     const HexBlock block = subsectorBlock(subsector);
     // The slanted sides column by column, then the flat sides as dashed lines across the
@@ -369,6 +372,7 @@ void appendSubsectorGrid(std::string& out, int subsector) {
     appendPathElement(out, "grid e", flats);
 }
 
+// The hex labels of one subsector, the same in every sector of one numbering.
 void appendSubsectorLabels(std::string& out, const DrawingOptions& options, int subsector) {
     const HexBlock block = subsectorBlock(subsector);
     out += "<g class=\"labels\">\n";
@@ -389,6 +393,7 @@ void appendSubsectorLabels(std::string& out, const DrawingOptions& options, int 
     out += "</g>\n";
 }
 
+// Empty space under the whole map, which the other classes cover.
 void appendSea(std::string& out) {
     std::string outline;
     PathWriter path{&outline};
@@ -398,6 +403,8 @@ void appendSea(std::string& out) {
     out += "</g>\n";
 }
 
+// What lies above every sector alike: the subsector letters and borders and the
+// coordinates along the edges.
 void appendSharedFrame(std::string& out) {
     GlyphRun letters;
     for (int index = 0; index < subsectorsPerSide * subsectorsPerSide; ++index) {
@@ -538,6 +545,8 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
     }
     return drawing;
 }
+
+}  // namespace
 
 QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& options) {
     QuadrantDrawing drawing{drawShared(options), {}, {}};

@@ -26,19 +26,6 @@ void appendTerrainMarks(std::string& out);
 /// The clip of each subsector, "clip-A" to "clip-P", for pages of one subsector.
 void appendSubsectorClips(std::string& out);
 
-/// The hex outlines of one subsector (0 to 15), the same in every sector.
-void appendSubsectorGrid(std::string& out, int subsector);
-
-/// The hex labels of one subsector, the same in every sector of one numbering.
-void appendSubsectorLabels(std::string& out, const DrawingOptions& options, int subsector);
-
-/// Empty space under the whole map, which the other classes cover.
-void appendSea(std::string& out);
-
-/// What lies above every sector alike: the subsector letters and borders and the
-/// coordinates along the edges.
-void appendSharedFrame(std::string& out);
-
 inline constexpr int subsectorCount = subsectorsPerSide * subsectorsPerSide;
 
 /// What every sector map of one numbering and labelling shares, drawn once for all of
@@ -51,8 +38,6 @@ struct SharedDrawing {
     std::string frame;
 };
 
-SharedDrawing drawShared(const DrawingOptions& options);
-
 /// What one sector draws of its own, subsector by subsector: the fills of its hexes, its
 /// planets, and the labels drawn light on dark fills.
 struct SectorDrawing {
@@ -60,8 +45,6 @@ struct SectorDrawing {
     std::array<std::string, subsectorCount> planets;
     std::array<std::string, subsectorCount> lightLabels;
 };
-
-SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options);
 
 /// Everything a quadrant's pictures and index page are made of, each drawn once: the
 /// shared pieces, each sector's own pieces, and the overview.
