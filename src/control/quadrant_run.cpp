@@ -38,7 +38,10 @@ void runQuadrant(RunState& run, RandomSource& random, OutputChannel& channel, Co
     const Destination destination = channel.destination;
     for (listing.sectorNumber = 1; listing.sectorNumber <= sectorCount;
          listing.sectorNumber = listing.sectorNumber + 1) {
-        if (destination == Destination::Printer) showPrinterStandby(console);
+        if (destination == Destination::Printer) {
+            writeOutPrinter(channel);
+            showPrinterStandby(console);
+        }
         beginSector(run, channel);
         for (listing.hexNumber = 1; listing.hexNumber <= hexCount;
              listing.hexNumber = listing.hexNumber + 1) {

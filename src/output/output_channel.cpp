@@ -102,21 +102,28 @@ void writeOut(DiscFileChannel& disc, std::string_view bytes) {
     }
 }
 
+// Text is held back up to the limit and written out in pieces of about that size: a
+// file takes a few large writes far sooner than many small ones.
+template <typename WriteOut>
+void holdBack(std::string& heldBack, std::string_view bytes, WriteOut writeOut) {
+    if (heldBack.size() + bytes.size() <= holdBackLimit) {
+        heldBack.append(bytes);
+        return;
+    }
+    writeOut(std::string_view(heldBack));
+    heldBack.clear();
+    if (bytes.size() > holdBackLimit) {
+        writeOut(bytes);
+    } else {
+        heldBack.append(bytes);
+    }
+}
+
 void writeDisc(DiscFileChannel& disc, std::string_view bytes) {
     if (disc.fd < 0) {
         throw FatalFailure{discFailure(EBADF), CodeLocation::DiscWrite};
     }
-    if (disc.heldBack.size() + bytes.size() <= holdBackLimit) {
-        disc.heldBack.append(bytes);
-        return;
-    }
-    writeOut(disc, disc.heldBack);
-    disc.heldBack.clear();
-    if (bytes.size() > holdBackLimit) {
-        writeOut(disc, bytes);
-    } else {
-        disc.heldBack.append(bytes);
-    }
+    holdBack(disc.heldBack, bytes, [&](std::string_view text) { writeOut(disc, text); });
 }
 
 void closeDisc(DiscFileChannel& disc) {
@@ -151,21 +158,35 @@ void openPrinterForFirstCharacter(PrinterDevice& device, Devices& devices) {
     }
 }
 
+// Nothing more reaches a printer that failed, and nothing held back for it is kept.
+void writePrinterOut(OutputChannel& channel, std::string_view bytes) {
+    if (int error = writePrinter(channel.printer, bytes); error != 0) {
+        closePrinter(channel.printer);
+        channel.printerHeldBack.clear();
+        if (interrupted(error)) endIfSignalled();
+        throw FatalFailure{printerFailure(error), CodeLocation::PrinterWrite};
+    }
+}
+
 // A line is what a printer prints: each completed one goes to the device in a write of
 // its own, so that a failure is found at the line that fails, with the lines before it
-// already on the paper.
-void writeToPrinter(PrinterDevice& device, Devices& devices, std::string_view bytes) {
+// already on the paper. A file has no paper to watch: its text is held back, and the
+// bytes it keeps when it fails are the same.
+void writeToPrinter(OutputChannel& channel, std::string_view bytes) {
+    PrinterDevice& device = channel.printer;
     if (device.fd < 0) {
-        openPrinterForFirstCharacter(device, devices);
+        openPrinterForFirstCharacter(device, channel.devices);
+        if (device.isFile) channel.printerHeldBack.reserve(holdBackLimit);
+    }
+    if (device.isFile) {
+        holdBack(channel.printerHeldBack, bytes,
+                 [&](std::string_view text) { writePrinterOut(channel, text); });
+        return;
     }
     while (!bytes.empty()) {
         const std::size_t lineEnd = bytes.find('\n');
         const std::size_t size = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
-        if (int error = writePrinter(device, bytes.substr(0, size)); error != 0) {
-            closePrinter(device);
-            if (interrupted(error)) endIfSignalled();
-            throw FatalFailure{printerFailure(error), CodeLocation::PrinterWrite};
-        }
+        writePrinterOut(channel, bytes.substr(0, size));
         bytes.remove_prefix(size);
     }
 }
@@ -212,10 +233,18 @@ void writeText(OutputChannel& channel, std::string_view bytes) {
         return;
     }
     if (channel.destination == Destination::Printer) {
-        writeToPrinter(channel.printer, channel.devices, bytes);
+        writeToPrinter(channel, bytes);
     } else {
         writeDisc(channel.disc, bytes);
     }
+}
+
+void writeOutPrinter(OutputChannel& channel) {
+    if (channel.printerHeldBack.empty()) {
+        return;
+    }
+    writePrinterOut(channel, channel.printerHeldBack);
+    channel.printerHeldBack.clear();
 }
 
 void closeChannel(OutputChannel& channel) {
@@ -224,11 +253,14 @@ void closeChannel(OutputChannel& channel) {
         closeDisc(channel.disc);
     } catch (const FatalFailure&) {
         closePrinter(channel.printer);
+        channel.printerHeldBack.clear();
         throw;
     } catch (const Interruption&) {
         closePrinter(channel.printer);
+        channel.printerHeldBack.clear();
         throw;
     }
+    writeOutPrinter(channel);
     closePrinterChannel(channel.printer);
 }
 

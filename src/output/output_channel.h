@@ -29,6 +29,7 @@ struct OutputChannel {
     PrintState printerPrint{printerRules};  // kept from run to run, as the paper is
     DiscFileChannel disc{};
     PrinterDevice printer{};
+    std::string printerHeldBack{};  // a printer that is a file: text not yet written out
 };
 
 /// Makes `destination` the run's. Disc: checks the typed name, opens or creates the
@@ -41,8 +42,14 @@ void openChannelToStandardOutput(OutputChannel& channel);
 
 /// Writes the bytes, in order, to the run's destination: into the disc file's held-back
 /// text in one step, or to the printer in one write for each line they complete (and
-/// one for what follows the last line end).
+/// one for what follows the last line end). A printer that is a regular file holds its
+/// text back as the disc file does, until writeOutPrinter or the close.
 void writeText(OutputChannel& channel, std::string_view bytes);
+
+/// Hands what a printer file holds back to it now. Called before the screen moves on,
+/// so that a failure is reported where the screen stood when the failing line was made,
+/// as with a printer that takes each line as it comes.
+void writeOutPrinter(OutputChannel& channel);
 
 /// Writes out what is held back and closes whatever is open; harmless when closed. A
 /// statement left unfinished by a failure or a signal is not written.

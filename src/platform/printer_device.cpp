@@ -58,6 +58,7 @@ int openDevice(PrinterDevice& device, const std::string& path) {
     bool isFile = ::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode);
     const FileOpenResult opened = openForWriting(path, isFile ? O_APPEND | O_CREAT : 0);
     device.fd = opened.fd;
+    device.isFile = opened.fd >= 0 && ::fstat(opened.fd, &status) == 0 && S_ISREG(status.st_mode);
     return opened.error;
 }
 
@@ -189,6 +190,7 @@ int closePrinter(PrinterDevice& device) {
     if (device.fd >= 0) {
         error = closeFile(device.fd);
         device.fd = -1;
+        device.isFile = false;
     }
     if (device.spooler > 0) {
         const int verdict = awaitSpooler(device.spooler);

@@ -11,7 +11,8 @@ namespace korvanth {
 
 struct PrinterDevice {
     int fd = -1;
-    pid_t spooler = -1;  // the `lp` process when printing through the spooler
+    pid_t spooler = -1;   // the `lp` process when printing through the spooler
+    bool isFile = false;  // a regular file: no paper shows its lines as they come
 };
 
 /// Where the printer is on this machine; empty when there is none.

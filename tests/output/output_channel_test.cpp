@@ -304,21 +304,54 @@ class PrinterChannel : public ::testing::Test {
 TEST_F(PrinterChannel, AFileAsPrinterOpensAtTheFirstCharacterAndCollectsEveryRun) {
     std::string printer = folder.file("printer");
     devices.printTo(printer);
-    std::vector<std::string> runs{"first run\r\n", "second\x1b run\r\n"};
+    const std::vector<std::string> runs{"first run\r\n", "second\x1b run\r\n", knownBytes(150000)};
     std::string printed;
     OutputChannel channel{devices};
-    for (const std::string& run : runs) {
+    for (std::size_t at = 0; at < runs.size(); ++at) {
+        const std::string& run = runs[at];
+        SCOPED_TRACE(at);
         openChannel(channel, Destination::Printer, "Quad.Dat");
         EXPECT_EQ(channel.printer.fd, -1) << "opened before the first character";
-        writeText(channel, run.substr(0, run.size() - 2));
-        writeText(channel, "\r\n");
+        writeText(channel, std::string_view(run).substr(0, 5));
+        writeText(channel, std::string_view(run).substr(5));
+        if (run.size() < 65536) {
+            EXPECT_EQ(readWholeFile(printer), printed) << "a file's text is held back";
+        }
+        if (at == 0) {
+            writeOutPrinter(channel);
+            EXPECT_EQ(readWholeFile(printer), printed + run) << "not written out before the screen moves on";
+        }
         printed += run;
-        EXPECT_EQ(readWholeFile(printer), printed) << "held back on the way to the printer";
         closeChannel(channel);
         EXPECT_EQ(channel.printer.fd, -1);
+        EXPECT_EQ(readWholeFile(printer), printed) << "the close leaves text held back";
     }
-    EXPECT_EQ(readWholeFile(printer), printed);
     EXPECT_FALSE(fs::exists(folder.file("Quad.Dat"))) << "a printer run wrote a disc file";
+}
+
+// A printer that is not a file prints as it is fed: each line, and what follows the last
+// line end, reaches it at once.
+TEST_F(PrinterChannel, ADevicePrinterIsHandedEachLineAtOnce) {
+    const std::string fifo = folder.file("lp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    devices.printTo(fifo);
+    OutputChannel channel{devices};
+    openChannel(channel, Destination::Printer, "Quad.Dat");
+    const auto received = [&] {
+        std::string bytes(256, '\0');
+        const ssize_t size = ::read(reader, bytes.data(), bytes.size());
+        bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        return bytes;
+    };
+    writeText(channel, "HEX 1\r\nHEX");
+    EXPECT_EQ(received(), "HEX 1\r\nHEX");
+    writeText(channel, " 2\r\n");
+    EXPECT_EQ(received(), " 2\r\n");
+    closeChannel(channel);
+    EXPECT_EQ(received(), "");
+    ::close(reader);
 }
 
 TEST_F(PrinterChannel, ARefusedWriteIsReportedAndClosesThePrinter) {

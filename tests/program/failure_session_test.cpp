@@ -141,6 +141,35 @@ TEST(FailureSession, PrinterFailures) {
     }
 }
 
+// The sector a printed listing had reached: the number in its last page title.
+int lastSectorTitled(const std::string& listing) {
+    const std::size_t title = listing.rfind("Sector");
+    return title == std::string::npos ? 0 : std::stoi(listing.substr(title + 6, 8));
+}
+
+// A printer file that fills up keeps every byte it took, and the failure is reported
+// while the screen still shows the sector whose line failed.
+TEST(FailureSession, PrinterFileThatFillsUpKeepsWhatItTook) {
+    testing::ListingSettings settings = testing::discSettings(9);
+    settings.destination = Destination::Printer;
+    const std::string listing = testing::ListingRun().produce(settings);
+    for (long limit : {5000L, 100000L, 300000L, 470000L}) {
+        SCOPED_TRACE(limit);
+        TempFolder folder;
+        const std::string printer = folder.file("printer.txt");
+        RunResult result = run(folder, "\np\n\n\n\nN\n", {"KORVANTH_PRINTER=" + printer}, limit);
+        EXPECT_EQ(result.exitStatus, 1);
+        const std::string kept = testing::readWholeFile(printer);
+        EXPECT_EQ(kept, listing.substr(0, static_cast<std::size_t>(limit)));
+        std::string standbys;
+        for (int sector = lastSectorTitled(kept); sector > 0; --sector) standbys += printerStandby;
+        EXPECT_TRUE(
+            endsWith(result.output, testing::printerHighestPrompt + "\r\n" + standbys +
+                                        reportLine(FatalError::DeviceIoError, CodeLocation::PrinterWrite)))
+            << result.output;
+    }
+}
+
 TEST(FailureSession, BreakInAPipedReply) {
     TempFolder folder;
     RunResult result = run(folder, "\nd\nq.dat\n12\x03\n");
