@@ -176,7 +176,7 @@ __attribute__((noinline)) GenerateStatus generateQuadrant(const char* seed, cons
 __attribute__((noinline)) void releaseRun() {
     forgetListing();
     if (!current) return;
-    std::string().swap(current->channel.disc.heldBack);
+    current->channel.disc.heldBack = HeldBackText{};
     closeChannel(current->channel);
     current.reset();
 }

@@ -95,10 +95,13 @@ constexpr int reportLines = emptyLinesBeforeReport + 1 + emptyLinesAfterReportTi
                             static_cast<int>(discLayout.totalLabels.size()) + emptyLinesBeforeTerrainHeading +
                             1 + emptyLinesAfterTerrainHeading + static_cast<int>(terrainClassCount);
 
+// Made once as the program starts, from constant tables only: a line's lookup then
+// needs no check of whether they are made yet.
+const TerrainTexts discTerrainTexts = composeTexts(Destination::DiscFile);
+const TerrainTexts printerTerrainTexts = composeTexts(Destination::Printer);
+
 const TerrainTexts& terrainTexts(Destination destination) {
-    static const TerrainTexts disc = composeTexts(Destination::DiscFile);
-    static const TerrainTexts printer = composeTexts(Destination::Printer);
-    return destination == Destination::Printer ? printer : disc;
+    return destination == Destination::Printer ? printerTerrainTexts : discTerrainTexts;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "output/channel_print.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/signals.h"
@@ -39,7 +40,16 @@ bool printLaidOutLine(OutputChannel& channel, std::string_view text) {
 }
 
 void printEmptyLines(OutputChannel& channel, int count) {
-    for (int line = 0; line < count; ++line) endLine(channel);
+    if (count <= 0) return;
+    endLine(channel);
+    // The first line end finishes the statement and leaves the state in the first column,
+    // which a line end alone leaves as it is: the others go on together.
+    for (int left = count - 1; left > 0;) {
+        const int together = std::min(left, mostLineEnds);
+        endIfSignalled();
+        writeText(channel, lineEnds(together));
+        left -= together;
+    }
 }
 
 }  // namespace korvanth

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "common/fatal_error.h"
@@ -21,13 +22,20 @@ constexpr std::size_t holdBackLimit = 64 * 1024;
 // Room for any line of the listing, so that rendering one never allocates.
 constexpr std::size_t lineRoom = 1024;
 
+void makeRoom(HeldBackText& held) {
+    if (!held.room) held.room.reset(new char[holdBackLimit]);
+    held.size = 0;
+}
+
+std::string_view heldText(const HeldBackText& held) { return {held.room.get(), held.size}; }
+
 void closeDiscQuietly(DiscFileChannel& disc) {
     if (disc.fd >= 0) {
         closeFile(disc.fd);
     }
     disc.fd = -1;
     disc.emptyPending = false;
-    disc.heldBack.clear();
+    disc.heldBack.size = 0;
 }
 
 // Nothing more can reach a file that failed: it is closed before the report runs.
@@ -65,8 +73,7 @@ void openDisc(DiscFileChannel& disc, const std::string& typedName) {
     disc.fd = opened.fd;
     disc.waiting = Waiting::WhenRefused;
     disc.emptyPending = true;
-    disc.heldBack.clear();
-    disc.heldBack.reserve(holdBackLimit);
+    makeRoom(disc.heldBack);
 }
 
 // The old content goes only when the new listing starts to arrive. A device has no
@@ -105,18 +112,17 @@ void writeOut(DiscFileChannel& disc, std::string_view bytes) {
 // Text is held back up to the limit and written out in pieces of about that size: a
 // file takes a few large writes far sooner than many small ones.
 template <typename WriteOut>
-void holdBack(std::string& heldBack, std::string_view bytes, WriteOut writeOut) {
-    if (heldBack.size() + bytes.size() <= holdBackLimit) {
-        heldBack.append(bytes);
-        return;
+void holdBack(HeldBackText& held, std::string_view bytes, WriteOut writeOut) {
+    if (held.size + bytes.size() > holdBackLimit) {
+        writeOut(heldText(held));
+        held.size = 0;
+        if (bytes.size() > holdBackLimit) {
+            writeOut(bytes);
+            return;
+        }
     }
-    writeOut(std::string_view(heldBack));
-    heldBack.clear();
-    if (bytes.size() > holdBackLimit) {
-        writeOut(bytes);
-    } else {
-        heldBack.append(bytes);
-    }
+    std::memcpy(held.room.get() + held.size, bytes.data(), bytes.size());
+    held.size += bytes.size();
 }
 
 void writeDisc(DiscFileChannel& disc, std::string_view bytes) {
@@ -130,8 +136,8 @@ void closeDisc(DiscFileChannel& disc) {
     if (disc.fd < 0) {
         return;
     }
-    writeOut(disc, disc.heldBack);
-    disc.heldBack.clear();
+    writeOut(disc, heldText(disc.heldBack));
+    disc.heldBack.size = 0;
     int error = closeFile(disc.fd);
     disc.fd = -1;
     if (error != 0) {
@@ -162,7 +168,7 @@ void openPrinterForFirstCharacter(PrinterDevice& device, Devices& devices) {
 void writePrinterOut(OutputChannel& channel, std::string_view bytes) {
     if (int error = writePrinter(channel.printer, bytes); error != 0) {
         closePrinter(channel.printer);
-        channel.printerHeldBack.clear();
+        channel.printerHeldBack.size = 0;
         if (interrupted(error)) endIfSignalled();
         throw FatalFailure{printerFailure(error), CodeLocation::PrinterWrite};
     }
@@ -176,7 +182,7 @@ void writeToPrinter(OutputChannel& channel, std::string_view bytes) {
     PrinterDevice& device = channel.printer;
     if (device.fd < 0) {
         openPrinterForFirstCharacter(device, channel.devices);
-        if (device.isFile) channel.printerHeldBack.reserve(holdBackLimit);
+        if (device.isFile) makeRoom(channel.printerHeldBack);
     }
     if (device.isFile) {
         holdBack(channel.printerHeldBack, bytes,
@@ -224,8 +230,7 @@ void openChannelToStandardOutput(OutputChannel& channel) {
     channel.disc.fd = STDOUT_FILENO;
     channel.disc.waiting = waitingFor(STDOUT_FILENO);
     channel.disc.emptyPending = false;
-    channel.disc.heldBack.clear();
-    channel.disc.heldBack.reserve(holdBackLimit);
+    makeRoom(channel.disc.heldBack);
 }
 
 void writeText(OutputChannel& channel, std::string_view bytes) {
@@ -240,11 +245,11 @@ void writeText(OutputChannel& channel, std::string_view bytes) {
 }
 
 void writeOutPrinter(OutputChannel& channel) {
-    if (channel.printerHeldBack.empty()) {
+    if (channel.printerHeldBack.size == 0) {
         return;
     }
-    writePrinterOut(channel, channel.printerHeldBack);
-    channel.printerHeldBack.clear();
+    writePrinterOut(channel, heldText(channel.printerHeldBack));
+    channel.printerHeldBack.size = 0;
 }
 
 void closeChannel(OutputChannel& channel) {
@@ -253,11 +258,11 @@ void closeChannel(OutputChannel& channel) {
         closeDisc(channel.disc);
     } catch (const FatalFailure&) {
         closePrinter(channel.printer);
-        channel.printerHeldBack.clear();
+        channel.printerHeldBack.size = 0;
         throw;
     } catch (const Interruption&) {
         closePrinter(channel.printer);
-        channel.printerHeldBack.clear();
+        channel.printerHeldBack.size = 0;
         throw;
     }
     writeOutPrinter(channel);

@@ -2,6 +2,8 @@
 // Every failure is thrown as a FatalFailure with the failing statement's location.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,11 +15,18 @@
 
 namespace korvanth {
 
+/// Text not yet written out, in room made once for all of it: a listing's lines come by
+/// the thousand, and each is then a single copy.
+struct HeldBackText {
+    std::unique_ptr<char[]> room{};
+    std::size_t size = 0;
+};
+
 struct DiscFileChannel {
     int fd = -1;
     Waiting waiting = Waiting::WhenRefused;  // standard output was not opened by the program
     bool emptyPending = false;               // cut the file to length 0 at the first write-out
-    std::string heldBack;                    // text not yet written out
+    HeldBackText heldBack{};
 };
 
 // `OutputChannel{devices}`: every other field starts from its default.
@@ -29,7 +38,7 @@ struct OutputChannel {
     PrintState printerPrint{printerRules};  // kept from run to run, as the paper is
     DiscFileChannel disc{};
     PrinterDevice printer{};
-    std::string printerHeldBack{};  // a printer that is a file: text not yet written out
+    HeldBackText printerHeldBack{};  // a printer that is a file
 };
 
 /// Makes `destination` the run's. Disc: checks the typed name, opens or creates the

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "layout/listing_layout.h"
 #include "layout/number_text.h"
@@ -78,26 +78,61 @@ void writeShortNumber(PrintState& state, float value, std::string& out) {
 
 }  // namespace
 
+namespace {
+
+// "00" to "99": a short number's digits go in two at a time, without a division for
+// each of them.
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t pair = 0; pair < 100; ++pair) {
+        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
+        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+    }
+    return pairs;
+}();
+
+// The digits of `whole` written leftwards so that they end at `end`; returns their start.
+char* putDigitsBefore(char* end, unsigned whole) {
+    while (whole >= 100) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[2 * (whole % 100)], 2);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[2 * whole], 2);
+    } else {
+        *--end = static_cast<char>('0' + whole);
+    }
+    return end;
+}
+
+// A short number has seven digits at most, so the limit never passes 10^7.
+int digitCount(unsigned whole) {
+    int count = 1;
+    for (unsigned limit = 10; whole >= limit; limit *= 10) ++count;
+    return count;
+}
+
+}  // namespace
+
 char* shortNumberText(float value, bool inField, char* at) {
     if (inField) {
         if (!isShortForField(value)) return nullptr;
         // The value and one half are exact in double, and truncation is the floor of a
         // positive number: the value rounded half up, seven digits at most, which the
-        // field always holds. The digits go in from the right.
+        // field always holds, right-aligned in its blanks.
         static_assert(fieldWidth >= 7 && fieldWidth <= shortNumberRoom);
-        auto whole = static_cast<unsigned>(static_cast<double>(value) + 0.5);
-        char* const end = at + fieldWidth;
-        char* digit = end;
-        do {
-            *--digit = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
-        std::fill(at, digit, ' ');
-        return end;
+        const auto whole = static_cast<unsigned>(static_cast<double>(value) + 0.5);
+        std::memcpy(at, blanks(fieldWidth).data(), fieldWidth);
+        putDigitsBefore(at + fieldWidth, whole);
+        return at + fieldWidth;
     }
     if (!isShortWhole(value)) return nullptr;
+    const auto whole = static_cast<unsigned>(value);
     *at++ = ' ';
-    at = std::to_chars(at, at + 7, static_cast<int>(value)).ptr;
+    at += digitCount(whole);
+    putDigitsBefore(at, whole);
     *at++ = ' ';
     return at;
 }

@@ -3,6 +3,7 @@
 // ends. The functions append the bytes to write to `out` and keep the column.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,22 @@ inline constexpr PrintRules printerRules{printerLineWidth, printerLineWidth, Dev
 
 /// What ends a line on every destination.
 inline constexpr std::string_view lineEnd = "\r\n";
+
+/// The most line ends that lineEnds gives in one text.
+inline constexpr int mostLineEnds = 32;
+inline constexpr std::array<char, 2 * mostLineEnds> lineEndCharacters = [] {
+    std::array<char, 2 * mostLineEnds> characters{};
+    for (std::size_t at = 0; at < characters.size(); at += lineEnd.size()) {
+        characters[at] = lineEnd[0];
+        characters[at + 1] = lineEnd[1];
+    }
+    return characters;
+}();
+
+/// `count` line ends one after another, up to mostLineEnds: a run of empty lines.
+constexpr std::string_view lineEnds(int count) {
+    return {lineEndCharacters.data(), static_cast<std::size_t>(count) * lineEnd.size()};
+}
 
 struct PrintState {
     PrintRules rules;

@@ -12,41 +12,7 @@ namespace korvanth {
 
 namespace {
 
-void writePageHeader(RunState& run, OutputChannel& channel) {
-    ListingCounters& listing = run.listing;
-    listing.pageNumber = listing.pageNumber + 1;
-    tabTo(channel, labelColumn);
-    printText(channel, quadrantLabel);
-    printNumber(channel, run.settings.quadrantNumber);
-    printText(channel, sectorLabel);
-    printNumber(channel, listing.sectorNumber);
-    printText(channel, destinationLayout(channel.destination).pageLabel);
-    printNumber(channel, listing.pageNumber);
-    endLine(channel);
-    printEmptyLines(channel, emptyLinesAfterPageTitle);
-    tabTo(channel, systemColumn);
-    for (std::string_view label : columnHeaderLabels) printText(channel, label);
-    endLine(channel);
-    printEmptyLines(channel, emptyLinesAfterColumnHeader);
-}
-
-void startHexLine(RunState& run, OutputChannel& channel) {
-    ListingCounters& listing = run.listing;
-    listing.pageLineCount = listing.pageLineCount + 1;
-    if (listing.pageLineCount < run.settings.pageLength) return;
-    printEmptyLines(channel, emptyLinesOfPageBreak);
-    writePageHeader(run, channel);
-    listing.pageLineCount = 0;
-}
-
-void summaryLine(OutputChannel& channel, std::string_view label, float count) {
-    tabTo(channel, labelColumn);
-    printText(channel, label);
-    printNumber(channel, count);
-    endLine(channel);
-}
-
-// A hex line laid out in one buffer, to be printed whole: room for the longest, a
+// A line laid out in one buffer, to be printed whole: room for the longest, a
 // terrain line with the wormhole's name, with some to spare.
 struct LaidOutLine {
     std::array<char, 128> bytes;
@@ -68,11 +34,65 @@ bool appendShortNumber(LaidOutLine& line, float value, bool inField) {
     return true;
 }
 
-// Nearly every hex line is printed whole from its layout; one with a number beyond the
+// Nearly every line is printed whole from its layout; one with a number beyond the
 // short ones, or one the print rules could act on (a printer line reaching its last
 // column), is printed item by item.
-bool printHexLineWhole(OutputChannel& channel, LaidOutLine& line) {
+bool printLineWhole(OutputChannel& channel, LaidOutLine& line) {
     return append(line, lineEnd) && printLaidOutLine(channel, std::string_view(line.bytes.data(), line.size));
+}
+
+bool printTitleLineWhole(OutputChannel& channel, const ListingCounters& listing, float quadrantNumber) {
+    LaidOutLine line;
+    return append(line, indentTo(labelColumn)) && append(line, quadrantLabel) &&
+           appendShortNumber(line, quadrantNumber, false) && append(line, sectorLabel) &&
+           appendShortNumber(line, listing.sectorNumber, false) &&
+           append(line, destinationLayout(channel.destination).pageLabel) &&
+           appendShortNumber(line, listing.pageNumber, false) && printLineWhole(channel, line);
+}
+
+bool printColumnHeaderWhole(OutputChannel& channel) {
+    LaidOutLine line;
+    bool laidOut = append(line, indentTo(systemColumn));
+    for (std::string_view label : columnHeaderLabels) laidOut = laidOut && append(line, label);
+    return laidOut && printLineWhole(channel, line);
+}
+
+void writePageHeader(RunState& run, OutputChannel& channel) {
+    ListingCounters& listing = run.listing;
+    listing.pageNumber = listing.pageNumber + 1;
+    if (!printTitleLineWhole(channel, listing, run.settings.quadrantNumber)) {
+        tabTo(channel, labelColumn);
+        printText(channel, quadrantLabel);
+        printNumber(channel, run.settings.quadrantNumber);
+        printText(channel, sectorLabel);
+        printNumber(channel, listing.sectorNumber);
+        printText(channel, destinationLayout(channel.destination).pageLabel);
+        printNumber(channel, listing.pageNumber);
+        endLine(channel);
+    }
+    printEmptyLines(channel, emptyLinesAfterPageTitle);
+    if (!printColumnHeaderWhole(channel)) {
+        tabTo(channel, systemColumn);
+        for (std::string_view label : columnHeaderLabels) printText(channel, label);
+        endLine(channel);
+    }
+    printEmptyLines(channel, emptyLinesAfterColumnHeader);
+}
+
+void startHexLine(RunState& run, OutputChannel& channel) {
+    ListingCounters& listing = run.listing;
+    listing.pageLineCount = listing.pageLineCount + 1;
+    if (listing.pageLineCount < run.settings.pageLength) return;
+    printEmptyLines(channel, emptyLinesOfPageBreak);
+    writePageHeader(run, channel);
+    listing.pageLineCount = 0;
+}
+
+void summaryLine(OutputChannel& channel, std::string_view label, float count) {
+    tabTo(channel, labelColumn);
+    printText(channel, label);
+    printNumber(channel, count);
+    endLine(channel);
 }
 
 }  // namespace
@@ -91,7 +111,7 @@ void writeSystemLine(RunState& run, OutputChannel& channel, const SystemRecord& 
         laidOut = laidOut && appendShortNumber(line, planet.planetValue, true) &&
                   appendShortNumber(line, planet.moonCount, true);
     }
-    if (laidOut && printHexLineWhole(channel, line)) return;
+    if (laidOut && printLineWhole(channel, line)) return;
     tabTo(channel, systemColumn);
     beginNumericField(channel);
     printNumber(channel, hexNumber);
@@ -108,7 +128,7 @@ void writeTerrainLine(RunState& run, OutputChannel& channel, TerrainClass terrai
     const std::string_view name = terrainLineText(terrainClass, channel.destination);
     LaidOutLine line;
     if (append(line, indentTo(terrainColumn)) && appendShortNumber(line, hexNumber, false) &&
-        append(line, blanks(terrainNameGap)) && append(line, name) && printHexLineWhole(channel, line)) {
+        append(line, blanks(terrainNameGap)) && append(line, name) && printLineWhole(channel, line)) {
         return;
     }
     tabTo(channel, terrainColumn);
