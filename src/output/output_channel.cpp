@@ -77,13 +77,14 @@ void openDisc(DiscFileChannel& disc, const std::string& typedName) {
 }
 
 // The old content goes only when the new listing starts to arrive. A device has no
-// length to cut and is written as it is.
+// length to cut and is written as it is, and a file that is empty, a new one above all,
+// is left as it is.
 void emptyIfPending(DiscFileChannel& disc) {
     if (!disc.emptyPending) {
         return;
     }
     disc.emptyPending = false;
-    if (!isRegularFile(disc.fd)) {
+    if (!hasLengthToCut(disc.fd)) {
         return;
     }
     if (int error = truncateToEmpty(disc.fd); error != 0) {

@@ -49,9 +49,9 @@ FileOpenResult openExistingForWriting(const std::string& path) { return openForW
 
 FileOpenResult createForWriting(const std::string& path) { return openForWriting(path, O_CREAT); }
 
-bool isRegularFile(int fd) {
+bool hasLengthToCut(int fd) {
     struct stat status {};
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
 }
 
 int truncateToEmpty(int fd) { return ::ftruncate(fd, 0) == 0 ? 0 : errno; }

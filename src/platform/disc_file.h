@@ -20,8 +20,9 @@ FileOpenResult openForWriting(const std::string& path, int flags);
 FileOpenResult openExistingForWriting(const std::string& path);
 /// Creates a file (mode 0666 less the umask) and opens it for writing.
 FileOpenResult createForWriting(const std::string& path);
-/// Whether the open file is a regular file, the only kind with a length to cut.
-bool isRegularFile(int fd);
+/// Whether the open file is a regular file with something in it: the only kind with a
+/// length to cut.
+bool hasLengthToCut(int fd);
 /// Cuts the file to length 0; 0 or errno.
 int truncateToEmpty(int fd);
 /// Moves the write position to the start; 0 or errno.
