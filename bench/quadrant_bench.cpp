@@ -1,5 +1,6 @@
 // How long a full nine-sector quadrant takes to generate and write, against the floor
-// of writing the same bytes in 64 KiB blocks to the same file system.
+// of writing the same bytes in 64 KiB blocks to the same file system; and how long its
+// generating and formatting take alone.
 // Usage: quadrant_bench [benchmark options] [FOLDER=NAME]...: one pair of benchmarks for
 // each folder, named after its file system; by default the temporary folder.
 #include <benchmark/benchmark.h>
@@ -88,6 +89,12 @@ void copyFloorTo(benchmark::State& state, const std::filesystem::path& base) {
     std::filesystem::remove_all(folder);
 }
 
+// The quadrant's own work, generating and formatting, with the file work taken away:
+// its writes go to /dev/null, which takes them without copying a byte.
+void generatingAlone(benchmark::State& state) {
+    for (auto _ : state) writeQuadrant("/dev/null");
+}
+
 void registerFor(const std::filesystem::path& folder, const std::string& name) {
     benchmark::RegisterBenchmark(("Quadrant/" + name).c_str(), quadrantTo, folder)
         ->Unit(benchmark::kMillisecond);
@@ -99,6 +106,7 @@ void registerFor(const std::filesystem::path& folder, const std::string& name) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("GeneratingAlone", generatingAlone)->Unit(benchmark::kMillisecond);
     if (argc == 1) registerFor(std::filesystem::temp_directory_path(), "temp");
     for (int at = 1; at < argc; ++at) {
         const std::string folder = argv[at];
