@@ -95,13 +95,12 @@ constexpr int reportLines = emptyLinesBeforeReport + 1 + emptyLinesAfterReportTi
                             static_cast<int>(discLayout.totalLabels.size()) + emptyLinesBeforeTerrainHeading +
                             1 + emptyLinesAfterTerrainHeading + static_cast<int>(terrainClassCount);
 
-// Made once as the program starts, from constant tables only: a line's lookup then
-// needs no check of whether they are made yet.
-const TerrainTexts discTerrainTexts = composeTexts(Destination::DiscFile);
-const TerrainTexts printerTerrainTexts = composeTexts(Destination::Printer);
-
+// Made when first asked for, not as the program starts: the programs are ready for
+// memory running out only once main has begun.
 const TerrainTexts& terrainTexts(Destination destination) {
-    return destination == Destination::Printer ? printerTerrainTexts : discTerrainTexts;
+    static const TerrainTexts disc = composeTexts(Destination::DiscFile);
+    static const TerrainTexts printer = composeTexts(Destination::Printer);
+    return destination == Destination::Printer ? printer : disc;
 }
 
 }  // namespace
