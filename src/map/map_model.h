@@ -38,9 +38,13 @@ struct MapHex {
 };
 
 struct MapSector {
+    // Every member has an initializer of its own. Without a constructor written out, a
+    // sector made as MapSector() or by emplace_back() is value-initialized: its thousand
+    // hexes are zero-filled first and then constructed all the same.
+    MapSector() {}
     int sectorNumber = 0;
-    std::array<MapHex, hexesPerSector> hexes{};  // hex n at index n - 1
-    ListedNumber singleSystems;                  // the summary's counts, as printed
+    std::array<MapHex, hexesPerSector> hexes;  // hex n at index n - 1
+    ListedNumber singleSystems;                // the summary's counts, as printed
     ListedNumber binarySystems;
     ListedNumber tripleSystems;
 };
