@@ -22,7 +22,31 @@ Point slotCorner(int slot) {
     return {gap + slotWidth * (slot % sectorsPerRow), titleHeight + slotHeight * (slot / sectorsPerRow)};
 }
 
-void appendSector(std::string& out, const MapSector& sector, HexNumbering numbering, Point corner) {
+// What every sector of the overview draws alike, each path's text made once for all of them.
+struct OverviewFrame {
+    std::string outline;  // the map's outline, the empty space under it and its border
+    std::string borders;  // the subsector borders
+};
+
+OverviewFrame overviewFrame() {
+    OverviewFrame frame;
+    PathWriter outline{&frame.outline};
+    blockOutline(outline, HexBlock{});
+    PathWriter borders{&frame.borders};
+    subsectorBorders(borders);
+    return frame;
+}
+
+void appendPath(std::string& out, std::string_view className, std::string_view data) {
+    out += "<path class=\"";
+    out += className;
+    out += "\" d=\"";
+    out += data;
+    out += "\"/>\n";
+}
+
+void appendSector(std::string& out, const MapSector& sector, HexNumbering numbering, Point corner,
+                  const OverviewFrame& frame) {
     std::array<std::string, terrainClassCount> terrain;
     std::array<PathWriter, terrainClassCount> paths;
     for (std::size_t index = 0; index < terrainClassCount; ++index) paths[index].out = &terrain[index];
@@ -30,7 +54,8 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
     std::string marks;
     PathWriter systemPath{&systems};
     PathWriter markPath{&marks};
-    blockOutline(paths[0], HexBlock{});
+    // Empty space lies under the whole map: its path is the map's outline.
+    terrain[0] = frame.outline;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
         const Point centre = hexCentre(hexPosition(hexNumber, numbering));
@@ -58,18 +83,17 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
         if (terrain[index].empty()) continue;
         out += "<path class=\"o";
         appendInteger(out, static_cast<std::int64_t>(index));
-        out += "\" d=\"" + terrain[index] + "\"/>\n";
+        out += "\" d=\"";
+        out += terrain[index];
+        out += "\"/>\n";
     }
     if (!systems.empty()) {
-        out += "<path class=\"sys\" d=\"" + systems + "\"/>\n<path class=\"odot\" d=\"" + marks + "\"/>\n";
+        appendPath(out, "sys", systems);
+        appendPath(out, "odot", marks);
     }
-    std::string borders;
-    PathWriter border{&borders};
-    subsectorBorders(border);
-    out += "<path class=\"ov\" d=\"" + borders + "\"/>\n<path class=\"ov sector\" d=\"";
-    PathWriter outline{&out};
-    blockOutline(outline, HexBlock{});
-    out += "\"/>\n</g></a>\n";
+    appendPath(out, "ov", frame.borders);
+    appendPath(out, "ov sector", frame.outline);
+    out += "</g></a>\n";
 }
 
 }  // namespace
@@ -84,10 +108,11 @@ void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbe
     out += "\" y=\"80\">Quadrant ";
     appendEscaped(out, map.quadrantNumber.text);
     out += "</text>\n";
+    const OverviewFrame frame = overviewFrame();
     for (int slot = 0; slot < sectorSlots; ++slot) {
         const Point corner = slotCorner(slot);
         if (static_cast<std::size_t>(slot) < map.sectors.size()) {
-            appendSector(out, map.sectors[static_cast<std::size_t>(slot)], numbering, corner);
+            appendSector(out, map.sectors[static_cast<std::size_t>(slot)], numbering, corner, frame);
             continue;
         }
         out += "<rect class=\"oempty\" x=\"";
