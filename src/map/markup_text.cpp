@@ -34,21 +34,8 @@ void appendInteger(std::string& out, std::int64_t value) {
     out.append(buffer, static_cast<std::size_t>(written.ptr - buffer));
 }
 
-char* putTenths(char* at, std::int64_t tenths) {
-    if (tenths < 0) *at++ = '-';
-    const std::uint64_t magnitude =
-        tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
-    const std::uint64_t whole = magnitude / 10;
-    // Most coordinates have one to three whole digits, written here without a call.
-    if (whole < 10) {
-        *at++ = static_cast<char>('0' + whole);
-    } else if (whole < 1000) {
-        if (whole >= 100) *at++ = static_cast<char>('0' + whole / 100);
-        *at++ = static_cast<char>('0' + whole / 10 % 10);
-        *at++ = static_cast<char>('0' + whole % 10);
-    } else {
-        at = std::to_chars(at, at + 20, whole).ptr;
-    }
+char* putLongTenths(char* at, std::uint64_t magnitude) {
+    at = std::to_chars(at, at + 20, magnitude / 10).ptr;
     if (magnitude % 10 != 0) {
         *at++ = '.';
         *at++ = static_cast<char>('0' + magnitude % 10);

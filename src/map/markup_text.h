@@ -28,10 +28,44 @@ inline std::int64_t nearestInteger(double value) {
 /// Room for the text of any number of tenths, its sign included.
 inline constexpr std::size_t tenthsRoom = 23;
 
+/// "00" to "99", two characters each.
+inline constexpr char digitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/// Puts a magnitude of 10000 tenths or more, without its sign: putTenths for long numbers.
+char* putLongTenths(char* at, std::uint64_t magnitude);
+
 /// Puts `tenths` as a decimal with one place, the place left out when it is 0 ("12.5",
 /// "-3", "0.5"), at `at`, and gives the end of it: a caller that puts several numbers
 /// together appends them at once.
-char* putTenths(char* at, std::int64_t tenths);
+inline char* putTenths(char* at, std::int64_t tenths) {
+    if (tenths < 0) *at++ = '-';
+    const std::uint64_t magnitude =
+        tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
+    // The paths are a few hundred thousand numbers, nearly all below a thousand: written
+    // here in the caller, in 32 bits, they cost less than the call would.
+    if (magnitude >= 10000) return putLongTenths(at, magnitude);
+    const auto small = static_cast<std::uint32_t>(magnitude);
+    std::uint32_t whole = small / 10;
+    const std::uint32_t tenth = small % 10;
+    if (whole >= 10) {
+        if (whole >= 100) {
+            *at++ = static_cast<char>('0' + whole / 100);
+            whole %= 100;
+        }
+        *at++ = digitPairs[2 * whole];
+        *at++ = digitPairs[2 * whole + 1];
+    } else {
+        *at++ = static_cast<char>('0' + whole);
+    }
+    if (tenth != 0) {
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + tenth);
+    }
+    return at;
+}
 
 /// Appends a whole number in decimal.
 void appendInteger(std::string& out, std::int64_t value);

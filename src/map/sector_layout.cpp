@@ -70,8 +70,7 @@ void hexOutline(PathWriter& path, Point centre) {
 }
 
 void polyline(PathWriter& path, const std::vector<Point>& points) {
-    moveTo(path, points.front());
-    for (std::size_t index = 1; index < points.size(); ++index) lineTo(path, points[index]);
+    openPolyline(path, points.data(), points.size());
 }
 
 void blockOutline(PathWriter& path, const HexBlock& block) {

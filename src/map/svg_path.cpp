@@ -90,18 +90,36 @@ void closePath(PathWriter& path) {
     append(path, buffer, putClose(path, buffer));
 }
 
-void closedPolygon(PathWriter& path, const Point* points, std::size_t count) {
+namespace {
+
+// The steps through the points go into a buffer, appended whenever it is nearly full.
+void putPoints(PathWriter& path, const Point* points, std::size_t count, bool closed) {
     constexpr std::size_t cornersAtOnce = 8;
     char buffer[cornersAtOnce * stepRoom + 1];
     char* at = buffer;
+    // The steps go on from a copy: every character stored through `at` might otherwise
+    // be the writer's own state, to be read back from memory after each one.
+    PathWriter pen = path;
     for (std::size_t index = 0; index < count; ++index) {
         if (at - buffer > static_cast<std::ptrdiff_t>((cornersAtOnce - 1) * stepRoom)) {
-            append(path, buffer, at);
+            append(pen, buffer, at);
             at = buffer;
         }
-        at = index == 0 ? putMove(path, at, points[index]) : putLine(path, at, points[index]);
+        at = index == 0 ? putMove(pen, at, points[index]) : putLine(pen, at, points[index]);
     }
-    append(path, buffer, putClose(path, at));
+    if (closed) at = putClose(pen, at);
+    append(pen, buffer, at);
+    path = pen;
+}
+
+}  // namespace
+
+void openPolyline(PathWriter& path, const Point* points, std::size_t count) {
+    putPoints(path, points, count, false);
+}
+
+void closedPolygon(PathWriter& path, const Point* points, std::size_t count) {
+    putPoints(path, points, count, true);
 }
 
 void dot(PathWriter& path, Point at) {

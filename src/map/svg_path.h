@@ -32,6 +32,10 @@ void lineTo(PathWriter& path, Point to);
 /// Closes the subpath back to its start.
 void closePath(PathWriter& path);
 
+/// An open subpath through `count` points, the same text as moveTo to the first and
+/// lineTo to each of the others, put together at once.
+void openPolyline(PathWriter& path, const Point* points, std::size_t count);
+
 /// A closed subpath through `count` points, the same text as moveTo to the first, lineTo
 /// to each of the others and closePath, put together at once.
 void closedPolygon(PathWriter& path, const Point* points, std::size_t count);

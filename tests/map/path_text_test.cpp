@@ -108,27 +108,56 @@ TEST(PathText, TenthsOfEveryLength) {
     }
 }
 
-// A polygon put together at once is the same text as its steps one by one, after any
-// path before it and with more corners than its buffer holds at once.
-TEST(PathText, ClosedPolygonIsItsStepsOneByOne) {
-    for (const std::size_t count :
-         {std::size_t{1}, std::size_t{6}, std::size_t{7}, std::size_t{8}, std::size_t{9}, std::size_t{40}}) {
-        std::vector<Point> points;
-        for (std::size_t index = 0; index < count; ++index) {
-            const double turn = static_cast<double>(index) * 2.399;
-            points.push_back({1e6 * std::cos(turn) - 0.05, 123.45 * std::sin(turn)});
+// Every count of tenths around the short and long forms, against the decimal written
+// the long way: sign, whole part, and the tenth when it is not 0.
+TEST(PathText, TenthsAreTheirDecimalAcrossTheShortAndLongForms) {
+    const auto decimal = [](std::int64_t tenths) {
+        const std::uint64_t magnitude =
+            tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
+        std::string text = tenths < 0 ? "-" : "";
+        text += std::to_string(magnitude / 10);
+        if (magnitude % 10 != 0) text += "." + std::to_string(magnitude % 10);
+        return text;
+    };
+    std::vector<std::int64_t> values;
+    for (std::int64_t value = -120000; value <= 120000; ++value) values.push_back(value);
+    for (const std::int64_t value :
+         {std::int64_t{999999999}, std::int64_t{-1000000001}, std::numeric_limits<std::int64_t>::max()}) {
+        values.push_back(value);
+    }
+    for (const std::int64_t value : values) {
+        char buffer[tenthsRoom];
+        ASSERT_EQ(std::string(buffer, putTenths(buffer, value)), decimal(value)) << value;
+    }
+}
+
+// A polygon or line put together at once is the same text as its steps one by one, after
+// any path before it and with more corners than its buffer holds at once.
+TEST(PathText, PointsTogetherAreTheirStepsOneByOne) {
+    for (const bool closed : {true, false}) {
+        for (const std::size_t count : {std::size_t{1}, std::size_t{6}, std::size_t{7}, std::size_t{8},
+                                        std::size_t{9}, std::size_t{40}}) {
+            std::vector<Point> points;
+            for (std::size_t index = 0; index < count; ++index) {
+                const double turn = static_cast<double>(index) * 2.399;
+                points.push_back({1e6 * std::cos(turn) - 0.05, 123.45 * std::sin(turn)});
+            }
+            std::string together;
+            std::string apart;
+            PathWriter once{&together};
+            PathWriter steps{&apart};
+            for (PathWriter* path : {&once, &steps}) lineTo(*path, {3.3, -4.4});
+            if (closed) {
+                closedPolygon(once, points.data(), points.size());
+            } else {
+                openPolyline(once, points.data(), points.size());
+            }
+            moveTo(steps, points[0]);
+            for (std::size_t index = 1; index < count; ++index) lineTo(steps, points[index]);
+            if (closed) closePath(steps);
+            for (PathWriter* path : {&once, &steps}) lineTo(*path, {7, 7});
+            EXPECT_EQ(together, apart) << count << " corners, " << (closed ? "closed" : "open");
         }
-        std::string together;
-        std::string apart;
-        PathWriter once{&together};
-        PathWriter steps{&apart};
-        for (PathWriter* path : {&once, &steps}) lineTo(*path, {3.3, -4.4});
-        closedPolygon(once, points.data(), points.size());
-        moveTo(steps, points[0]);
-        for (std::size_t index = 1; index < count; ++index) lineTo(steps, points[index]);
-        closePath(steps);
-        for (PathWriter* path : {&once, &steps}) lineTo(*path, {7, 7});
-        EXPECT_EQ(together, apart) << count << " corners";
     }
 }
 
