@@ -1,6 +1,8 @@
 #include "map/listing_parser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "common/float_text.h"
@@ -33,6 +35,21 @@ std::string_view ordinalWord(std::size_t position) {
     constexpr std::array<std::string_view, 11> words{"",      "first",   "second", "third", "fourth", "fifth",
                                                      "sixth", "seventh", "eighth", "ninth", "tenth"};
     return words[position];
+}
+
+// The hex lines are most of a listing, and string_view's own substr, starts_with and
+// comparison each stayed a call of their own in reading them. These compare in place;
+// `piece` leaves the check of `from` to its caller, who has made it already.
+std::string_view piece(std::string_view text, std::size_t from, std::size_t count = std::string_view::npos) {
+    return {text.data() + from, std::min(count, text.size() - from)};
+}
+
+bool beginsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && std::memcmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+bool sameText(std::string_view text, std::string_view other) {
+    return text.size() == other.size() && std::memcmp(text.data(), other.data(), text.size()) == 0;
 }
 
 struct ParseFailure {
@@ -76,7 +93,7 @@ std::optional<std::string_view> nextPhysicalLine(LineReader& reader) {
         throw ParseFailure{reader.physicalLine,
                            "the listing ends in the middle of this line; expected its line end"};
     }
-    std::string_view text = reader.bytes.substr(reader.offset, end - reader.offset);
+    std::string_view text = piece(reader.bytes, reader.offset, end - reader.offset);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     reader.offset = end + 1;
     return text;
@@ -128,7 +145,7 @@ struct Cursor {
 };
 
 bool takeLiteral(Cursor& cursor, std::string_view literal) {
-    if (!cursor.rest.starts_with(literal)) return false;
+    if (!beginsWith(cursor.rest, literal)) return false;
     cursor.rest.remove_prefix(literal.size());
     return true;
 }
@@ -156,7 +173,7 @@ std::optional<NumberView> takeNumberItem(Cursor& cursor) {
     }
     if (blank == rest.size() || blank == 1) return std::nullopt;
     const bool negative = rest[0] == '-';
-    const std::string_view digits = rest.substr(1, blank - 1);
+    const std::string_view digits = piece(rest, 1, blank - 1);
     float value = 0;
     // Whole numbers of up to seven digits, the hex numbers and counts, are written as
     // their plain digits; everything else is checked against the number rules themselves.
@@ -166,10 +183,10 @@ std::optional<NumberView> takeNumberItem(Cursor& cursor) {
         const FloatReading read = readDecimalFloat(digits);
         if (read.outcome != FloatReading::Outcome::Value) return std::nullopt;
         value = read.value;
-        if (numberItem(negative ? -value : value) != rest.substr(0, blank + 1)) return std::nullopt;
+        if (numberItem(negative ? -value : value) != piece(rest, 0, blank + 1)) return std::nullopt;
     }
     cursor.rest.remove_prefix(blank + 1);
-    return NumberView{negative ? rest.substr(0, blank) : digits, negative ? -value : value};
+    return NumberView{negative ? piece(rest, 0, blank) : digits, negative ? -value : value};
 }
 
 bool isWhole(float value, float low, float high) {
@@ -186,15 +203,15 @@ std::optional<NumberView> takeField(Cursor& cursor) {
     if (!rest.empty() && rest[0] == '%') {
         std::size_t end = 1;
         while (end < rest.size() && rest[end] != ' ' && rest[end] != '%') ++end;
-        field = rest.substr(0, end);
-        digits = field.substr(1);
+        field = piece(rest, 0, end);
+        digits = piece(field, 1);
         if (digits.size() < fieldWidth + 1) return std::nullopt;
     } else {
         if (rest.size() < fieldWidth) return std::nullopt;
-        field = rest.substr(0, fieldWidth);
+        field = piece(rest, 0, fieldWidth);
         const std::size_t start = field.find_first_not_of(' ');
         if (start == std::string_view::npos) return std::nullopt;
-        digits = field.substr(start);
+        digits = piece(field, start);
     }
     int whole = 0;
     for (const char character : digits) {
@@ -326,7 +343,7 @@ std::string hexLineExpectation(int hexNumber, int sectorNumber) {
 // costs its three planets' texts twice over, for every one of a quadrant's hexes.
 void readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sectorNumber, MapHex& hex) {
     const auto expectation = [&] { return hexLineExpectation(hexNumber, sectorNumber); };
-    Cursor cursor{line.text.substr(terrainIndent.size())};
+    Cursor cursor{piece(line.text, terrainIndent.size())};
     std::optional<NumberView> number = takeNumberItem(cursor);
     if (!number || !takeLiteral(cursor, blanks(terrainNameGap))) refuse(line, expectation());
     if (!isWhole(number->value, 1, hexesPerSector)) refuse(line, expectation());
@@ -339,7 +356,7 @@ void readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sector
                                : "hex " + std::to_string(hexNumber) + " is missing; found " + found};
     }
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        if (cursor.rest == parser.terrainTexts[index]) {
+        if (sameText(cursor.rest, parser.terrainTexts[index])) {
             hex.terrainClass = static_cast<TerrainClass>(index);
             ++parser.terrainCounts[index];
             return;
@@ -354,7 +371,7 @@ void readSystemLine(Parser& parser, const Line& line, int hexNumber, int sectorN
         return hexLineExpectation(hexNumber, sectorNumber) + " (" + std::string(countWord(systemLineFields)) +
                " " + std::string(countWord(fieldWidth)) + "-place numbers)";
     };
-    Cursor cursor{line.text.substr(systemIndent.size())};
+    Cursor cursor{piece(line.text, systemIndent.size())};
     std::array<NumberView, systemLineFields> fields{};
     for (NumberView& field : fields) {
         std::optional<NumberView> value = takeField(cursor);
@@ -414,10 +431,10 @@ void readHexLine(Parser& parser, MapSector& sector, int hexNumber) {
     }
     MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
     const std::string_view text = line->text;
-    if (text.starts_with(terrainIndent) && text.size() > terrainIndent.size() &&
+    if (beginsWith(text, terrainIndent) && text.size() > terrainIndent.size() &&
         text[terrainIndent.size()] == ' ') {
         readTerrainLine(parser, *line, hexNumber, sectorNumber, hex);
-    } else if (text.starts_with(systemIndent)) {
+    } else if (beginsWith(text, systemIndent)) {
         readSystemLine(parser, *line, hexNumber, sectorNumber, hex);
     } else {
         refuse(*line, hexLineExpectation(hexNumber, sectorNumber));
