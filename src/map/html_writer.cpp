@@ -204,7 +204,7 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
     appendEscaped(out, quadrant);
     out += "</title>\n<style>\n";
     out += viewerStyle;
-    appendPictureStyles(out);
+    out += shared.styles;
     out += "\n@media print{";
     appendPrintSize(out, "subsector-page", subsectorBox(0), subsectorScale);
     appendPrintSize(out, "key-page", sectorMapBox(), sectorScale);
@@ -252,7 +252,7 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
     appendTotals(out, map);
     // What the page shows at once needs only the terrain symbols and the legend's samples.
     out += "</details>\n</aside>\n</main>\n<svg id=\"definitions\" aria-hidden=\"true\"><defs>\n";
-    appendTerrainMarks(out);
+    out += shared.marks;
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         out += "<g id=\"sample-";
         appendInteger(out, entry);
@@ -277,7 +277,7 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
     }
     out += "<g id=\"sea\">\n" + shared.sea + "</g>\n<g id=\"frame\">\n" + shared.frame;
     out += "</g>\n<g id=\"legend\">\n";
-    appendLegend(out);
+    out += shared.legend;
     out += "</g>\n</defs></svg></script>\n";
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const std::string number = std::to_string(map.sectors[index].sectorNumber);

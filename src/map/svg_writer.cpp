@@ -447,6 +447,9 @@ SharedDrawing drawShared(const DrawingOptions& options) {
     }
     appendSea(shared.sea);
     appendSharedFrame(shared.frame);
+    appendPictureStyles(shared.styles);
+    appendTerrainMarks(shared.marks);
+    appendLegend(shared.legend);
     return shared;
 }
 
@@ -688,9 +691,9 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
     out += ", sector ";
     appendInteger(out, sector.sectorNumber);
     out += "</title>\n<style>";
-    appendPictureStyles(out);
+    out += shared.styles;
     out += "</style>\n<defs>\n";
-    appendTerrainMarks(out);
+    out += shared.marks;
     out +=
         "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n<text class=\"h\" x=\"20\" "
         "y=\"34\">Quadrant ";
@@ -711,7 +714,7 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
     out += "</g>\n<g transform=\"translate(0 ";
     appendTenths(out, legendTop);
     out += ")\">";
-    appendLegend(out);
+    out += shared.legend;
     out += "</g>\n</svg>\n";
 }
 

@@ -30,12 +30,17 @@ inline constexpr int subsectorCount = subsectorsPerSide * subsectorsPerSide;
 
 /// What every sector map of one numbering and labelling shares, drawn once for all of
 /// them: the hex outlines and the labels of each subsector, empty space under the map,
-/// and the frame (subsector letters and borders, the coordinates along the edges).
+/// and the frame (subsector letters and borders, the coordinates along the edges); and
+/// what each sector's picture holds besides: the style sheet, the terrain symbols and
+/// the legend.
 struct SharedDrawing {
     std::array<std::string, subsectorCount> grids;
     std::array<std::string, subsectorCount> labels;
     std::string sea;
     std::string frame;
+    std::string styles;  // appendPictureStyles
+    std::string marks;   // appendTerrainMarks
+    std::string legend;  // appendLegend
 };
 
 /// What one sector draws of its own, subsector by subsector: the fills of its hexes, its
