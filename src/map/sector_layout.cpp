@@ -66,7 +66,7 @@ void hexOutline(PathWriter& path, Point centre) {
         {centre.x + hexRadius / 2, centre.y + hexHalfHeight},
         {centre.x - hexRadius / 2, centre.y + hexHalfHeight},
     };
-    closedPolygon(path, corners, std::size(corners));
+    closedHexagon(path, corners);
 }
 
 void polyline(PathWriter& path, const std::vector<Point>& points) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 #include "map/markup_text.h"
 
@@ -35,9 +37,8 @@ char* putStep(PathWriter& path, char* at, char command, std::int64_t dx, std::in
     return at;
 }
 
-char* putMove(PathWriter& path, char* at, Point to) {
-    const std::int64_t x = tenths(to.x);
-    const std::int64_t y = tenths(to.y);
+// A move to the point `x`, `y` in tenths.
+char* putMoveTenths(PathWriter& path, char* at, std::int64_t x, std::int64_t y) {
     if (path.started) {
         at = putStep(path, at, 'm', x - path.x, y - path.y);
         // Pairs after a relative moveto are read as relative lines.
@@ -50,6 +51,10 @@ char* putMove(PathWriter& path, char* at, Point to) {
     path.x = path.startX = x;
     path.y = path.startY = y;
     return at;
+}
+
+char* putMove(PathWriter& path, char* at, Point to) {
+    return putMoveTenths(path, at, tenths(to.x), tenths(to.y));
 }
 
 char* putLine(PathWriter& path, char* at, Point to) {
@@ -120,6 +125,50 @@ void openPolyline(PathWriter& path, const Point* points, std::size_t count) {
 
 void closedPolygon(PathWriter& path, const Point* points, std::size_t count) {
     putPoints(path, points, count, true);
+}
+
+namespace {
+
+char* putText(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+}  // namespace
+
+void closedHexagon(PathWriter& path, const Point* corners) {
+    std::int64_t x[6];
+    std::int64_t y[6];
+    for (std::size_t index = 0; index < 6; ++index) {
+        x[index] = tenths(corners[index].x);
+        y[index] = tenths(corners[index].y);
+    }
+    // Nearly every hex, wherever it stands, goes 10 and 20 across along its sides, and up
+    // and down by its half height rounded one way or the other: only those two numbers
+    // are written here, the rest is the same text for all of them.
+    const std::int64_t rise = y[0] - y[1];
+    const std::int64_t fall = y[4] - y[3];
+    const bool usual = x[1] - x[0] == 100 && x[2] - x[1] == 200 && x[3] - x[2] == 100 &&
+                       x[4] - x[3] == -100 && x[5] - x[4] == -200 && y[2] == y[1] && y[3] == y[0] &&
+                       y[5] == y[4] && rise > 0 && fall > 0;
+    if (!usual) {
+        closedPolygon(path, corners, 6);
+        return;
+    }
+    char buffer[2 * stepRoom + 40];
+    PathWriter pen = path;
+    char* at = putMoveTenths(pen, buffer, x[0], y[0]);
+    // After a relative move the steps are lines already, and a blank parts the numbers.
+    *at++ = pen.command == 'l' ? ' ' : 'l';
+    at = putText(at, "10-");
+    at = putTenths(at, rise);
+    at = putText(at, " 20 0 10 ");
+    at = putTenths(at, rise);
+    at = putText(at, "-10 ");
+    at = putTenths(at, fall);
+    at = putText(at, "-20 0");
+    append(pen, buffer, putClose(pen, at));
+    path = pen;
 }
 
 void dot(PathWriter& path, Point at) {
