@@ -60,6 +60,12 @@ void addLabel(GlyphRun& run, std::string_view label, double x, double y, double 
     appendEscaped(run.text, label);
 }
 
+void clearRun(GlyphRun& run) {
+    run.xs.clear();
+    run.ys.clear();
+    run.text.clear();
+}
+
 void appendGlyphRun(std::string& out, std::string_view className, const GlyphRun& run, double y = 0) {
     if (run.text.empty()) return;
     out += "<text class=\"";
@@ -377,11 +383,13 @@ void appendSubsectorLabels(std::string& out, const DrawingOptions& options, int 
     const HexBlock block = subsectorBlock(subsector);
     out += "<g class=\"labels\">\n";
     // One text for each row of the upper and one for each row of the lower columns, all of
-    // whose labels stand on one baseline.
+    // whose labels stand on one baseline. The runs keep their room from row to row.
+    GlyphRun upper;
+    GlyphRun lower;
     for (int row = block.firstRow; row <= block.lastRow; ++row) {
         for (int firstColumn : {block.firstColumn, block.firstColumn + 1}) {
-            GlyphRun upper;
-            GlyphRun lower;
+            clearRun(upper);
+            clearRun(lower);
             for (int column = firstColumn; column <= block.lastColumn; column += 2) {
                 addHexLabels(upper, lower, {column, row}, options, false);
             }
@@ -472,12 +480,6 @@ struct SubsectorScratch {
 void clearPath(std::string& data, PathWriter& writer) {
     data.clear();
     writer = PathWriter{&data};
-}
-
-void clearRun(GlyphRun& run) {
-    run.xs.clear();
-    run.ys.clear();
-    run.text.clear();
 }
 
 void clearScratch(SubsectorScratch& scratch) {
