@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/digit_pairs.h"
+
 namespace korvanth {
 
 /// Appends `text` with the characters that XML and HTML reserve written as entities.
@@ -27,12 +29,6 @@ inline std::int64_t nearestInteger(double value) {
 
 /// Room for the text of any number of tenths, its sign included.
 inline constexpr std::size_t tenthsRoom = 23;
-
-/// "00" to "99", two characters each.
-inline constexpr char digitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 /// Puts a magnitude of 10000 tenths or more, without its sign: putTenths for long numbers.
 char* putLongTenths(char* at, std::uint64_t magnitude);

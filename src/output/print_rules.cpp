@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/digit_pairs.h"
 #include "layout/listing_layout.h"
 #include "layout/number_text.h"
 
@@ -79,17 +80,6 @@ void writeShortNumber(PrintState& state, float value, std::string& out) {
 }  // namespace
 
 namespace {
-
-// "00" to "99": a short number's digits go in two at a time, without a division for
-// each of them.
-constexpr std::array<char, 200> digitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t pair = 0; pair < 100; ++pair) {
-        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
-        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
-    }
-    return pairs;
-}();
 
 // The digits of `whole` written leftwards so that they end at `end`; returns their start.
 char* putDigitsBefore(char* end, unsigned whole) {
