@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
-#include "common/digit_pairs.h"
 #include "layout/listing_layout.h"
 #include "layout/number_text.h"
 
@@ -55,20 +53,6 @@ void applyFitRule(PrintState& state, std::size_t length, std::string& out) {
     if (static_cast<long>(length) > columnsLeft) wrapLine(state, out);
 }
 
-// Nearly every number of a listing is short: a hex number, a moon count, a page number,
-// a planet value. Their texts are plain digits, made here without building strings.
-constexpr float shortLimit = 10000000.0f;
-// In a field a number is rounded half up: from here on it would round to eight digits.
-constexpr float shortFieldLimit = 9999999.5f;
-
-// Negative zero takes the general path, which knows its sign rules.
-bool isShortWhole(float value) {
-    return value >= 0 && value < shortLimit && value == static_cast<float>(static_cast<int>(value)) &&
-           !std::signbit(value);
-}
-
-bool isShortForField(float value) { return value >= 0 && value < shortFieldLimit && !std::signbit(value); }
-
 void writeShortNumber(PrintState& state, float value, std::string& out) {
     std::array<char, shortNumberRoom> buffer{};
     const char* end = shortNumberText(value, state.numericField, buffer.data());
@@ -78,54 +62,6 @@ void writeShortNumber(PrintState& state, float value, std::string& out) {
 }
 
 }  // namespace
-
-namespace {
-
-// The digits of `whole` written leftwards so that they end at `end`; returns their start.
-char* putDigitsBefore(char* end, unsigned whole) {
-    while (whole >= 100) {
-        end -= 2;
-        std::memcpy(end, &digitPairs[2 * (whole % 100)], 2);
-        whole /= 100;
-    }
-    if (whole >= 10) {
-        end -= 2;
-        std::memcpy(end, &digitPairs[2 * whole], 2);
-    } else {
-        *--end = static_cast<char>('0' + whole);
-    }
-    return end;
-}
-
-// A short number has seven digits at most, so the limit never passes 10^7.
-int digitCount(unsigned whole) {
-    int count = 1;
-    for (unsigned limit = 10; whole >= limit; limit *= 10) ++count;
-    return count;
-}
-
-}  // namespace
-
-char* shortNumberText(float value, bool inField, char* at) {
-    if (inField) {
-        if (!isShortForField(value)) return nullptr;
-        // The value and one half are exact in double, and truncation is the floor of a
-        // positive number: the value rounded half up, seven digits at most, which the
-        // field always holds, right-aligned in its blanks.
-        static_assert(fieldWidth >= 7 && fieldWidth <= shortNumberRoom);
-        const auto whole = static_cast<unsigned>(static_cast<double>(value) + 0.5);
-        std::memcpy(at, blanks(fieldWidth).data(), fieldWidth);
-        putDigitsBefore(at + fieldWidth, whole);
-        return at + fieldWidth;
-    }
-    if (!isShortWhole(value)) return nullptr;
-    const auto whole = static_cast<unsigned>(value);
-    *at++ = ' ';
-    at += digitCount(whole);
-    putDigitsBefore(at, whole);
-    *at++ = ' ';
-    return at;
-}
 
 bool takesLaidOutLine(PrintState& state, std::string_view text) {
     if (state.printColumn != 1 || !text.ends_with(lineEnd)) return false;

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "common/digit_pairs.h"
 #include "layout/listing_layout.h"
 
 namespace korvanth {
@@ -61,14 +64,75 @@ void tabTo(PrintState& state, std::int16_t column, std::string& out);
 void beginNumericField(PrintState& state);
 void endLine(PrintState& state, std::string& out);
 
+// ---- Short numbers ----------------------------------------------------------------------
+// Nearly every number of a listing is short: a hex number, a moon count, a page number, a
+// planet value. Their texts are plain digits, made without building strings, here in the
+// header so that the line writers have them without a call for each number.
+
+inline constexpr float shortLimit = 10000000.0f;
+// In a field a number is rounded half up: from here on it would round to eight digits.
+inline constexpr float shortFieldLimit = 9999999.5f;
+
 /// Room that shortNumberText needs.
 inline constexpr std::size_t shortNumberRoom = 16;
 
-/// The characters of a short number, as nearly every number of a listing is: as a number
-/// item a whole number from 0 to 9999999 (" 12 "), in a numeric field any from 0 to below
-/// 9999999.5, rounded half up ("       12"). Written at `at`, which has shortNumberRoom;
-/// returns their end, or nullptr, writing nothing, for any other value.
-char* shortNumberText(float value, bool inField, char* at);
+// Negative zero takes the general path, which knows its sign rules.
+inline bool isShortWhole(float value) {
+    return value >= 0 && value < shortLimit && value == static_cast<float>(static_cast<int>(value)) &&
+           !std::signbit(value);
+}
+
+inline bool isShortForField(float value) {
+    return value >= 0 && value < shortFieldLimit && !std::signbit(value);
+}
+
+/// The digits of `whole` written leftwards so that they end at `end`; returns their start.
+inline char* putDigitsBefore(char* end, unsigned whole) {
+    while (whole >= 100) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[2 * (whole % 100)], 2);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[2 * whole], 2);
+    } else {
+        *--end = static_cast<char>('0' + whole);
+    }
+    return end;
+}
+
+/// The digits of a short number, seven at most, so the limit never passes 10^7.
+inline int digitCount(unsigned whole) {
+    int count = 1;
+    for (unsigned limit = 10; whole >= limit; limit *= 10) ++count;
+    return count;
+}
+
+/// The characters of a short number: as a number item a whole number from 0 to 9999999
+/// (" 12 "), in a numeric field any from 0 to below 9999999.5, rounded half up
+/// ("       12"). Written at `at`, which has shortNumberRoom; returns their end, or
+/// nullptr, writing nothing, for any other value.
+inline char* shortNumberText(float value, bool inField, char* at) {
+    if (inField) {
+        if (!isShortForField(value)) return nullptr;
+        // The value and one half are exact in double, and truncation is the floor of a
+        // positive number: the value rounded half up, seven digits at most, which the
+        // field always holds, right-aligned in its blanks.
+        static_assert(fieldWidth >= 7 && fieldWidth <= shortNumberRoom);
+        const auto whole = static_cast<unsigned>(static_cast<double>(value) + 0.5);
+        std::memcpy(at, blanks(fieldWidth).data(), fieldWidth);
+        putDigitsBefore(at + fieldWidth, whole);
+        return at + fieldWidth;
+    }
+    if (!isShortWhole(value)) return nullptr;
+    const auto whole = static_cast<unsigned>(value);
+    *at++ = ' ';
+    at += digitCount(whole);
+    putDigitsBefore(at, whole);
+    *at++ = ' ';
+    return at;
+}
 
 /// Whether `text`, a whole statement laid out in advance (its items' characters side by
 /// side, then its line end), prints exactly as it stands: the line starts in the first
