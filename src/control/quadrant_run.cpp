@@ -52,7 +52,8 @@ void runQuadrant(RunState& run, RandomSource& random, OutputChannel& channel, Co
             }
         }
         endSector(run, channel);
-        sectorPause();
+        // As the title's, the pause is for the screen: on plain streams nobody sees it.
+        if (console.mode == ConsoleMode::Screen) sectorPause();
     }
     writeReport(run, channel);
     closeChannel(channel);
