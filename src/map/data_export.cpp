@@ -1,6 +1,9 @@
 #include "map/data_export.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "common/terrain_table.h"
@@ -35,17 +38,103 @@ void appendJsonKey(std::string& out, std::string_view key) {
     out += ':';
 }
 
-void appendPlanetList(std::string& out, const MapHex& hex, bool values, std::string_view separator) {
-    for (int index = 0; index < hex.planetCount; ++index) {
-        if (index > 0) out += separator;
-        const ListedPlanet& planet = hex.planets[static_cast<std::size_t>(index)];
-        // A value keeps every digit of its line: as JSON and CSV text, a number of any size.
-        if (values) {
-            out += planet.planetValue.text;
-        } else {
-            appendInteger(out, planet.moonCount);
-        }
+// The hexes' rows are put together in a batch, with no call for each field, and the batch
+// is appended to the output when the next row might not fit: a few thousand characters at
+// a time instead of a few at a time.
+struct RowBatch {
+    std::string* out = nullptr;
+    std::string room;    // the batch's characters, as many as a batch may take
+    char* at = nullptr;  // where the next character goes in `room`
+};
+
+// A batch stays below the size from which the C library copies with string instructions,
+// which cost more than its vector loop for text that is already in the cache.
+constexpr std::size_t batchBytes = 2048;
+
+RowBatch beginRows(std::string& out) {
+    RowBatch rows{&out, std::string(batchBytes, '\0')};
+    rows.at = rows.room.data();
+    return rows;
+}
+
+void appendBatch(RowBatch& rows) {
+    rows.out->append(rows.room.data(), static_cast<std::size_t>(rows.at - rows.room.data()));
+    rows.at = rows.room.data();
+}
+
+// Appends the batch so far when `bytes` more might not fit; a row of more than a batch, with
+// numbers of many digits, widens the batch for itself.
+void makeRoomSlowly(RowBatch& rows, std::size_t bytes) {
+    appendBatch(rows);
+    if (rows.room.size() < bytes) {
+        rows.room.resize(bytes);
+        rows.at = rows.room.data();
     }
+}
+
+// Makes sure that `bytes` more can be put at the batch's place.
+inline void makeRoom(RowBatch& rows, std::size_t bytes) {
+    const auto left = static_cast<std::size_t>(rows.room.data() + rows.room.size() - rows.at);
+    if (left < bytes) makeRoomSlowly(rows, bytes);
+}
+
+void endRows(RowBatch& rows) { appendBatch(rows); }
+
+inline char* putText(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// A value keeps every digit of its line: as JSON and CSV text, a number of any size.
+char* putPlanetValues(char* at, const MapHex& hex, char separator) {
+    for (int index = 0; index < hex.planetCount; ++index) {
+        if (index > 0) *at++ = separator;
+        at = putText(at, hex.planets[static_cast<std::size_t>(index)].planetValue.text);
+    }
+    return at;
+}
+
+char* putMoonCounts(char* at, const MapHex& hex, char separator) {
+    for (int index = 0; index < hex.planetCount; ++index) {
+        if (index > 0) *at++ = separator;
+        at = putInteger(at, hex.planets[static_cast<std::size_t>(index)].moonCount);
+    }
+    return at;
+}
+
+// What a system hex's row needs beyond its fixed fields: its planets' value texts and
+// their separators.
+std::size_t planetValuesRoom(const MapHex& hex) {
+    std::size_t room = 0;
+    for (int index = 0; index < hex.planetCount; ++index) {
+        room += hex.planets[static_cast<std::size_t>(index)].planetValue.text.size() + 1;
+    }
+    return room;
+}
+
+// Room for a hex row's numbers and its fixed words; a terrain name, the quadrant number
+// and the planet values are counted apart, by their lengths.
+constexpr std::size_t rowNumbersRoom = 8 * (integerRoom + 1) + 64;
+
+// A terrain hex's row ends the same for every hex of its class: the texts are made once
+// for an export, not once a hex.
+using TerrainEndings = std::array<std::string, terrainClassCount>;
+
+TerrainEndings terrainEndings(std::string_view before, std::string_view after) {
+    TerrainEndings endings;
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        std::string& ending = endings[index];
+        ending = before;
+        ending += exportName(static_cast<TerrainClass>(index));
+        ending += after;
+    }
+    return endings;
+}
+
+std::size_t longest(const TerrainEndings& endings) {
+    std::size_t length = 0;
+    for (const std::string& ending : endings) length = std::max(length, ending.size());
+    return length;
 }
 
 // A tally beyond the float range has no JSON number: it is the listing's text, "INF".
@@ -75,33 +164,37 @@ void appendCsvHeader(std::string& out) {
 
 // One row per hex of the sector, in hex order; values and moons list the planets in
 // order, separated by blanks, and the terrain is empty for a system.
-void appendCsvRows(std::string& out, const QuadrantMap& map, const MapSector& sector,
-                   HexNumbering numbering) {
+void putCsvRows(RowBatch& rows, const QuadrantMap& map, const MapSector& sector, HexNumbering numbering,
+                const TerrainEndings& endings) {
+    // Quadrant and sector lead every row of the sector alike.
+    std::string lead = map.quadrantNumber.text;
+    lead += ',';
+    appendInteger(lead, sector.sectorNumber);
+    lead += ',';
+    const std::size_t fixedRoom = lead.size() + longest(endings) + rowNumbersRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+        const bool system = hex.kind == HexKind::System;
+        makeRoom(rows, fixedRoom + (system ? planetValuesRoom(hex) : 0));
         const HexPosition position = hexPosition(hexNumber, numbering);
-        out += map.quadrantNumber.text;
-        out += ',';
-        appendInteger(out, sector.sectorNumber);
-        out += ',';
-        appendInteger(out, hexNumber);
-        out += ',';
-        appendInteger(out, position.column);
-        out += ',';
-        appendInteger(out, position.row);
-        if (hex.kind == HexKind::System) {
-            out += ",system,"sv;
-            appendInteger(out, hex.planetCount);
-            out += ',';
-            appendPlanetList(out, hex, true, " ");
-            out += ',';
-            appendPlanetList(out, hex, false, " ");
-            out += ",\r\n"sv;
+        char* at = putText(rows.at, lead);
+        at = putInteger(at, hexNumber);
+        *at++ = ',';
+        at = putInteger(at, position.column);
+        *at++ = ',';
+        at = putInteger(at, position.row);
+        if (system) {
+            at = putText(at, ",system,"sv);
+            at = putInteger(at, hex.planetCount);
+            *at++ = ',';
+            at = putPlanetValues(at, hex, ' ');
+            *at++ = ',';
+            at = putMoonCounts(at, hex, ' ');
+            at = putText(at, ",\r\n"sv);
         } else {
-            out += ",terrain,0,,,"sv;
-            out += exportName(hex.terrainClass);
-            out += "\r\n"sv;
+            at = putText(at, endings[static_cast<std::size_t>(hex.terrainClass)]);
         }
+        rows.at = at;
     }
 }
 
@@ -124,36 +217,44 @@ void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering nu
 
 // One sector object with its summary and its hexes, the CSV's fields for each; a system
 // hex leaves out the terrain and a terrain hex the planets. `first` leaves out the comma.
-void appendJsonSector(std::string& out, const MapSector& sector, HexNumbering numbering, bool first) {
-    out += first ? "\n{\"sector\":"sv : ",\n{\"sector\":"sv;
-    appendInteger(out, sector.sectorNumber);
-    out += ',';
-    appendJsonSystemCounts(out, sector.singleSystems, sector.binarySystems, sector.tripleSystems);
-    out += ",\n\"hexes\":["sv;
+void putJsonSector(RowBatch& rows, const MapSector& sector, HexNumbering numbering, bool first,
+                   const TerrainEndings& endings) {
+    std::string head = first ? "\n{\"sector\":" : ",\n{\"sector\":";
+    appendInteger(head, sector.sectorNumber);
+    head += ',';
+    appendJsonSystemCounts(head, sector.singleSystems, sector.binarySystems, sector.tripleSystems);
+    head += ",\n\"hexes\":["sv;
+    makeRoom(rows, head.size());
+    rows.at = putText(rows.at, head);
+    const std::size_t fixedRoom = longest(endings) + rowNumbersRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+        const bool system = hex.kind == HexKind::System;
+        makeRoom(rows, fixedRoom + (system ? planetValuesRoom(hex) : 0));
         const HexPosition position = hexPosition(hexNumber, numbering);
-        out += hexNumber == 1 ? "\n{\"hex\":"sv : ",\n{\"hex\":"sv;
-        appendInteger(out, hexNumber);
-        out += ",\"column\":"sv;
-        appendInteger(out, position.column);
-        out += ",\"row\":"sv;
-        appendInteger(out, position.row);
-        if (hex.kind == HexKind::System) {
-            out += ",\"kind\":\"system\",\"planets\":"sv;
-            appendInteger(out, hex.planetCount);
-            out += ",\"values\":["sv;
-            appendPlanetList(out, hex, true, ",");
-            out += "],\"moons\":["sv;
-            appendPlanetList(out, hex, false, ",");
-            out += "]}"sv;
+        char* at = rows.at;
+        if (hexNumber > 1) *at++ = ',';
+        at = putText(at, "\n{\"hex\":"sv);
+        at = putInteger(at, hexNumber);
+        at = putText(at, ",\"column\":"sv);
+        at = putInteger(at, position.column);
+        at = putText(at, ",\"row\":"sv);
+        at = putInteger(at, position.row);
+        if (system) {
+            at = putText(at, ",\"kind\":\"system\",\"planets\":"sv);
+            at = putInteger(at, hex.planetCount);
+            at = putText(at, ",\"values\":["sv);
+            at = putPlanetValues(at, hex, ',');
+            at = putText(at, "],\"moons\":["sv);
+            at = putMoonCounts(at, hex, ',');
+            at = putText(at, "]}"sv);
         } else {
-            out += ",\"kind\":\"terrain\",\"terrain\":"sv;
-            appendJsonText(out, exportName(hex.terrainClass));
-            out += '}';
+            at = putText(at, endings[static_cast<std::size_t>(hex.terrainClass)]);
         }
+        rows.at = at;
     }
-    out += "\n]}"sv;
+    makeRoom(rows, 3);
+    rows.at = putText(rows.at, "\n]}"sv);
 }
 
 // The end of the sector list, the report's totals and the end of the document.
@@ -181,14 +282,20 @@ void appendJsonClosing(std::string& out, const QuadrantMap& map) {
 
 void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     appendCsvHeader(out);
-    for (const MapSector& sector : map.sectors) appendCsvRows(out, map, sector, numbering);
+    const TerrainEndings endings = terrainEndings(",terrain,0,,,"sv, "\r\n"sv);
+    RowBatch rows = beginRows(out);
+    for (const MapSector& sector : map.sectors) putCsvRows(rows, map, sector, numbering, endings);
+    endRows(rows);
 }
 
 void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     appendJsonOpening(out, map, numbering);
+    const TerrainEndings endings = terrainEndings(",\"kind\":\"terrain\",\"terrain\":\""sv, "\"}"sv);
+    RowBatch rows = beginRows(out);
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
-        appendJsonSector(out, map.sectors[index], numbering, index == 0);
+        putJsonSector(rows, map.sectors[index], numbering, index == 0, endings);
     }
+    endRows(rows);
     appendJsonClosing(out, map);
 }
 

@@ -63,6 +63,40 @@ inline char* putTenths(char* at, std::int64_t tenths) {
     return at;
 }
 
+/// Room for the text of any whole number, its sign included: "-9223372036854775808".
+inline constexpr std::size_t integerRoom = 20;
+
+/// Puts a magnitude of 10000 or more in decimal: putInteger for long numbers.
+char* putLongInteger(char* at, std::uint64_t magnitude);
+
+/// Puts `value` in decimal at `at`, the same text appendInteger appends, and gives the end
+/// of it: a caller that puts a row together appends the row at once.
+inline char* putInteger(char* at, std::int64_t value) {
+    if (value < 0) *at++ = '-';
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    // The exports' numbers are hex numbers, places and counts, all below ten thousand:
+    // written here in the caller, in 32 bits, they cost less than the call would.
+    if (magnitude >= 10000) return putLongInteger(at, magnitude);
+    std::uint32_t small = static_cast<std::uint32_t>(magnitude);
+    if (small >= 100) {
+        const std::uint32_t high = small / 100;
+        if (high >= 10) {
+            *at++ = digitPairs[2 * high];
+            *at++ = digitPairs[2 * high + 1];
+        } else {
+            *at++ = static_cast<char>('0' + high);
+        }
+        small %= 100;
+    } else if (small < 10) {
+        *at++ = static_cast<char>('0' + small);
+        return at;
+    }
+    *at++ = digitPairs[2 * small];
+    *at++ = digitPairs[2 * small + 1];
+    return at;
+}
+
 /// Appends a whole number in decimal.
 void appendInteger(std::string& out, std::int64_t value);
 

@@ -1,0 +1,59 @@
+// The number texts of the CSV and JSON exports, put together in a row at once, against
+// the writers that append them one at a time.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "map/markup_text.h"
+
+namespace korvanth {
+namespace {
+
+std::string appended(std::int64_t value) {
+    std::string text;
+    appendInteger(text, value);
+    return text;
+}
+
+TEST(ExportNumberText, WholeNumbersOfEveryLengthAreAppendIntegersText) {
+    const struct {
+        std::int64_t value;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {7, "7"},
+                 {-7, "-7"},
+                 {10, "10"},
+                 {99, "99"},
+                 {100, "100"},
+                 {105, "105"},
+                 {1000, "1000"},
+                 {1024, "1024"},
+                 {9999, "9999"},
+                 {10000, "10000"},
+                 {-10000, "-10000"},
+                 {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+                 {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}};
+    for (const auto& item : cases) {
+        char buffer[integerRoom];
+        EXPECT_EQ(std::string(buffer, putInteger(buffer, item.value)), item.text) << item.value;
+    }
+    // Every number around the short and long forms, and the ends of the range.
+    std::vector<std::int64_t> values;
+    for (std::int64_t value = -120000; value <= 120000; ++value) values.push_back(value);
+    for (std::int64_t power = 10; power < std::numeric_limits<std::int64_t>::max() / 10; power *= 10) {
+        for (const std::int64_t value : {power - 1, power, power + 1}) {
+            values.push_back(value);
+            values.push_back(-value);
+        }
+    }
+    for (const std::int64_t value : values) {
+        char buffer[integerRoom];
+        ASSERT_EQ(std::string(buffer, putInteger(buffer, value)), appended(value)) << value;
+    }
+}
+
+}  // namespace
+}  // namespace korvanth
