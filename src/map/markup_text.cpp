@@ -64,6 +64,18 @@ void appendPrecise(std::string& out, double value) {
     }
 }
 
-void appendFloat(std::string& out, float value) { out += shortestFloatText(value); }
+void appendFloat(std::string& out, float value) {
+    // The exports' counts are whole numbers of a few digits, whose shortest text is their
+    // digits: below 100000 the fixed form is never longer than the exponent form, five
+    // characters at least ("1e+05"), so they need not go through the general search.
+    // Negative zero, with its sign, goes there too.
+    if (value >= 0 && value < 100000.0f && value == std::trunc(value) && !std::signbit(value)) {
+        char buffer[integerRoom];
+        out.append(buffer,
+                   static_cast<std::size_t>(putInteger(buffer, static_cast<std::int64_t>(value)) - buffer));
+        return;
+    }
+    out += shortestFloatText(value);
+}
 
 }  // namespace korvanth

@@ -2,11 +2,13 @@
 // the writers that append them one at a time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "common/float_text.h"
 #include "map/markup_text.h"
 
 namespace korvanth {
@@ -52,6 +54,25 @@ TEST(ExportNumberText, WholeNumbersOfEveryLengthAreAppendIntegersText) {
     for (const std::int64_t value : values) {
         char buffer[integerRoom];
         ASSERT_EQ(std::string(buffer, putInteger(buffer, value)), appended(value)) << value;
+    }
+}
+
+// The counts' short way, for whole numbers below 100000, against the general one: every
+// whole number there, the edges of the short way and what lies just past them.
+TEST(ExportNumberText, FloatsAreTheirShortestTextOnBothSidesOfTheShortWay) {
+    std::vector<float> values;
+    for (int whole = 0; whole <= 100001; ++whole) values.push_back(static_cast<float>(whole));
+    for (const float value :
+         {-0.0f, -1.0f, -99999.0f, 0.5f, 1.5f, std::nextafter(1.0f, 2.0f), std::nextafter(100000.0f, 0.0f),
+          std::nextafter(99999.0f, 100000.0f), 1e6f, 1e7f, 12345680.0f, 1e30f, 5.438113e32f,
+          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+          std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()}) {
+        values.push_back(value);
+    }
+    for (const float value : values) {
+        std::string text = "{";
+        appendFloat(text, value);
+        ASSERT_EQ(text, "{" + shortestFloatText(value)) << value;
     }
 }
 
