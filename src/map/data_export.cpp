@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "common/terrain_table.h"
 #include "map/markup_text.h"
@@ -47,8 +49,8 @@ struct RowBatch {
     char* at = nullptr;  // where the next character goes in `room`
 };
 
-// A batch stays below the size from which the C library copies with string instructions,
-// which cost more than its vector loop for text that is already in the cache.
+// Some fifty rows: the batch stays in the first-level cache from its filling to its
+// copying, and its append costs little for each row.
 constexpr std::size_t batchBytes = 2048;
 
 RowBatch beginRows(std::string& out) {
@@ -112,30 +114,106 @@ std::size_t planetValuesRoom(const MapHex& hex) {
     return room;
 }
 
-// Room for a hex row's numbers and its fixed words; a terrain name, the quadrant number
-// and the planet values are counted apart, by their lengths.
-constexpr std::size_t rowNumbersRoom = 8 * (integerRoom + 1) + 64;
+// Texts made once and put for many hexes are kept with a block of room after them, so
+// that one of up to `blockBytes` characters is copied as that fixed-size block, in a few
+// moves, instead of by a call that copies its length. What the block puts past the text
+// is overwritten by what follows it; each row's room has a block to spare for it.
+constexpr std::size_t blockBytes = 64;
+
+struct PaddedText {
+    std::string chars;  // the text, then a block of room
+    std::size_t size = 0;
+};
+
+PaddedText padded(std::string text) {
+    const std::size_t size = text.size();
+    text.resize(size + blockBytes);
+    return {std::move(text), size};
+}
+
+inline char* putPadded(char* at, const PaddedText& text) {
+    if (text.size <= blockBytes) {
+        std::memcpy(at, text.chars.data(), blockBytes);
+    } else {
+        std::memcpy(at, text.chars.data(), text.size);
+    }
+    return at + text.size;
+}
 
 // A terrain hex's row ends the same for every hex of its class: the texts are made once
 // for an export, not once a hex.
-using TerrainEndings = std::array<std::string, terrainClassCount>;
+using TerrainEndings = std::array<PaddedText, terrainClassCount>;
 
 TerrainEndings terrainEndings(std::string_view before, std::string_view after) {
     TerrainEndings endings;
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        std::string& ending = endings[index];
-        ending = before;
+        std::string ending(before);
         ending += exportName(static_cast<TerrainClass>(index));
         ending += after;
+        endings[index] = padded(std::move(ending));
     }
     return endings;
 }
 
 std::size_t longest(const TerrainEndings& endings) {
     std::size_t length = 0;
-    for (const std::string& ending : endings) length = std::max(length, ending.size());
+    for (const PaddedText& ending : endings) length = std::max(length, ending.size);
     return length;
 }
+
+// Each hex's number, column and row are the same in every sector: their texts are made
+// once for an export, hex n's at (n - 1) * placeBytes, each copied as a whole slot.
+constexpr std::size_t placeBytes = 48;
+
+struct HexPlaces {
+    std::string chars;
+    std::array<std::uint8_t, hexesPerSector> sizes{};
+};
+
+// Hex numbers have four digits at most, columns and rows two.
+static_assert(hexesPerSector < 10000 && hexesPerSide < 100, "a hex's numbers are short");
+constexpr std::size_t placeNumbersRoom = 4 + 2 + 2;
+
+constexpr std::string_view csvSeparator = ",";
+static_assert(2 * csvSeparator.size() + placeNumbersRoom <= placeBytes, "a CSV place fits its slot");
+
+constexpr std::string_view jsonHexKey = "\n{\"hex\":";
+constexpr std::string_view jsonColumnKey = ",\"column\":";
+constexpr std::string_view jsonRowKey = ",\"row\":";
+static_assert(jsonHexKey.size() + jsonColumnKey.size() + jsonRowKey.size() + placeNumbersRoom <= placeBytes,
+              "a JSON place fits its slot");
+
+// `before` comes before the hex number, `afterHex` between it and the column and
+// `afterColumn` between that and the row.
+HexPlaces hexPlaces(HexNumbering numbering, std::string_view before, std::string_view afterHex,
+                    std::string_view afterColumn) {
+    HexPlaces places;
+    places.chars.resize(placeBytes * hexesPerSector);
+    for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
+        const HexPosition position = hexPosition(hexNumber, numbering);
+        char* const slot = places.chars.data() + placeBytes * static_cast<std::size_t>(hexNumber - 1);
+        char* at = putText(slot, before);
+        at = putInteger(at, hexNumber);
+        at = putText(at, afterHex);
+        at = putInteger(at, position.column);
+        at = putText(at, afterColumn);
+        at = putInteger(at, position.row);
+        places.sizes[static_cast<std::size_t>(hexNumber - 1)] = static_cast<std::uint8_t>(at - slot);
+    }
+    return places;
+}
+
+inline char* putPlace(char* at, const HexPlaces& places, int hexNumber) {
+    const auto index = static_cast<std::size_t>(hexNumber - 1);
+    std::memcpy(at, places.chars.data() + placeBytes * index, placeBytes);
+    return at + places.sizes[index];
+}
+
+// Room for all of a hex row but the texts counted by their lengths (the CSV's quadrant and
+// sector, a terrain ending, the planet values): its place's slot, at most four numbers
+// more (the planet count and three moon counts), the fixed words between them, under 128
+// characters in either export, and the block to spare.
+constexpr std::size_t rowRoom = placeBytes + 4 * integerRoom + 128 + blockBytes;
 
 // A tally beyond the float range has no JSON number: it is the listing's text, "INF".
 void appendJsonCount(std::string& out, std::string_view key, const ListedNumber& number) {
@@ -164,25 +242,21 @@ void appendCsvHeader(std::string& out) {
 
 // One row per hex of the sector, in hex order; values and moons list the planets in
 // order, separated by blanks, and the terrain is empty for a system.
-void putCsvRows(RowBatch& rows, const QuadrantMap& map, const MapSector& sector, HexNumbering numbering,
+void putCsvRows(RowBatch& rows, const QuadrantMap& map, const MapSector& sector, const HexPlaces& places,
                 const TerrainEndings& endings) {
     // Quadrant and sector lead every row of the sector alike.
-    std::string lead = map.quadrantNumber.text;
-    lead += ',';
-    appendInteger(lead, sector.sectorNumber);
-    lead += ',';
-    const std::size_t fixedRoom = lead.size() + longest(endings) + rowNumbersRoom;
+    std::string leadText = map.quadrantNumber.text;
+    leadText += ',';
+    appendInteger(leadText, sector.sectorNumber);
+    leadText += ',';
+    const PaddedText lead = padded(std::move(leadText));
+    const std::size_t fixedRoom = lead.size + longest(endings) + rowRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
         const bool system = hex.kind == HexKind::System;
         makeRoom(rows, fixedRoom + (system ? planetValuesRoom(hex) : 0));
-        const HexPosition position = hexPosition(hexNumber, numbering);
-        char* at = putText(rows.at, lead);
-        at = putInteger(at, hexNumber);
-        *at++ = ',';
-        at = putInteger(at, position.column);
-        *at++ = ',';
-        at = putInteger(at, position.row);
+        char* at = putPadded(rows.at, lead);
+        at = putPlace(at, places, hexNumber);
         if (system) {
             at = putText(at, ",system,"sv);
             at = putInteger(at, hex.planetCount);
@@ -192,7 +266,7 @@ void putCsvRows(RowBatch& rows, const QuadrantMap& map, const MapSector& sector,
             at = putMoonCounts(at, hex, ' ');
             at = putText(at, ",\r\n"sv);
         } else {
-            at = putText(at, endings[static_cast<std::size_t>(hex.terrainClass)]);
+            at = putPadded(at, endings[static_cast<std::size_t>(hex.terrainClass)]);
         }
         rows.at = at;
     }
@@ -217,7 +291,7 @@ void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering nu
 
 // One sector object with its summary and its hexes, the CSV's fields for each; a system
 // hex leaves out the terrain and a terrain hex the planets. `first` leaves out the comma.
-void putJsonSector(RowBatch& rows, const MapSector& sector, HexNumbering numbering, bool first,
+void putJsonSector(RowBatch& rows, const MapSector& sector, bool first, const HexPlaces& places,
                    const TerrainEndings& endings) {
     std::string head = first ? "\n{\"sector\":" : ",\n{\"sector\":";
     appendInteger(head, sector.sectorNumber);
@@ -226,20 +300,14 @@ void putJsonSector(RowBatch& rows, const MapSector& sector, HexNumbering numberi
     head += ",\n\"hexes\":["sv;
     makeRoom(rows, head.size());
     rows.at = putText(rows.at, head);
-    const std::size_t fixedRoom = longest(endings) + rowNumbersRoom;
+    const std::size_t fixedRoom = longest(endings) + rowRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
         const bool system = hex.kind == HexKind::System;
         makeRoom(rows, fixedRoom + (system ? planetValuesRoom(hex) : 0));
-        const HexPosition position = hexPosition(hexNumber, numbering);
         char* at = rows.at;
         if (hexNumber > 1) *at++ = ',';
-        at = putText(at, "\n{\"hex\":"sv);
-        at = putInteger(at, hexNumber);
-        at = putText(at, ",\"column\":"sv);
-        at = putInteger(at, position.column);
-        at = putText(at, ",\"row\":"sv);
-        at = putInteger(at, position.row);
+        at = putPlace(at, places, hexNumber);
         if (system) {
             at = putText(at, ",\"kind\":\"system\",\"planets\":"sv);
             at = putInteger(at, hex.planetCount);
@@ -249,7 +317,7 @@ void putJsonSector(RowBatch& rows, const MapSector& sector, HexNumbering numberi
             at = putMoonCounts(at, hex, ',');
             at = putText(at, "]}"sv);
         } else {
-            at = putText(at, endings[static_cast<std::size_t>(hex.terrainClass)]);
+            at = putPadded(at, endings[static_cast<std::size_t>(hex.terrainClass)]);
         }
         rows.at = at;
     }
@@ -283,17 +351,19 @@ void appendJsonClosing(std::string& out, const QuadrantMap& map) {
 void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     appendCsvHeader(out);
     const TerrainEndings endings = terrainEndings(",terrain,0,,,"sv, "\r\n"sv);
+    const HexPlaces places = hexPlaces(numbering, ""sv, csvSeparator, csvSeparator);
     RowBatch rows = beginRows(out);
-    for (const MapSector& sector : map.sectors) putCsvRows(rows, map, sector, numbering, endings);
+    for (const MapSector& sector : map.sectors) putCsvRows(rows, map, sector, places, endings);
     endRows(rows);
 }
 
 void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     appendJsonOpening(out, map, numbering);
     const TerrainEndings endings = terrainEndings(",\"kind\":\"terrain\",\"terrain\":\""sv, "\"}"sv);
+    const HexPlaces places = hexPlaces(numbering, jsonHexKey, jsonColumnKey, jsonRowKey);
     RowBatch rows = beginRows(out);
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
-        putJsonSector(rows, map.sectors[index], numbering, index == 0, endings);
+        putJsonSector(rows, map.sectors[index], index == 0, places, endings);
     }
     endRows(rows);
     appendJsonClosing(out, map);
