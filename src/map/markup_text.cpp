@@ -34,15 +34,8 @@ void appendInteger(std::string& out, std::int64_t value) {
     out.append(buffer, static_cast<std::size_t>(written.ptr - buffer));
 }
 
-char* putLongInteger(char* at, std::uint64_t magnitude) { return std::to_chars(at, at + 20, magnitude).ptr; }
-
-char* putLongTenths(char* at, std::uint64_t magnitude) {
-    at = std::to_chars(at, at + 20, magnitude / 10).ptr;
-    if (magnitude % 10 != 0) {
-        *at++ = '.';
-        *at++ = static_cast<char>('0' + magnitude % 10);
-    }
-    return at;
+char* putLongMagnitude(char* at, std::uint64_t magnitude) {
+    return std::to_chars(at, at + 20, magnitude).ptr;
 }
 
 void appendTenths(std::string& out, double value) {

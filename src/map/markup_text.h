@@ -29,56 +29,19 @@ inline std::int64_t nearestInteger(double value) {
 
 /// Room for the text of any number of tenths, its sign included.
 inline constexpr std::size_t tenthsRoom = 23;
-
-/// Puts a magnitude of 10000 tenths or more, without its sign: putTenths for long numbers.
-char* putLongTenths(char* at, std::uint64_t magnitude);
-
-/// Puts `tenths` as a decimal with one place, the place left out when it is 0 ("12.5",
-/// "-3", "0.5"), at `at`, and gives the end of it: a caller that puts several numbers
-/// together appends them at once.
-inline char* putTenths(char* at, std::int64_t tenths) {
-    if (tenths < 0) *at++ = '-';
-    const std::uint64_t magnitude =
-        tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
-    // The paths are a few hundred thousand numbers, nearly all below a thousand: written
-    // here in the caller, in 32 bits, they cost less than the call would.
-    if (magnitude >= 10000) return putLongTenths(at, magnitude);
-    const auto small = static_cast<std::uint32_t>(magnitude);
-    std::uint32_t whole = small / 10;
-    const std::uint32_t tenth = small % 10;
-    if (whole >= 10) {
-        if (whole >= 100) {
-            *at++ = static_cast<char>('0' + whole / 100);
-            whole %= 100;
-        }
-        *at++ = digitPairs[2 * whole];
-        *at++ = digitPairs[2 * whole + 1];
-    } else {
-        *at++ = static_cast<char>('0' + whole);
-    }
-    if (tenth != 0) {
-        *at++ = '.';
-        *at++ = static_cast<char>('0' + tenth);
-    }
-    return at;
-}
-
 /// Room for the text of any whole number, its sign included: "-9223372036854775808".
 inline constexpr std::size_t integerRoom = 20;
 
-/// Puts a magnitude of 10000 or more in decimal: putInteger for long numbers.
-char* putLongInteger(char* at, std::uint64_t magnitude);
+/// Puts a magnitude of 10000 or more in decimal: putMagnitude for long numbers.
+char* putLongMagnitude(char* at, std::uint64_t magnitude);
 
-/// Puts `value` in decimal at `at`, the same text appendInteger appends, and gives the end
-/// of it: a caller that puts a row together appends the row at once.
-inline char* putInteger(char* at, std::int64_t value) {
-    if (value < 0) *at++ = '-';
-    const std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    // The exports' numbers are hex numbers, places and counts, all below ten thousand:
-    // written here in the caller, in 32 bits, they cost less than the call would.
-    if (magnitude >= 10000) return putLongInteger(at, magnitude);
-    std::uint32_t small = static_cast<std::uint32_t>(magnitude);
+/// Puts a magnitude in decimal at `at` and gives the end of it. The pictures' and the
+/// exports' numbers are a few hundred thousand coordinates, places and counts, nearly all
+/// below ten thousand: written here in the caller, in 32 bits, they cost less than a
+/// call would.
+inline char* putMagnitude(char* at, std::uint64_t magnitude) {
+    if (magnitude >= 10000) return putLongMagnitude(at, magnitude);
+    auto small = static_cast<std::uint32_t>(magnitude);
     if (small >= 100) {
         const std::uint32_t high = small / 100;
         if (high >= 10) {
@@ -94,6 +57,31 @@ inline char* putInteger(char* at, std::int64_t value) {
     }
     *at++ = digitPairs[2 * small];
     *at++ = digitPairs[2 * small + 1];
+    return at;
+}
+
+inline std::uint64_t magnitudeOf(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+/// Puts `value` in decimal at `at`, the same text appendInteger appends, and gives the end
+/// of it: a caller that puts a row together appends the row at once.
+inline char* putInteger(char* at, std::int64_t value) {
+    if (value < 0) *at++ = '-';
+    return putMagnitude(at, magnitudeOf(value));
+}
+
+/// Puts `tenths` as a decimal with one place, the place left out when it is 0 ("12.5",
+/// "-3", "0.5"), at `at`, and gives the end of it: a caller that puts several numbers
+/// together appends them at once.
+inline char* putTenths(char* at, std::int64_t tenths) {
+    if (tenths < 0) *at++ = '-';
+    const std::uint64_t magnitude = magnitudeOf(tenths);
+    at = putMagnitude(at, magnitude / 10);
+    if (const auto tenth = static_cast<char>(magnitude % 10); tenth != 0) {
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + tenth);
+    }
     return at;
 }
 
