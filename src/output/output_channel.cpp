@@ -245,6 +245,17 @@ void writeText(OutputChannel& channel, std::string_view bytes) {
     }
 }
 
+char* roomForLine(OutputChannel& channel, std::size_t size) {
+    DiscFileChannel& disc = channel.disc;
+    if (channel.destination != Destination::DiscFile || disc.fd < 0 ||
+        disc.heldBack.size + size > holdBackLimit) {
+        return nullptr;
+    }
+    return disc.heldBack.room.get() + disc.heldBack.size;
+}
+
+void keepLaidOut(OutputChannel& channel, std::size_t size) { channel.disc.heldBack.size += size; }
+
 void writeOutPrinter(OutputChannel& channel) {
     if (channel.printerHeldBack.size == 0) {
         return;

@@ -55,6 +55,14 @@ void openChannelToStandardOutput(OutputChannel& channel);
 /// text back as the disc file does, until writeOutPrinter or the close.
 void writeText(OutputChannel& channel, std::string_view bytes);
 
+/// Where a line of up to `size` bytes can be laid out in place, at the end of the disc
+/// file's held-back text; null for the printer, or when what is held back would first
+/// have to be written out. What is laid out there counts only once keepLaidOut takes it.
+char* roomForLine(OutputChannel& channel, std::size_t size);
+
+/// Takes the `size` bytes laid out at roomForLine as written, as writeText would.
+void keepLaidOut(OutputChannel& channel, std::size_t size);
+
 /// Hands what a printer file holds back to it now. Called before the screen moves on,
 /// so that a failure is reported where the screen stood when the failing line was made,
 /// as with a printer that takes each line as it comes.

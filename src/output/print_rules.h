@@ -109,6 +109,33 @@ inline int digitCount(unsigned whole) {
     return count;
 }
 
+/// A whole number below this has its field text made in advance: nearly every number of a
+/// listing is one (hex numbers, planet values, moon counts, page numbers).
+inline constexpr unsigned readyNumberCount = 1024;
+
+/// A ready number's field text, right-aligned in fieldWidth places, with room after it so
+/// that it is copied in one fixed-size move; and how many digits it has.
+struct ReadyNumber {
+    std::array<char, shortNumberRoom - 1> field;
+    std::uint8_t digits;
+};
+
+inline constexpr std::array<ReadyNumber, readyNumberCount> readyNumbers = [] {
+    std::array<ReadyNumber, readyNumberCount> numbers{};
+    for (unsigned whole = 0; whole < readyNumberCount; ++whole) {
+        ReadyNumber& number = numbers[whole];
+        number.field.fill(' ');
+        unsigned left = whole;
+        std::size_t at = fieldWidth;
+        do {
+            number.field[--at] = static_cast<char>('0' + left % 10);
+            left /= 10;
+            ++number.digits;
+        } while (left != 0);
+    }
+    return numbers;
+}();
+
 /// The characters of a short number: as a number item a whole number from 0 to 9999999
 /// (" 12 "), in a numeric field any from 0 to below 9999999.5, rounded half up
 /// ("       12"). Written at `at`, which has shortNumberRoom; returns their end, or
@@ -121,15 +148,28 @@ inline char* shortNumberText(float value, bool inField, char* at) {
         // field always holds, right-aligned in its blanks.
         static_assert(fieldWidth >= 7 && fieldWidth <= shortNumberRoom);
         const auto whole = static_cast<unsigned>(static_cast<double>(value) + 0.5);
-        std::memcpy(at, blanks(fieldWidth).data(), fieldWidth);
-        putDigitsBefore(at + fieldWidth, whole);
+        if (whole < readyNumberCount) {
+            std::memcpy(at, readyNumbers[whole].field.data(), readyNumbers[whole].field.size());
+        } else {
+            std::memcpy(at, blanks(fieldWidth).data(), fieldWidth);
+            putDigitsBefore(at + fieldWidth, whole);
+        }
         return at + fieldWidth;
     }
     if (!isShortWhole(value)) return nullptr;
     const auto whole = static_cast<unsigned>(value);
     *at++ = ' ';
-    at += digitCount(whole);
-    putDigitsBefore(at, whole);
+    if (whole < readyNumberCount) {
+        // The digits end the field text. Four characters are moved whatever the count: what
+        // lands after the digits is overwritten by the closing blank and what follows.
+        static_assert(readyNumberCount <= 10000, "a ready number has four digits at most");
+        const ReadyNumber& number = readyNumbers[whole];
+        std::memcpy(at, number.field.data() + fieldWidth - number.digits, 4);
+        at += number.digits;
+    } else {
+        at += digitCount(whole);
+        putDigitsBefore(at, whole);
+    }
     *at++ = ' ';
     return at;
 }

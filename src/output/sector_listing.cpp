@@ -12,25 +12,38 @@ namespace korvanth {
 
 namespace {
 
-// A line laid out in one buffer, to be printed whole: room for the longest, a
-// terrain line with the wormhole's name, with some to spare.
+// Room for the longest line laid out whole, a terrain line with the wormhole's name,
+// with some to spare.
+constexpr std::size_t laidOutRoom = 128;
+
+// A line laid out to be printed whole: in place at the end of the disc file's held-back
+// text, where the line then costs no copy, or else in a buffer of its own. It is not
+// copied or moved: `bytes` may point into it.
 struct LaidOutLine {
-    std::array<char, 128> bytes;
+    std::array<char, laidOutRoom> own;
+    char* bytes;
     std::size_t size = 0;
+
+    explicit LaidOutLine(OutputChannel& channel) {
+        char* room = roomForLine(channel, laidOutRoom);
+        bytes = room != nullptr ? room : own.data();
+    }
+    LaidOutLine(const LaidOutLine&) = delete;
+    LaidOutLine& operator=(const LaidOutLine&) = delete;
 };
 
 bool append(LaidOutLine& line, std::string_view text) {
-    if (text.size() > line.bytes.size() - line.size) return false;
-    std::memcpy(line.bytes.data() + line.size, text.data(), text.size());
+    if (text.size() > laidOutRoom - line.size) return false;
+    std::memcpy(line.bytes + line.size, text.data(), text.size());
     line.size += text.size();
     return true;
 }
 
 bool appendShortNumber(LaidOutLine& line, float value, bool inField) {
-    if (line.bytes.size() - line.size < shortNumberRoom) return false;
-    const char* end = shortNumberText(value, inField, line.bytes.data() + line.size);
+    if (laidOutRoom - line.size < shortNumberRoom) return false;
+    const char* end = shortNumberText(value, inField, line.bytes + line.size);
     if (end == nullptr) return false;
-    line.size = static_cast<std::size_t>(end - line.bytes.data());
+    line.size = static_cast<std::size_t>(end - line.bytes);
     return true;
 }
 
@@ -38,11 +51,14 @@ bool appendShortNumber(LaidOutLine& line, float value, bool inField) {
 // short ones, or one the print rules could act on (a printer line reaching its last
 // column), is printed item by item.
 bool printLineWhole(OutputChannel& channel, LaidOutLine& line) {
-    return append(line, lineEnd) && printLaidOutLine(channel, std::string_view(line.bytes.data(), line.size));
+    if (!append(line, lineEnd)) return false;
+    const std::string_view text(line.bytes, line.size);
+    return line.bytes == line.own.data() ? printLaidOutLine(channel, text)
+                                         : printLaidOutLineInPlace(channel, text);
 }
 
 bool printTitleLineWhole(OutputChannel& channel, const ListingCounters& listing, float quadrantNumber) {
-    LaidOutLine line;
+    LaidOutLine line(channel);
     return append(line, indentTo(labelColumn)) && append(line, quadrantLabel) &&
            appendShortNumber(line, quadrantNumber, false) && append(line, sectorLabel) &&
            appendShortNumber(line, listing.sectorNumber, false) &&
@@ -51,7 +67,7 @@ bool printTitleLineWhole(OutputChannel& channel, const ListingCounters& listing,
 }
 
 bool printColumnHeaderWhole(OutputChannel& channel) {
-    LaidOutLine line;
+    LaidOutLine line(channel);
     bool laidOut = append(line, indentTo(systemColumn));
     for (std::string_view label : columnHeaderLabels) laidOut = laidOut && append(line, label);
     return laidOut && printLineWhole(channel, line);
@@ -105,7 +121,7 @@ void beginSector(RunState& run, OutputChannel& channel) {
 void writeSystemLine(RunState& run, OutputChannel& channel, const SystemRecord& record) {
     startHexLine(run, channel);
     const float hexNumber = run.listing.hexNumber;
-    LaidOutLine line;
+    LaidOutLine line(channel);
     bool laidOut = append(line, indentTo(systemColumn)) && appendShortNumber(line, hexNumber, true);
     for (const Planet& planet : record.planets) {
         laidOut = laidOut && appendShortNumber(line, planet.planetValue, true) &&
@@ -126,7 +142,7 @@ void writeTerrainLine(RunState& run, OutputChannel& channel, TerrainClass terrai
     startHexLine(run, channel);
     const float hexNumber = run.listing.hexNumber;
     const std::string_view name = terrainLineText(terrainClass, channel.destination);
-    LaidOutLine line;
+    LaidOutLine line(channel);
     if (append(line, indentTo(terrainColumn)) && appendShortNumber(line, hexNumber, false) &&
         append(line, blanks(terrainNameGap)) && append(line, name) && printLineWhole(channel, line)) {
         return;
