@@ -34,10 +34,6 @@ void appendInteger(std::string& out, std::int64_t value) {
     out.append(buffer, static_cast<std::size_t>(written.ptr - buffer));
 }
 
-char* putLongMagnitude(char* at, std::uint64_t magnitude) {
-    return std::to_chars(at, at + 20, magnitude).ptr;
-}
-
 void appendTenths(std::string& out, double value) {
     char buffer[tenthsRoom];
     out.append(buffer, static_cast<std::size_t>(putTenths(buffer, nearestInteger(value * 10)) - buffer));
@@ -63,9 +59,7 @@ void appendFloat(std::string& out, float value) {
     // characters at least ("1e+05"), so they need not go through the general search.
     // Negative zero, with its sign, goes there too.
     if (value >= 0 && value < 100000.0f && value == std::trunc(value) && !std::signbit(value)) {
-        char buffer[integerRoom];
-        out.append(buffer,
-                   static_cast<std::size_t>(putInteger(buffer, static_cast<std::int64_t>(value)) - buffer));
+        appendInteger(out, static_cast<std::int64_t>(value));
         return;
     }
     out += shortestFloatText(value);

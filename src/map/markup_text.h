@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/digit_pairs.h"
+#include "common/digit_text.h"
 
 namespace korvanth {
 
@@ -31,34 +31,6 @@ inline std::int64_t nearestInteger(double value) {
 inline constexpr std::size_t tenthsRoom = 23;
 /// Room for the text of any whole number, its sign included: "-9223372036854775808".
 inline constexpr std::size_t integerRoom = 20;
-
-/// Puts a magnitude of 10000 or more in decimal: putMagnitude for long numbers.
-char* putLongMagnitude(char* at, std::uint64_t magnitude);
-
-/// Puts a magnitude in decimal at `at` and gives the end of it. The pictures' and the
-/// exports' numbers are a few hundred thousand coordinates, places and counts, nearly all
-/// below ten thousand: written here in the caller, in 32 bits, they cost less than a
-/// call would.
-inline char* putMagnitude(char* at, std::uint64_t magnitude) {
-    if (magnitude >= 10000) return putLongMagnitude(at, magnitude);
-    auto small = static_cast<std::uint32_t>(magnitude);
-    if (small >= 100) {
-        const std::uint32_t high = small / 100;
-        if (high >= 10) {
-            *at++ = digitPairs[2 * high];
-            *at++ = digitPairs[2 * high + 1];
-        } else {
-            *at++ = static_cast<char>('0' + high);
-        }
-        small %= 100;
-    } else if (small < 10) {
-        *at++ = static_cast<char>('0' + small);
-        return at;
-    }
-    *at++ = digitPairs[2 * small];
-    *at++ = digitPairs[2 * small + 1];
-    return at;
-}
 
 inline std::uint64_t magnitudeOf(std::int64_t value) {
     return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "layout/listing_layout.h"
 #include "layout/number_text.h"
@@ -62,6 +63,20 @@ void writeShortNumber(PrintState& state, float value, std::string& out) {
 }
 
 }  // namespace
+
+char* putBeyondReady(char* at, unsigned whole, bool inField) {
+    if (!inField) {
+        *at++ = ' ';
+        at = putMagnitude(at, whole);
+        *at++ = ' ';
+        return at;
+    }
+    char digits[shortNumberRoom];
+    const auto count = static_cast<std::size_t>(putMagnitude(digits, whole) - digits);
+    std::memcpy(at, blanks(fieldWidth).data(), fieldWidth);
+    std::memcpy(at + fieldWidth - count, digits, count);
+    return at + fieldWidth;
+}
 
 bool takesLaidOutLine(PrintState& state, std::string_view text) {
     if (state.printColumn != 1 || !text.ends_with(lineEnd)) return false;

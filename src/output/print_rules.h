@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/digit_pairs.h"
+#include "common/digit_text.h"
 #include "layout/listing_layout.h"
 
 namespace korvanth {
@@ -86,29 +86,6 @@ inline bool isShortForField(float value) {
     return value >= 0 && value < shortFieldLimit && !std::signbit(value);
 }
 
-/// The digits of `whole` written leftwards so that they end at `end`; returns their start.
-inline char* putDigitsBefore(char* end, unsigned whole) {
-    while (whole >= 100) {
-        end -= 2;
-        std::memcpy(end, &digitPairs[2 * (whole % 100)], 2);
-        whole /= 100;
-    }
-    if (whole >= 10) {
-        end -= 2;
-        std::memcpy(end, &digitPairs[2 * whole], 2);
-    } else {
-        *--end = static_cast<char>('0' + whole);
-    }
-    return end;
-}
-
-/// The digits of a short number, seven at most, so the limit never passes 10^7.
-inline int digitCount(unsigned whole) {
-    int count = 1;
-    for (unsigned limit = 10; whole >= limit; limit *= 10) ++count;
-    return count;
-}
-
 /// A whole number below this has its field text made in advance: nearly every number of a
 /// listing is one (hex numbers, planet values, moon counts, page numbers).
 inline constexpr unsigned readyNumberCount = 1024;
@@ -124,23 +101,26 @@ inline constexpr std::array<ReadyNumber, readyNumberCount> readyNumbers = [] {
     std::array<ReadyNumber, readyNumberCount> numbers{};
     for (unsigned whole = 0; whole < readyNumberCount; ++whole) {
         ReadyNumber& number = numbers[whole];
+        std::array<char, 4> digits{};
+        number.digits = static_cast<std::uint8_t>(putMagnitude(digits.data(), whole) - digits.data());
         number.field.fill(' ');
-        unsigned left = whole;
-        std::size_t at = fieldWidth;
-        do {
-            number.field[--at] = static_cast<char>('0' + left % 10);
-            left /= 10;
-            ++number.digits;
-        } while (left != 0);
+        for (std::size_t at = 0; at < number.digits; ++at) {
+            number.field[fieldWidth - number.digits + at] = digits[at];
+        }
     }
     return numbers;
 }();
 
+/// The text of a short number beyond the ready ones, in a field or as an item: out of
+/// line, as such numbers are rare.
+char* putBeyondReady(char* at, unsigned whole, bool inField);
+
 /// The characters of a short number: as a number item a whole number from 0 to 9999999
 /// (" 12 "), in a numeric field any from 0 to below 9999999.5, rounded half up
 /// ("       12"). Written at `at`, which has shortNumberRoom; returns their end, or
-/// nullptr, writing nothing, for any other value.
-inline char* shortNumberText(float value, bool inField, char* at) {
+/// nullptr, writing nothing, for any other value. Always inlined: a listing has some
+/// thirty thousand of them, and a call for each costs more than the text.
+[[gnu::always_inline]] inline char* shortNumberText(float value, bool inField, char* at) {
     if (inField) {
         if (!isShortForField(value)) return nullptr;
         // The value and one half are exact in double, and truncation is the floor of a
@@ -148,28 +128,20 @@ inline char* shortNumberText(float value, bool inField, char* at) {
         // field always holds, right-aligned in its blanks.
         static_assert(fieldWidth >= 7 && fieldWidth <= shortNumberRoom);
         const auto whole = static_cast<unsigned>(static_cast<double>(value) + 0.5);
-        if (whole < readyNumberCount) {
-            std::memcpy(at, readyNumbers[whole].field.data(), readyNumbers[whole].field.size());
-        } else {
-            std::memcpy(at, blanks(fieldWidth).data(), fieldWidth);
-            putDigitsBefore(at + fieldWidth, whole);
-        }
+        if (whole >= readyNumberCount) return putBeyondReady(at, whole, true);
+        std::memcpy(at, readyNumbers[whole].field.data(), readyNumbers[whole].field.size());
         return at + fieldWidth;
     }
     if (!isShortWhole(value)) return nullptr;
     const auto whole = static_cast<unsigned>(value);
+    if (whole >= readyNumberCount) return putBeyondReady(at, whole, false);
+    // The digits end the field text. Four characters are moved whatever the count: what
+    // lands after the digits is overwritten by the closing blank and what follows.
+    static_assert(readyNumberCount <= 10000, "a ready number has four digits at most");
+    const ReadyNumber& number = readyNumbers[whole];
     *at++ = ' ';
-    if (whole < readyNumberCount) {
-        // The digits end the field text. Four characters are moved whatever the count: what
-        // lands after the digits is overwritten by the closing blank and what follows.
-        static_assert(readyNumberCount <= 10000, "a ready number has four digits at most");
-        const ReadyNumber& number = readyNumbers[whole];
-        std::memcpy(at, number.field.data() + fieldWidth - number.digits, 4);
-        at += number.digits;
-    } else {
-        at += digitCount(whole);
-        putDigitsBefore(at, whole);
-    }
+    std::memcpy(at, number.field.data() + fieldWidth - number.digits, 4);
+    at += number.digits;
     *at++ = ' ';
     return at;
 }

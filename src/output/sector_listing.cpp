@@ -39,7 +39,8 @@ bool append(LaidOutLine& line, std::string_view text) {
     return true;
 }
 
-bool appendShortNumber(LaidOutLine& line, float value, bool inField) {
+// Inlined where it is called: each call site knows whether its number is in a field.
+[[gnu::always_inline]] inline bool appendShortNumber(LaidOutLine& line, float value, bool inField) {
     if (laidOutRoom - line.size < shortNumberRoom) return false;
     const char* end = shortNumberText(value, inField, line.bytes + line.size);
     if (end == nullptr) return false;
