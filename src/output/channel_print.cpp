@@ -39,13 +39,6 @@ bool printLaidOutLine(OutputChannel& channel, std::string_view text) {
     return true;
 }
 
-bool printLaidOutLineInPlace(OutputChannel& channel, std::string_view text) {
-    if (!takesLaidOutLine(channelPrintState(channel), text)) return false;
-    endIfSignalled();
-    keepLaidOut(channel, text.size());
-    return true;
-}
-
 void printEmptyLines(OutputChannel& channel, int count) {
     if (count <= 0) return;
     endLine(channel);

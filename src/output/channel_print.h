@@ -23,10 +23,6 @@ void endLine(OutputChannel& channel);
 /// printed one by one because a rule of the line might act inside it.
 bool printLaidOutLine(OutputChannel& channel, std::string_view text);
 
-/// The same for a statement laid out in place at roomForLine, which is taken as it
-/// stands there.
-bool printLaidOutLineInPlace(OutputChannel& channel, std::string_view text);
-
 /// `count` statements of nothing but their line end.
 void printEmptyLines(OutputChannel& channel, int count);
 

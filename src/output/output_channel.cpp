@@ -112,8 +112,13 @@ void writeOut(DiscFileChannel& disc, std::string_view bytes) {
 
 // Text is held back up to the limit and written out in pieces of about that size: a
 // file takes a few large writes far sooner than many small ones.
+// Bytes laid out in place at roomForLine stand where they would be copied to already.
 template <typename WriteOut>
 void holdBack(HeldBackText& held, std::string_view bytes, WriteOut writeOut) {
+    if (bytes.data() == held.room.get() + held.size && held.size + bytes.size() <= holdBackLimit) {
+        held.size += bytes.size();
+        return;
+    }
     if (held.size + bytes.size() > holdBackLimit) {
         writeOut(heldText(held));
         held.size = 0;
@@ -178,8 +183,9 @@ void writePrinterOut(OutputChannel& channel, std::string_view bytes) {
 // A line is what a printer prints: each completed one goes to the device in a write of
 // its own, so that a failure is found at the line that fails, with the lines before it
 // already on the paper. A file has no paper to watch: its text is held back, and the
-// bytes it keeps when it fails are the same.
-void writeToPrinter(OutputChannel& channel, std::string_view bytes) {
+// bytes it keeps when it fails are the same. Kept out of line, so that writeText stays
+// small for the disc file's lines, which are nearly all it is given.
+[[gnu::noinline]] void writeToPrinter(OutputChannel& channel, std::string_view bytes) {
     PrinterDevice& device = channel.printer;
     if (device.fd < 0) {
         openPrinterForFirstCharacter(device, channel.devices);
@@ -253,8 +259,6 @@ char* roomForLine(OutputChannel& channel, std::size_t size) {
     }
     return disc.heldBack.room.get() + disc.heldBack.size;
 }
-
-void keepLaidOut(OutputChannel& channel, std::size_t size) { channel.disc.heldBack.size += size; }
 
 void writeOutPrinter(OutputChannel& channel) {
     if (channel.printerHeldBack.size == 0) {

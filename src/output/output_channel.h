@@ -56,12 +56,10 @@ void openChannelToStandardOutput(OutputChannel& channel);
 void writeText(OutputChannel& channel, std::string_view bytes);
 
 /// Where a line of up to `size` bytes can be laid out in place, at the end of the disc
-/// file's held-back text; null for the printer, or when what is held back would first
-/// have to be written out. What is laid out there counts only once keepLaidOut takes it.
+/// file's held-back text, so that writing it costs no copy; null for the printer, or
+/// when what is held back would first have to be written out. What is laid out there
+/// counts only once writeText is given it where it stands.
 char* roomForLine(OutputChannel& channel, std::size_t size);
-
-/// Takes the `size` bytes laid out at roomForLine as written, as writeText would.
-void keepLaidOut(OutputChannel& channel, std::size_t size);
 
 /// Hands what a printer file holds back to it now. Called before the screen moves on,
 /// so that a failure is reported where the screen stood when the failing line was made,

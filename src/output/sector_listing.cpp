@@ -52,10 +52,7 @@ bool append(LaidOutLine& line, std::string_view text) {
 // short ones, or one the print rules could act on (a printer line reaching its last
 // column), is printed item by item.
 bool printLineWhole(OutputChannel& channel, LaidOutLine& line) {
-    if (!append(line, lineEnd)) return false;
-    const std::string_view text(line.bytes, line.size);
-    return line.bytes == line.own.data() ? printLaidOutLine(channel, text)
-                                         : printLaidOutLineInPlace(channel, text);
+    return append(line, lineEnd) && printLaidOutLine(channel, std::string_view(line.bytes, line.size));
 }
 
 bool printTitleLineWhole(OutputChannel& channel, const ListingCounters& listing, float quadrantNumber) {
