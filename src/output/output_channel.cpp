@@ -170,11 +170,16 @@ void openPrinterForFirstCharacter(PrinterDevice& device, Devices& devices) {
     }
 }
 
-// Nothing more reaches a printer that failed, and nothing held back for it is kept.
+// Closes the printer after a failure: nothing held back for it is kept.
+void dropPrinter(OutputChannel& channel) {
+    closePrinter(channel.printer);
+    channel.printerHeldBack.size = 0;
+}
+
+// Nothing more reaches a printer that failed.
 void writePrinterOut(OutputChannel& channel, std::string_view bytes) {
     if (int error = writePrinter(channel.printer, bytes); error != 0) {
-        closePrinter(channel.printer);
-        channel.printerHeldBack.size = 0;
+        dropPrinter(channel);
         if (interrupted(error)) endIfSignalled();
         throw FatalFailure{printerFailure(error), CodeLocation::PrinterWrite};
     }
@@ -273,12 +278,10 @@ void closeChannel(OutputChannel& channel) {
     try {
         closeDisc(channel.disc);
     } catch (const FatalFailure&) {
-        closePrinter(channel.printer);
-        channel.printerHeldBack.size = 0;
+        dropPrinter(channel);
         throw;
     } catch (const Interruption&) {
-        closePrinter(channel.printer);
-        channel.printerHeldBack.size = 0;
+        dropPrinter(channel);
         throw;
     }
     writeOutPrinter(channel);
