@@ -82,11 +82,6 @@ inline void makeRoom(RowBatch& rows, std::size_t bytes) {
 
 void endRows(RowBatch& rows) { appendBatch(rows); }
 
-inline char* putText(char* at, std::string_view text) {
-    std::memcpy(at, text.data(), text.size());
-    return at + text.size();
-}
-
 // A value keeps every digit of its line: as JSON and CSV text, a number of any size.
 char* putPlanetValues(char* at, const MapHex& hex, char separator) {
     for (int index = 0; index < hex.planetCount; ++index) {

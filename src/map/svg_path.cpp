@@ -127,15 +127,6 @@ void closedPolygon(PathWriter& path, const Point* points, std::size_t count) {
     putPoints(path, points, count, true);
 }
 
-namespace {
-
-char* putText(char* at, std::string_view text) {
-    std::memcpy(at, text.data(), text.size());
-    return at + text.size();
-}
-
-}  // namespace
-
 void closedHexagon(PathWriter& path, const Point* corners) {
     std::int64_t x[6];
     std::int64_t y[6];
