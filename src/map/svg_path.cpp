@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
-#include <string_view>
 
 #include "map/markup_text.h"
 
