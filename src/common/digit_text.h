@@ -1,7 +1,10 @@
-// The one writer of whole numbers' digits, for the listing and the maps alike.
+// The one writer of whole numbers' digits, for the listing, the maps, the exports and the
+// dialog alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace korvanth {
 
@@ -11,6 +14,9 @@ inline constexpr char digitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+/// Room for the text of any whole number, its sign included: "-9223372036854775808".
+inline constexpr std::size_t wholeNumberRoom = 20;
 
 /// Puts a magnitude of 10000 or more in decimal: putMagnitude for long numbers.
 char* putLongMagnitude(char* at, std::uint64_t magnitude);
@@ -39,5 +45,22 @@ constexpr char* putMagnitude(char* at, std::uint64_t magnitude) {
     *at++ = digitPairs[2 * small + 1];
     return at;
 }
+
+constexpr std::uint64_t magnitudeOf(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+/// Puts `value` in decimal at `at`, which has wholeNumberRoom, and gives the end of it: a
+/// caller that puts a row together appends the row at once.
+constexpr char* putWholeNumber(char* at, std::int64_t value) {
+    if (value < 0) *at++ = '-';
+    return putMagnitude(at, magnitudeOf(value));
+}
+
+/// Appends a whole number in decimal.
+void appendWholeNumber(std::string& out, std::int64_t value);
+
+/// A whole number in decimal: "1024", "-3".
+std::string wholeNumberText(std::int64_t value);
 
 }  // namespace korvanth

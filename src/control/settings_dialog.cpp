@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 
+#include "common/digit_text.h"
 #include "control/console_prompt.h"
 #include "layout/listing_layout.h"
 #include "output/console_print.h"
@@ -87,7 +89,7 @@ constexpr std::string_view defaultFileName = "Quad.Dat";
 constexpr std::string_view discStandbyLine = "               Standby, Generating and Saving Quadrant/Sector";
 
 // Every default is a whole number.
-std::string wholeNumberText(float value) { return std::to_string(static_cast<long>(value)); }
+std::string defaultText(float value) { return wholeNumberText(static_cast<std::int64_t>(value)); }
 
 std::string prompt(std::string_view words, std::string_view shownDefault) {
     return std::string(words) + "<" + std::string(shownDefault) + ">  ";
@@ -97,8 +99,8 @@ std::string printStylePrompt() {
     std::string words = "     Print Style, ";
     for (const PrintStyle& style : printStyles) {
         if (&style != &printStyles.front()) words += " or ";
-        words += std::string(style.name) + " " + wholeNumberText(style.pageLength) + " lines (" +
-                 style.letter + ")";
+        words +=
+            std::string(style.name) + " " + defaultText(style.pageLength) + " lines (" + style.letter + ")";
     }
     return prompt(words + "  ", std::string_view(&printStyles.front().letter, 1));
 }
@@ -120,7 +122,7 @@ bool isLetter(const std::string& reply, char upperCase) {
 void emptyLine(Console& console) { writeConsoleLine(console, ""); }
 
 void ask(Console& console, RunSettings& settings, const NumberQuestion& question, std::string_view words) {
-    const float reply = askNumber(console, prompt(words, wholeNumberText(question.defaultValue)));
+    const float reply = askNumber(console, prompt(words, defaultText(question.defaultValue)));
     settings.*question.answer = question.rule(reply, settings);
 }
 

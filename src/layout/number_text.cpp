@@ -1,10 +1,9 @@
 #include "layout/number_text.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "common/digit_text.h"
 #include "common/float_bits.h"
 #include "common/float_text.h"
 #include "layout/listing_layout.h"
@@ -23,12 +22,6 @@ const char* notFiniteText(std::uint32_t bits) { return isNaN(bits) ? "NAN" : "IN
 // Whole numbers below ten million have at most seven digits and need no rounding;
 // they are nearly every number of a listing.
 constexpr float shortWholeLimit = 10000000.0f;
-
-std::string wholeNumberText(std::uint32_t whole) {
-    std::array<char, 16> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole).ptr;
-    return std::string(buffer.data(), end);
-}
 
 }  // namespace
 

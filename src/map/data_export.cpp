@@ -94,7 +94,7 @@ char* putPlanetValues(char* at, const MapHex& hex, char separator) {
 char* putMoonCounts(char* at, const MapHex& hex, char separator) {
     for (int index = 0; index < hex.planetCount; ++index) {
         if (index > 0) *at++ = separator;
-        at = putInteger(at, hex.planets[static_cast<std::size_t>(index)].moonCount);
+        at = putWholeNumber(at, hex.planets[static_cast<std::size_t>(index)].moonCount);
     }
     return at;
 }
@@ -188,11 +188,11 @@ HexPlaces hexPlaces(HexNumbering numbering, std::string_view before, std::string
         const HexPosition position = hexPosition(hexNumber, numbering);
         char* const slot = places.chars.data() + placeBytes * static_cast<std::size_t>(hexNumber - 1);
         char* at = putText(slot, before);
-        at = putInteger(at, hexNumber);
+        at = putWholeNumber(at, hexNumber);
         at = putText(at, afterHex);
-        at = putInteger(at, position.column);
+        at = putWholeNumber(at, position.column);
         at = putText(at, afterColumn);
-        at = putInteger(at, position.row);
+        at = putWholeNumber(at, position.row);
         places.sizes[static_cast<std::size_t>(hexNumber - 1)] = static_cast<std::uint8_t>(at - slot);
     }
     return places;
@@ -208,7 +208,7 @@ inline char* putPlace(char* at, const HexPlaces& places, int hexNumber) {
 // sector, a terrain ending, the planet values): its place's slot, at most four numbers
 // more (the planet count and three moon counts), the fixed words between them, under 128
 // characters in either export, and the block to spare.
-constexpr std::size_t rowRoom = placeBytes + 4 * integerRoom + 128 + blockBytes;
+constexpr std::size_t rowRoom = placeBytes + 4 * wholeNumberRoom + 128 + blockBytes;
 
 // A tally beyond the float range has no JSON number: it is the listing's text, "INF".
 void appendJsonCount(std::string& out, std::string_view key, const ListedNumber& number) {
@@ -242,7 +242,7 @@ void putCsvRows(RowBatch& rows, const QuadrantMap& map, const MapSector& sector,
     // Quadrant and sector lead every row of the sector alike.
     std::string leadText = map.quadrantNumber.text;
     leadText += ',';
-    appendInteger(leadText, sector.sectorNumber);
+    appendWholeNumber(leadText, sector.sectorNumber);
     leadText += ',';
     const PaddedText lead = padded(std::move(leadText));
     const std::size_t fixedRoom = lead.size + longest(endings) + rowRoom;
@@ -254,7 +254,7 @@ void putCsvRows(RowBatch& rows, const QuadrantMap& map, const MapSector& sector,
         at = putPlace(at, places, hexNumber);
         if (system) {
             at = putText(at, ",system,"sv);
-            at = putInteger(at, hex.planetCount);
+            at = putWholeNumber(at, hex.planetCount);
             *at++ = ',';
             at = putPlanetValues(at, hex, ' ');
             *at++ = ',';
@@ -289,7 +289,7 @@ void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering nu
 void putJsonSector(RowBatch& rows, const MapSector& sector, bool first, const HexPlaces& places,
                    const TerrainEndings& endings) {
     std::string head = first ? "\n{\"sector\":" : ",\n{\"sector\":";
-    appendInteger(head, sector.sectorNumber);
+    appendWholeNumber(head, sector.sectorNumber);
     head += ',';
     appendJsonSystemCounts(head, sector.singleSystems, sector.binarySystems, sector.tripleSystems);
     head += ",\n\"hexes\":["sv;
@@ -305,7 +305,7 @@ void putJsonSector(RowBatch& rows, const MapSector& sector, bool first, const He
         at = putPlace(at, places, hexNumber);
         if (system) {
             at = putText(at, ",\"kind\":\"system\",\"planets\":"sv);
-            at = putInteger(at, hex.planetCount);
+            at = putWholeNumber(at, hex.planetCount);
             at = putText(at, ",\"values\":["sv);
             at = putPlanetValues(at, hex, ',');
             at = putText(at, "],\"moons\":["sv);

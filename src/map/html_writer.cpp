@@ -108,7 +108,7 @@ void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering num
     out += ",\"top\":";
     appendPrecise(out, mapTop);
     out += ",\"side\":";
-    appendInteger(out, hexesPerSide);
+    appendWholeNumber(out, hexesPerSide);
     out += "},\n\"terrain\":[";
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         out += index == 0 ? "\"" : ",\"";
@@ -118,7 +118,7 @@ void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering num
     out += "],\n\"sectors\":[";
     for (const MapSector& sector : map.sectors) {
         out += &sector == &map.sectors.front() ? "\n{\"sector\":" : ",\n{\"sector\":";
-        appendInteger(out, sector.sectorNumber);
+        appendWholeNumber(out, sector.sectorNumber);
         out += ",\"cells\":\"";
         for (const MapHex& hex : sector.hexes) {
             out += hex.kind == HexKind::System ? 's' : "0123456789abcdef"[static_cast<int>(hex.terrainClass)];
@@ -130,14 +130,14 @@ void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering num
             if (hex.kind != HexKind::System) continue;
             out += first ? "\"" : ",\"";
             first = false;
-            appendInteger(out, hexNumber);
+            appendWholeNumber(out, hexNumber);
             out += "\":[";
             for (int index = 0; index < hex.planetCount; ++index) {
                 const ListedPlanet& planet = hex.planets[static_cast<std::size_t>(index)];
                 out += index == 0 ? "[" : ",[";
                 out += planet.planetValue.text;
                 out += ',';
-                appendInteger(out, planet.moonCount);
+                appendWholeNumber(out, planet.moonCount);
                 out += ']';
             }
             out += ']';
@@ -242,7 +242,7 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
         "<ul id=\"key\">";
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         out += "<li><svg viewBox=\"-21 -18 42 36\" aria-hidden=\"true\"><use href=\"#sample-";
-        appendInteger(out, entry);
+        appendWholeNumber(out, entry);
         out += "\"/></svg>";
         appendEscaped(out, legendEntryName(entry));
         out += "</li>";
@@ -255,7 +255,7 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
     out += shared.marks;
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         out += "<g id=\"sample-";
-        appendInteger(out, entry);
+        appendWholeNumber(out, entry);
         out += "\">";
         appendLegendSample(out, entry);
         out += "</g>\n";
@@ -305,14 +305,14 @@ std::string runFolderName(const QuadrantMap& map, int run) {
 
 std::string runsIndexHtml(const std::vector<RunFolder>& runs) {
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    appendInteger(out, static_cast<std::int64_t>(runs.size()));
+    appendWholeNumber(out, static_cast<std::int64_t>(runs.size()));
     out +=
         " runs</title>\n<style>"
         "body{font-family:'DejaVu Sans',Verdana,Arial,sans-serif;margin:24px;color:#111}"
         "table{border-collapse:collapse}th,td{border:1px solid #aaa;padding:4px 10px;text-align:right;"
         "vertical-align:top}th:first-child,td:first-child{text-align:left}img{width:240px;height:auto}"
         "</style>\n</head>\n<body>\n<h1>";
-    appendInteger(out, static_cast<std::int64_t>(runs.size()));
+    appendWholeNumber(out, static_cast<std::int64_t>(runs.size()));
     out +=
         " runs in one listing file</h1>\n<p>Each run has its own maps, checked against its own "
         "report.</p>\n<table>\n<tr><th>Run</th><th>Quadrant</th><th>Written to</th><th>Sectors</th>"
@@ -323,7 +323,7 @@ std::string runsIndexHtml(const std::vector<RunFolder>& runs) {
         out += "<tr><td><a href=\"";
         appendEscaped(out, link);
         out += "\">Run ";
-        appendInteger(out, static_cast<std::int64_t>(index + 1));
+        appendWholeNumber(out, static_cast<std::int64_t>(index + 1));
         out += "</a></td>";
         appendCell(out, "td", map.quadrantNumber.text);
         appendCell(out, "td", map.destination == Destination::Printer ? "printer" : "disc file");

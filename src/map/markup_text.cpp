@@ -1,6 +1,5 @@
 #include "map/markup_text.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "common/float_text.h"
@@ -28,12 +27,6 @@ void appendEscaped(std::string& out, std::string_view text) {
     }
 }
 
-void appendInteger(std::string& out, std::int64_t value) {
-    char buffer[24];
-    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, static_cast<std::size_t>(written.ptr - buffer));
-}
-
 void appendTenths(std::string& out, double value) {
     char buffer[tenthsRoom];
     out.append(buffer, static_cast<std::size_t>(putTenths(buffer, nearestInteger(value * 10)) - buffer));
@@ -43,7 +36,7 @@ void appendPrecise(std::string& out, double value) {
     const std::int64_t tenThousandths = nearestInteger(value * 10000);
     const std::int64_t magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
     if (tenThousandths < 0) out += '-';
-    appendInteger(out, magnitude / 10000);
+    appendWholeNumber(out, magnitude / 10000);
     std::int64_t fraction = magnitude % 10000;
     if (fraction == 0) return;
     out += '.';
@@ -59,7 +52,7 @@ void appendFloat(std::string& out, float value) {
     // characters at least ("1e+05"), so they need not go through the general search.
     // Negative zero, with its sign, goes there too.
     if (value >= 0 && value < 100000.0f && value == std::trunc(value) && !std::signbit(value)) {
-        appendInteger(out, static_cast<std::int64_t>(value));
+        appendWholeNumber(out, static_cast<std::int64_t>(value));
         return;
     }
     out += shortestFloatText(value);

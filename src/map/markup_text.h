@@ -30,24 +30,10 @@ inline std::int64_t nearestInteger(double value) {
 
 /// Room for the text of any number of tenths, its sign included.
 inline constexpr std::size_t tenthsRoom = 23;
-/// Room for the text of any whole number, its sign included: "-9223372036854775808".
-inline constexpr std::size_t integerRoom = 20;
-
-inline std::uint64_t magnitudeOf(std::int64_t value) {
-    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-}
-
 /// Puts `text` at `at` and gives the end of it.
 inline char* putText(char* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
-}
-
-/// Puts `value` in decimal at `at`, the same text appendInteger appends, and gives the end
-/// of it: a caller that puts a row together appends the row at once.
-inline char* putInteger(char* at, std::int64_t value) {
-    if (value < 0) *at++ = '-';
-    return putMagnitude(at, magnitudeOf(value));
 }
 
 /// Puts `tenths` as a decimal with one place, the place left out when it is 0 ("12.5",
@@ -63,9 +49,6 @@ inline char* putTenths(char* at, std::int64_t tenths) {
     }
     return at;
 }
-
-/// Appends a whole number in decimal.
-void appendInteger(std::string& out, std::int64_t value);
 
 /// Appends a coordinate with one decimal: "123.4", "-0.5".
 void appendTenths(std::string& out, double value);

@@ -82,7 +82,7 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         if (terrain[index].empty()) continue;
         out += "<path class=\"o";
-        appendInteger(out, static_cast<std::int64_t>(index));
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
         out += "\" d=\"";
         out += terrain[index];
         out += "\"/>\n";

@@ -131,7 +131,7 @@ void appendPathElement(std::string& out, std::string_view className, const std::
 
 std::string classPrefixed(char prefix, std::size_t index) {
     std::string name(1, prefix);
-    appendInteger(name, static_cast<std::int64_t>(index));
+    appendWholeNumber(name, static_cast<std::int64_t>(index));
     return name;
 }
 
@@ -195,7 +195,7 @@ void appendPlanetPaths(std::string& out, const PlanetPaths& paths) {
 void appendSymbolRun(std::string& out, std::size_t terrainClass, const std::string& centres) {
     if (centres.empty()) return;
     out += "<path class=\"k";
-    appendInteger(out, static_cast<std::int64_t>(terrainClass));
+    appendWholeNumber(out, static_cast<std::int64_t>(terrainClass));
     out += "\" d=\"M0 0";
     out += centres;
     out += "\"/>\n";
@@ -270,7 +270,7 @@ void appendTerrainMarks(std::string& out) {
         const TerrainLook& style = lookOf(index);
         if (style.symbol.empty()) continue;
         out += "<marker id=\"mark-";
-        appendInteger(out, static_cast<std::int64_t>(index));
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
         out +=
             "\" markerUnits=\"userSpaceOnUse\" markerWidth=\"1\" markerHeight=\"1\" orient=\"0\" "
             "overflow=\"visible\"><g transform=\"translate(0 ";
@@ -309,24 +309,24 @@ void appendPictureStyles(std::string& out) {
     out += '}';
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         out += ".t";
-        appendInteger(out, static_cast<std::int64_t>(index));
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
         out += "{fill:";
         out += lookOf(index).fill;
         out += "}.k";
-        appendInteger(out, static_cast<std::int64_t>(index));
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
         out += "{fill:none;stroke:none;marker-mid:url(#mark-";
-        appendInteger(out, static_cast<std::int64_t>(index));
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
         out += ");marker-end:url(#mark-";
-        appendInteger(out, static_cast<std::int64_t>(index));
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
         out += ")}.o";
-        appendInteger(out, static_cast<std::int64_t>(index));
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
         out += "{fill:";
         out += index == 0 ? std::string(lookOf(index).fill) : overviewShade(lookOf(index).fill);
         out += '}';
     }
     for (std::size_t index = 0; index < planetFills.size(); ++index) {
         out += ".p";
-        appendInteger(out, static_cast<std::int64_t>(index + 1));
+        appendWholeNumber(out, static_cast<std::int64_t>(index + 1));
         out += "{stroke:";
         out += planetFills[index];
         out += '}';
@@ -432,7 +432,7 @@ void appendSharedFrame(std::string& out) {
         appendAttribute(out, "x", hexCentre({column, 1}).x);
         appendAttribute(out, "y", mapTop - 8);
         out += '>';
-        appendInteger(out, column);
+        appendWholeNumber(out, column);
         out += "</tspan>";
     }
     out += "</text>\n<text class=\"edge r\">";
@@ -441,7 +441,7 @@ void appendSharedFrame(std::string& out) {
         appendAttribute(out, "x", mapLeft - 6);
         appendAttribute(out, "y", hexCentre({1, row}).y + edgeSize * 0.36);
         out += '>';
-        appendInteger(out, row);
+        appendWholeNumber(out, row);
         out += "</tspan>";
     }
     out += "</text>\n";
@@ -691,7 +691,7 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
     out += "\">\n<title>Quadrant ";
     appendEscaped(out, map.quadrantNumber.text);
     out += ", sector ";
-    appendInteger(out, sector.sectorNumber);
+    appendWholeNumber(out, sector.sectorNumber);
     out += "</title>\n<style>";
     out += shared.styles;
     out += "</style>\n<defs>\n";
@@ -701,7 +701,7 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
         "y=\"34\">Quadrant ";
     appendEscaped(out, map.quadrantNumber.text);
     out += " \xC2\xB7 Sector ";
-    appendInteger(out, sector.sectorNumber);
+    appendWholeNumber(out, sector.sectorNumber);
     out += "</text>\n<text class=\"s\" x=\"20\" y=\"56\">";
     appendEscaped(out, sector.singleSystems.text);
     out += " systems, ";

@@ -16,7 +16,7 @@ namespace {
 
 std::string appended(std::int64_t value) {
     std::string text;
-    appendInteger(text, value);
+    appendWholeNumber(text, value);
     return text;
 }
 
@@ -39,8 +39,8 @@ TEST(ExportNumberText, WholeNumbersOfEveryLengthAreAppendIntegersText) {
                  {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
                  {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}};
     for (const auto& item : cases) {
-        char buffer[integerRoom];
-        EXPECT_EQ(std::string(buffer, putInteger(buffer, item.value)), item.text) << item.value;
+        char buffer[wholeNumberRoom];
+        EXPECT_EQ(std::string(buffer, putWholeNumber(buffer, item.value)), item.text) << item.value;
     }
     // Every number around the short and long forms, and the ends of the range.
     std::vector<std::int64_t> values;
@@ -52,8 +52,8 @@ TEST(ExportNumberText, WholeNumbersOfEveryLengthAreAppendIntegersText) {
         }
     }
     for (const std::int64_t value : values) {
-        char buffer[integerRoom];
-        ASSERT_EQ(std::string(buffer, putInteger(buffer, value)), appended(value)) << value;
+        char buffer[wholeNumberRoom];
+        ASSERT_EQ(std::string(buffer, putWholeNumber(buffer, value)), appended(value)) << value;
     }
 }
 
