@@ -10,7 +10,7 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 set(CURSES_NEED_NCURSES TRUE)
 find_package(Curses REQUIRED)
 # KORVANTH_STATIC_TERMINAL: ncurses linked in from its archives, so that the programs
-# load no terminal library (the README's decisions say why).
+# load no terminal library (the README's "How it decides" says why).
 set(korvanth_terminal_libraries ${CURSES_LIBRARIES})
 if(KORVANTH_STATIC_TERMINAL)
   find_library(KORVANTH_NCURSES_ARCHIVE NAMES libncurses.a REQUIRED)

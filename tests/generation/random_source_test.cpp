@@ -57,7 +57,7 @@ TEST_P(Seeding, MixesTheTimeIntoTheStartValue) {
     EXPECT_NEAR(r, seed.firstDrawShown, 5e-8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part21, Seeding,
+INSTANTIATE_TEST_SUITE_P(TimesOfDay, Seeding,
                          ::testing::Values(SeedCase{{0, 0, 0, 0}, 0, 12820163, 0.7641413},
                                            SeedCase{{12, 0, 0, 0}, 5825792, 9236419, 0.5505335},
                                            // t rounds to 86399.9921875: top words 40F5 and 17FF, m = 570A.

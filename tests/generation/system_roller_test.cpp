@@ -200,7 +200,7 @@ TEST_P(SystemKinds, DrawsRecordAndCumulativeCounts) {
 
 bool hexHasSystem(std::uint32_t s0) { return s0 >= firstStateOf(89, 100); }
 
-INSTANTIATE_TEST_SUITE_P(Part22, SystemKinds,
+INSTANTIATE_TEST_SUITE_P(SingleBinaryTriple, SystemKinds,
                          ::testing::Values(KindCase{"Single",
                                                     [] {
                                                         return findDraws<4>([](const auto& s) {

@@ -28,10 +28,6 @@ const std::string sectorPrompt = "How many Sectors";
 const std::string discStandby = testing::discStandby + "\r\n";
 const std::string printerStandby = "\r\n\r\n\r\n" + testing::printerStandby + "\r\n";
 
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 RunResult run(const TempFolder& folder, const std::string& input, std::vector<std::string> environment = {},
               long fileSizeLimit = -1) {
     Launch launch = korvanthLaunch(folder, input);
@@ -66,7 +62,7 @@ TEST(FailureSession, DiscFileNamesThatCannotBeOpenedEndBeforeTheSectorQuestion) 
         std::filesystem::create_directory(folder.path / "sub");
         RunResult result = run(folder, "\nd\n" + c.name + "\n1\n\n\n\nN\n");
         EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_TRUE(endsWith(result.output, filePrompt + c.name + "\r\n" + reportLine(c.error, c.location)))
+        EXPECT_TRUE(result.output.ends_with(filePrompt + c.name + "\r\n" + reportLine(c.error, c.location)))
             << result.output;
         EXPECT_EQ(result.output.find(sectorPrompt), std::string::npos);
     }
@@ -77,7 +73,7 @@ TEST(FailureSession, FullDiscKeepsWhatWasWritten) {
     RunResult full = run(folder, "\nd\n/dev/full\n1\n\n\n\nN\n");
     EXPECT_EQ(full.exitStatus, 1);
     EXPECT_TRUE(
-        endsWith(full.output, discStandby + reportLine(FatalError::DiskFull, CodeLocation::DiscWrite)))
+        full.output.ends_with(discStandby + reportLine(FatalError::DiskFull, CodeLocation::DiscWrite)))
         << full.output;
 
     const std::string listing = testing::ListingRun().produce(testing::discSettings(9));
@@ -85,7 +81,7 @@ TEST(FailureSession, FullDiscKeepsWhatWasWritten) {
         TempFolder limited;
         RunResult result = run(limited, "\nd\nquad.dat\n\n\n\n\nN\n", {}, limit);
         EXPECT_EQ(result.exitStatus, 1) << limit;
-        EXPECT_TRUE(endsWith(result.output, reportLine(FatalError::DiskFull, CodeLocation::DiscWrite)));
+        EXPECT_TRUE(result.output.ends_with(reportLine(FatalError::DiskFull, CodeLocation::DiscWrite)));
         const std::string kept = testing::readWholeFile(limited.file("quad.dat"));
         EXPECT_EQ(kept.size(), static_cast<std::size_t>(limit));
         EXPECT_EQ(kept, listing.substr(0, kept.size()));
@@ -102,8 +98,8 @@ TEST(FailureSession, PrinterFileGetsThePrinterListing) {
     settings.destination = Destination::Printer;
     EXPECT_EQ(testing::readWholeFile(printer), engine.produce(settings));
     const std::string question = testing::anotherRunPrompt + "N\r\n";
-    EXPECT_TRUE(endsWith(result.output, testing::printerHighestPrompt + "\r\n" + printerStandby +
-                                            printerStandby + "\r\n\r\n\r\n" + question))
+    EXPECT_TRUE(result.output.ends_with(testing::printerHighestPrompt + "\r\n" + printerStandby +
+                                        printerStandby + "\r\n\r\n\r\n" + question))
         << result.output;
     EXPECT_FALSE(std::filesystem::exists(folder.file("Quad.Dat")));
 }
@@ -135,8 +131,8 @@ TEST(FailureSession, PrinterFailures) {
         TempFolder folder;
         RunResult result = run(folder, "\np\n\n\n\nN\n", c.environment);
         EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_TRUE(endsWith(result.output, testing::printerHighestPrompt + "\r\n" + printerStandby +
-                                                reportLine(c.error, c.location)))
+        EXPECT_TRUE(result.output.ends_with(testing::printerHighestPrompt + "\r\n" + printerStandby +
+                                            reportLine(c.error, c.location)))
             << result.output;
     }
 }
@@ -164,8 +160,8 @@ TEST(FailureSession, PrinterFileThatFillsUpKeepsWhatItTook) {
         std::string standbys;
         for (int sector = lastSectorTitled(kept); sector > 0; --sector) standbys += printerStandby;
         EXPECT_TRUE(
-            endsWith(result.output, testing::printerHighestPrompt + "\r\n" + standbys +
-                                        reportLine(FatalError::DeviceIoError, CodeLocation::PrinterWrite)))
+            result.output.ends_with(testing::printerHighestPrompt + "\r\n" + standbys +
+                                    reportLine(FatalError::DeviceIoError, CodeLocation::PrinterWrite)))
             << result.output;
     }
 }
@@ -174,7 +170,7 @@ TEST(FailureSession, BreakInAPipedReply) {
     TempFolder folder;
     RunResult result = run(folder, "\nd\nq.dat\n12\x03\n");
     EXPECT_EQ(result.exitStatus, 130);
-    EXPECT_TRUE(endsWith(result.output, testing::sectorsPrompt + "12*Break*")) << result.output;
+    EXPECT_TRUE(result.output.ends_with(testing::sectorsPrompt + "12*Break*")) << result.output;
     EXPECT_TRUE(std::filesystem::exists(folder.file("q.dat"))) << "the file was opened at its question";
 }
 
@@ -239,7 +235,7 @@ TEST(FailureSession, SignalDuringTheListingKeepsAPrefixOfIt) {
     const std::string listing = testing::ListingRun().produce(testing::discSettings(9));
     EXPECT_LT(received.size(), listing.size());
     EXPECT_EQ(received, listing.substr(0, received.size()));
-    EXPECT_TRUE(endsWith(program.output(), discStandby)) << "no report after a signal";
+    EXPECT_TRUE(program.output().ends_with(discStandby)) << "no report after a signal";
 }
 
 TEST(FailureSession, SignalAtAPrompt) {
@@ -257,7 +253,7 @@ TEST(FailureSession, SignalAtAPrompt) {
         ASSERT_TRUE(program.waitForOutput("Enter Quadrant Number"));
         ::kill(program.pid, c.signalNumber);
         EXPECT_EQ(program.wait().exitStatus, c.status);
-        EXPECT_TRUE(endsWith(program.output(), c.ending)) << program.output();
+        EXPECT_TRUE(program.output().ends_with(c.ending)) << program.output();
     }
 }
 

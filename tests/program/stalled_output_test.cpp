@@ -42,10 +42,6 @@ struct SignalCase {
 };
 const std::vector<SignalCase> endingSignals{{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
 
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 std::string manyWrongReplies() {
     std::string replies;
     for (int reply = 0; reply < 3000; ++reply) replies += "x\n";
@@ -82,7 +78,7 @@ TEST(StalledOutput, SignalEndsAWriteThatWaitsForAStalledReader) {
             ::kill(program.pid, s.signalNumber);
             EXPECT_EQ(program.wait(10s).exitStatus, s.status);
             if (!c.standardOutput) {
-                EXPECT_TRUE(endsWith(program.output(), "Quadrant/Sector\r\n")) << "no report after a signal";
+                EXPECT_TRUE(program.output().ends_with("Quadrant/Sector\r\n")) << "no report after a signal";
             }
         }
     }
@@ -112,11 +108,11 @@ TEST(StalledOutput, SignalEndsAnOpenThatWaitsForAReader) {
             if (c.printer) launch.environment = {"KORVANTH_PRINTER=" + fifo};
             Process program(launch);
             ASSERT_TRUE(testing::waitUntil(
-                [&] { return endsWith(program.output(), c.shownLast) && waitsForADevice(program.pid); },
+                [&] { return program.output().ends_with(c.shownLast) && waitsForADevice(program.pid); },
                 60s));
             ::kill(program.pid, s.signalNumber);
             EXPECT_EQ(program.wait(10s).exitStatus, s.status);
-            EXPECT_TRUE(endsWith(program.output(), c.shownLast)) << program.output();
+            EXPECT_TRUE(program.output().ends_with(c.shownLast)) << program.output();
         }
     }
 }

@@ -26,10 +26,6 @@ using testing::TempFolder;
 constexpr long addressSpace = 48L << 20;
 constexpr std::size_t hugeLineBytes = 64u << 20;
 
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The figure in kB that /proc/PID/status gives for `field` ("VmHWM:"), or -1.
 long statusFigure(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -107,7 +103,7 @@ TEST(StreamLimits, ClosedStandardInputIsTheEndOfInput) {
     const RunResult result = testing::run(launch);
     EXPECT_EQ(result.exitStatus, 1);
     const std::string report = testing::reportLine(FatalError::InputPastEndOfFile, CodeLocation::ConsoleRead);
-    EXPECT_TRUE(endsWith(result.output, quadrantPrompt + report)) << result.output;
+    EXPECT_TRUE(result.output.ends_with(quadrantPrompt + report)) << result.output;
 }
 
 // A reply line of 64 MiB keeps what the reply rules read of it: its first 255
@@ -164,7 +160,7 @@ TEST(StreamLimits, EndlessInputIsReadInBoundedMemory) {
     EXPECT_LT(peakKilobytes, 128L << 10) << "a gibibyte read, a little memory kept";
     ::kill(program.pid, SIGTERM);
     EXPECT_EQ(program.wait().exitStatus, 143);
-    EXPECT_TRUE(endsWith(program.output(), quadrantPrompt));
+    EXPECT_TRUE(program.output().ends_with(quadrantPrompt));
 }
 
 }  // namespace
