@@ -38,15 +38,10 @@ endfunction()
 
 korvanth_folder_library(common)
 korvanth_folder_library(layout korvanth_common)
-# The terminal layer, platform/terminal_*.cpp, is the only code that needs curses. It
-# is a library of its own, korvanth_terminal, so that everything else (korvanth-map
-# too) links the rest of the platform without curses.
-file(GLOB platform_sources CONFIGURE_DEPENDS ${korvanth_source_root}/platform/*.cpp)
-set(terminal_sources ${platform_sources})
-list(FILTER platform_sources EXCLUDE REGEX "/terminal_[^/]*\\.cpp$")
-list(FILTER terminal_sources INCLUDE REGEX "/terminal_[^/]*\\.cpp$")
-korvanth_library(korvanth_platform "${platform_sources}" korvanth_common)
-korvanth_library(korvanth_terminal "${terminal_sources}" korvanth_platform ${korvanth_terminal_libraries})
+korvanth_folder_library(platform korvanth_common)
+# The terminal layer is the only code that needs curses: a folder and a library of its
+# own, so that everything else (korvanth-map and the web engine too) goes without it.
+korvanth_folder_library(terminal korvanth_platform ${korvanth_terminal_libraries})
 target_include_directories(korvanth_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
 korvanth_folder_library(generation korvanth_common)
 korvanth_folder_library(output korvanth_layout korvanth_platform korvanth_common)

@@ -19,7 +19,7 @@
 #include "platform/printer_device.h"
 #include "platform/signals.h"
 #include "platform/standard_descriptors.h"
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Starting and stopping the terminal, and what its description offers.
 #include "platform/signals.h"
-#include "platform/terminal.h"
-#include "platform/terminal_parts.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_parts.h"
 
 #include <curses.h>
 #include <sys/ioctl.h>

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/terminal.h"
-#include "platform/terminal_parts.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_parts.h"
 
 namespace korvanth {
 

@@ -1,7 +1,7 @@
 // Decoding the terminal's keys into the keys the reply editor knows.
 #include "platform/signals.h"
-#include "platform/terminal.h"
-#include "platform/terminal_parts.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_parts.h"
 
 #include <curses.h>
 #include <term.h>
