@@ -18,6 +18,7 @@
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
 #include "map/output_folder.h"
+#include "map/output_names.h"
 #include "map/overview_writer.h"
 #include "map/svg_writer.h"
 #include "platform/descriptor_io.h"
@@ -230,7 +231,8 @@ bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const Stag
     // sectors share once for all of them.
     const DrawingOptions looks{options.numbering, options.labels};
     const QuadrantDrawing drawing = drawQuadrant(map, looks);
-    if (!writeFile(staging, place + "index.html", indexHtml(map, looks, drawing), error)) return false;
+    if (!writeFile(staging, place + std::string(indexHtmlName), indexHtml(map, looks, drawing), error))
+        return false;
     std::string picture;
     picture.reserve(pictureBytesPerHex * hexesPerSector);
     appendOverviewSvg(picture, map, drawing.overview);
@@ -246,13 +248,13 @@ bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const Stag
         std::string csv;
         csv.reserve(csvBytesPerHex * hexes);
         appendQuadrantCsv(csv, map, options.numbering);
-        if (!writeFile(staging, place + "quadrant.csv", csv, error)) return false;
+        if (!writeFile(staging, place + std::string(quadrantCsvName), csv, error)) return false;
     }
     if (options.json) {
         std::string json;
         json.reserve(jsonBytesPerHex * hexes);
         appendQuadrantJson(json, map, options.numbering);
-        if (!writeFile(staging, place + "quadrant.json", json, error)) return false;
+        if (!writeFile(staging, place + std::string(quadrantJsonName), json, error)) return false;
     }
     return true;
 }
@@ -270,7 +272,7 @@ bool writeAll(const std::vector<QuadrantMap>& runs, const MapOptions& options, c
             return false;
         }
     }
-    return writeFile(staging, "index.html", runsIndexHtml(folders), error);
+    return writeFile(staging, std::string(indexHtmlName), runsIndexHtml(folders), error);
 }
 
 // Nothing reaches the output folder unless every file was written whole.
@@ -367,7 +369,7 @@ int convert(const MapOptions& options) {
     if (pendingSignal() != 0) return signalExitStatus();
     if (!options.quiet) {
         writeError(convertedSummary(listings.runs) + " -> " +
-                   (std::filesystem::path(folder) / "index.html").string());
+                   (std::filesystem::path(folder) / indexHtmlName).string());
     }
     return 0;
 }

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "layout/listing_layout.h"
+#include "map/output_names.h"
 #include "platform/descriptor_io.h"
 
 namespace korvanth {
@@ -21,8 +21,6 @@ namespace korvanth {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string sectorPictureName(int sector) { return "sector-" + std::to_string(sector) + ".svg"; }
 
 mode_t folderMode() {
     const mode_t mask = ::umask(0);
@@ -107,11 +105,10 @@ bool moveFilesIn(const StagingFolder& staging, std::string& error) {
     // The pictures of an older, larger quadrant go, and so does an overview a folder of
     // several runs no longer has.
     for (const fs::path& folder : plan.mapFolders) {
-        for (int sector = 1; sector <= maxSectors; ++sector) {
-            const fs::path picture = folder / sectorPictureName(sector);
+        for (const std::string& name : replaceablePictureNames()) {
+            const fs::path picture = folder / name;
             if (placed.count(picture) == 0) ::unlink(picture.c_str());
         }
-        if (placed.count(folder / "overview.svg") == 0) ::unlink((folder / "overview.svg").c_str());
     }
     discardStaging(staging);
     return true;

@@ -292,8 +292,6 @@ void appendSubsectorClips(std::string& out) {
     }
 }
 
-std::string sectorSvgName(int sectorNumber) { return "sector-" + std::to_string(sectorNumber) + ".svg"; }
-
 void appendPictureStyles(std::string& out) {
     out +=
         "text{font-family:'DejaVu Sans','Bitstream Vera Sans',Verdana,sans-serif}"

@@ -91,7 +91,4 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
                      const DrawingOptions& options, const SectorDrawing& drawing,
                      const SharedDrawing& shared);
 
-/// The file name of a sector's picture: "sector-3.svg".
-std::string sectorSvgName(int sectorNumber);
-
 }  // namespace korvanth
