@@ -17,12 +17,12 @@
 #include "map/data_export.h"
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
-#include "map/output_folder.h"
 #include "map/output_names.h"
 #include "map/overview_writer.h"
 #include "map/svg_writer.h"
 #include "platform/descriptor_io.h"
 #include "platform/signals.h"
+#include "platform/staged_folder.h"
 
 namespace korvanth {
 
@@ -279,11 +279,11 @@ bool writeAll(const std::vector<QuadrantMap>& runs, const MapOptions& options, c
 bool exportQuadrants(const std::vector<QuadrantMap>& runs, const MapOptions& options,
                      const std::string& folder, std::string& error) {
     StagingFolder staging;
-    if (!openStaging(folder, staging, error)) return false;
+    if (!openStaging(folder, "korvanth-map", staging, error)) return false;
     try {
         // A signal noted from here on lets the commit finish: the folder is never partial.
         if (writeAll(runs, options, staging, error) && pendingSignal() == 0 &&
-            commitStaging(staging, error)) {
+            commitStaging(staging, replaceablePictureNames(), error)) {
             return true;
         }
     } catch (...) {
