@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "map/map_model.h"
+#include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
 
 namespace korvanth {

@@ -19,6 +19,7 @@
 #include "map/listing_parser.h"
 #include "map/output_names.h"
 #include "map/overview_writer.h"
+#include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
 #include "platform/descriptor_io.h"
 #include "platform/signals.h"

@@ -4,8 +4,8 @@
 
 #include "map/markup_text.h"
 #include "map/output_names.h"
+#include "map/picture_style.h"
 #include "map/svg_path.h"
-#include "map/svg_writer.h"
 
 namespace korvanth {
 
