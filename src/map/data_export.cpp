@@ -40,47 +40,11 @@ void appendJsonKey(std::string& out, std::string_view key) {
     out += ':';
 }
 
-// The hexes' rows are put together in a batch, with no call for each field, and the batch
-// is appended to the output when the next row might not fit: a few thousand characters at
-// a time instead of a few at a time.
-struct RowBatch {
-    std::string* out = nullptr;
-    std::string room;    // the batch's characters, as many as a batch may take
-    char* at = nullptr;  // where the next character goes in `room`
-};
-
-// Some fifty rows: the batch stays in the first-level cache from its filling to its
-// copying, and its append costs little for each row.
+// The hexes' rows are put together in a batch, with no call for each field, appended to
+// the output when the next row might not fit: a few thousand characters at a time
+// instead of a few at a time. Some fifty rows: the batch stays in the first-level cache
+// from its filling to its copying, and its append costs little for each row.
 constexpr std::size_t batchBytes = 2048;
-
-RowBatch beginRows(std::string& out) {
-    RowBatch rows{&out, std::string(batchBytes, '\0')};
-    rows.at = rows.room.data();
-    return rows;
-}
-
-void appendBatch(RowBatch& rows) {
-    rows.out->append(rows.room.data(), static_cast<std::size_t>(rows.at - rows.room.data()));
-    rows.at = rows.room.data();
-}
-
-// Appends the batch so far when `bytes` more might not fit; a row of more than a batch, with
-// numbers of many digits, widens the batch for itself.
-void makeRoomSlowly(RowBatch& rows, std::size_t bytes) {
-    appendBatch(rows);
-    if (rows.room.size() < bytes) {
-        rows.room.resize(bytes);
-        rows.at = rows.room.data();
-    }
-}
-
-// Makes sure that `bytes` more can be put at the batch's place.
-inline void makeRoom(RowBatch& rows, std::size_t bytes) {
-    const auto left = static_cast<std::size_t>(rows.room.data() + rows.room.size() - rows.at);
-    if (left < bytes) makeRoomSlowly(rows, bytes);
-}
-
-void endRows(RowBatch& rows) { appendBatch(rows); }
 
 // A value keeps every digit of its line: as JSON and CSV text, a number of any size.
 char* putPlanetValues(char* at, const MapHex& hex, char separator) {
@@ -169,33 +133,32 @@ struct HexPlaces {
 static_assert(hexesPerSector < 10000 && hexesPerSide < 100, "a hex's numbers are short");
 constexpr std::size_t placeNumbersRoom = 4 + 2 + 2;
 
-constexpr std::string_view csvSeparator = ",";
-static_assert(2 * csvSeparator.size() + placeNumbersRoom <= placeBytes, "a CSV place fits its slot");
-
 constexpr std::string_view jsonHexKey = "\n{\"hex\":";
 constexpr std::string_view jsonColumnKey = ",\"column\":";
 constexpr std::string_view jsonRowKey = ",\"row\":";
 static_assert(jsonHexKey.size() + jsonColumnKey.size() + jsonRowKey.size() + placeNumbersRoom <= placeBytes,
               "a JSON place fits its slot");
 
-// `before` comes before the hex number, `afterHex` between it and the column and
-// `afterColumn` between that and the row.
-HexPlaces hexPlaces(HexNumbering numbering, std::string_view before, std::string_view afterHex,
-                    std::string_view afterColumn) {
+// Each slot is what `putPlace(slot, hexNumber, position)` puts there.
+template <typename PutPlace>
+HexPlaces hexPlaces(HexNumbering numbering, PutPlace putPlace) {
     HexPlaces places;
     places.chars.resize(placeBytes * hexesPerSector);
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
-        const HexPosition position = hexPosition(hexNumber, numbering);
         char* const slot = places.chars.data() + placeBytes * static_cast<std::size_t>(hexNumber - 1);
-        char* at = putText(slot, before);
-        at = putWholeNumber(at, hexNumber);
-        at = putText(at, afterHex);
-        at = putWholeNumber(at, position.column);
-        at = putText(at, afterColumn);
-        at = putWholeNumber(at, position.row);
-        places.sizes[static_cast<std::size_t>(hexNumber - 1)] = static_cast<std::uint8_t>(at - slot);
+        char* const end = putPlace(slot, hexNumber, hexPosition(hexNumber, numbering));
+        places.sizes[static_cast<std::size_t>(hexNumber - 1)] = static_cast<std::uint8_t>(end - slot);
     }
     return places;
+}
+
+char* putJsonPlace(char* at, int hexNumber, HexPosition position) {
+    at = putText(at, jsonHexKey);
+    at = putWholeNumber(at, hexNumber);
+    at = putText(at, jsonColumnKey);
+    at = putWholeNumber(at, position.column);
+    at = putText(at, jsonRowKey);
+    return putWholeNumber(at, position.row);
 }
 
 inline char* putPlace(char* at, const HexPlaces& places, int hexNumber) {
@@ -230,21 +193,139 @@ void appendJsonSystemCounts(std::string& out, const ListedNumber& single, const 
     appendJsonCount(out, "tripleSystems", triple);
 }
 
-// "quadrant,sector,hex,column,row,kind,planets,values,moons,terrain" and its line end.
-void appendCsvHeader(std::string& out) {
-    out += "quadrant,sector,hex,column,row,kind,planets,values,moons,terrain\r\n"sv;
+// What a CSV field is the same for: every row of a sector, every hex of one number in
+// every sector, or (a system's being its own) every terrain hex of one class.
+enum class CsvScope { Sector, Place, Contents };
+
+enum class CsvColumn { Quadrant, Sector, Hex, Column, Row, Kind, Planets, Values, Moons, Terrain };
+
+struct CsvColumnRow {
+    CsvColumn column;
+    std::string_view name;
+    CsvScope scope;
+};
+
+// The columns of a row in order: the header and every row, whichever way it is put
+// together, are made from this list. Values and moons list the planets in order,
+// separated by blanks; the terrain is empty for a system.
+constexpr std::array<CsvColumnRow, 10> csvColumns{{
+    {CsvColumn::Quadrant, "quadrant", CsvScope::Sector},
+    {CsvColumn::Sector, "sector", CsvScope::Sector},
+    {CsvColumn::Hex, "hex", CsvScope::Place},
+    {CsvColumn::Column, "column", CsvScope::Place},
+    {CsvColumn::Row, "row", CsvScope::Place},
+    {CsvColumn::Kind, "kind", CsvScope::Contents},
+    {CsvColumn::Planets, "planets", CsvScope::Contents},
+    {CsvColumn::Values, "values", CsvScope::Contents},
+    {CsvColumn::Moons, "moons", CsvScope::Contents},
+    {CsvColumn::Terrain, "terrain", CsvScope::Contents},
+}};
+
+// A row is put together from parts made once for many rows, one part for each scope:
+// the columns of a scope follow each other.
+constexpr bool scopesFollowEachOther() {
+    for (std::size_t index = 1; index < csvColumns.size(); ++index) {
+        if (csvColumns[index].scope < csvColumns[index - 1].scope) return false;
+    }
+    return true;
+}
+static_assert(scopesFollowEachOther(), "a CSV row's parts are whole columns in order");
+
+constexpr std::string_view csvLineEnd = "\r\n";
+
+// What a row's fields are made of.
+struct CsvRowSource {
+    std::string_view quadrant;
+    int sectorNumber = 0;
+    int hexNumber = 0;
+    HexPosition position;
+    const MapHex* hex = nullptr;
+};
+
+char* putCsvField(char* at, CsvColumn column, const CsvRowSource& row) {
+    const MapHex& hex = *row.hex;
+    const bool system = hex.kind == HexKind::System;
+    switch (column) {
+        case CsvColumn::Quadrant:
+            return putText(at, row.quadrant);
+        case CsvColumn::Sector:
+            return putWholeNumber(at, row.sectorNumber);
+        case CsvColumn::Hex:
+            return putWholeNumber(at, row.hexNumber);
+        case CsvColumn::Column:
+            return putWholeNumber(at, row.position.column);
+        case CsvColumn::Row:
+            return putWholeNumber(at, row.position.row);
+        case CsvColumn::Kind:
+            return putText(at, system ? "system"sv : "terrain"sv);
+        case CsvColumn::Planets:
+            return putWholeNumber(at, system ? hex.planetCount : 0);
+        case CsvColumn::Values:
+            return system ? putPlanetValues(at, hex, ' ') : at;
+        case CsvColumn::Moons:
+            return system ? putMoonCounts(at, hex, ' ') : at;
+        case CsvColumn::Terrain:
+            return system ? at : putText(at, exportName(hex.terrainClass));
+    }
+    return at;
 }
 
-// One row per hex of the sector, in hex order; values and moons list the planets in
-// order, separated by blanks, and the terrain is empty for a system.
-void putCsvRows(RowBatch& rows, const QuadrantMap& map, const MapSector& sector, const HexPlaces& places,
+// The fields of the columns of `scope`, each after a comma but the row's first.
+template <CsvScope scope>
+char* putCsvFields(char* at, const CsvRowSource& row) {
+    for (std::size_t index = 0; index < csvColumns.size(); ++index) {
+        if (csvColumns[index].scope != scope) continue;
+        if (index > 0) *at++ = ',';
+        at = putCsvField(at, csvColumns[index].column, row);
+    }
+    return at;
+}
+
+// Room for the fields of any scope of `row`: its texts, and numbers and fixed words.
+std::size_t csvFieldsRoom(const CsvRowSource& row) {
+    const bool system = row.hex->kind == HexKind::System;
+    return row.quadrant.size() +
+           (system ? planetValuesRoom(*row.hex) : exportName(row.hex->terrainClass).size()) +
+           csvColumns.size() + 8 * wholeNumberRoom + csvLineEnd.size() + 8;
+}
+
+// The fields of `scope` as a text, for a part made once for many rows.
+template <CsvScope scope>
+std::string csvFieldsText(const CsvRowSource& row) {
+    std::string text(csvFieldsRoom(row), '\0');
+    text.resize(static_cast<std::size_t>(putCsvFields<scope>(text.data(), row) - text.data()));
+    return text;
+}
+
+void appendCsvHeader(std::string& out) {
+    for (const CsvColumnRow& column : csvColumns) {
+        if (&column != &csvColumns.front()) out += ',';
+        out += column.name;
+    }
+    out += csvLineEnd;
+}
+
+// A terrain hex's contents and the line end, for each class.
+TerrainEndings csvTerrainEndings() {
+    TerrainEndings endings;
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        MapHex hex;
+        hex.kind = HexKind::Terrain;
+        hex.terrainClass = static_cast<TerrainClass>(index);
+        std::string ending = csvFieldsText<CsvScope::Contents>({{}, 0, 0, {}, &hex});
+        ending += csvLineEnd;
+        endings[index] = padded(std::move(ending));
+    }
+    return endings;
+}
+
+static_assert(3 + placeNumbersRoom <= placeBytes, "a CSV place fits its slot");
+
+// One row per hex of the sector, in hex order.
+void putCsvRows(TextBatch& rows, const QuadrantMap& map, const MapSector& sector, const HexPlaces& places,
                 const TerrainEndings& endings) {
-    // Quadrant and sector lead every row of the sector alike.
-    std::string leadText = map.quadrantNumber.text;
-    leadText += ',';
-    appendWholeNumber(leadText, sector.sectorNumber);
-    leadText += ',';
-    const PaddedText lead = padded(std::move(leadText));
+    const CsvRowSource sectorRow{map.quadrantNumber.text, sector.sectorNumber, 0, {}, &sector.hexes[0]};
+    const PaddedText lead = padded(csvFieldsText<CsvScope::Sector>(sectorRow));
     const std::size_t fixedRoom = lead.size + longest(endings) + rowRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
@@ -253,13 +334,8 @@ void putCsvRows(RowBatch& rows, const QuadrantMap& map, const MapSector& sector,
         char* at = putPadded(rows.at, lead);
         at = putPlace(at, places, hexNumber);
         if (system) {
-            at = putText(at, ",system,"sv);
-            at = putWholeNumber(at, hex.planetCount);
-            *at++ = ',';
-            at = putPlanetValues(at, hex, ' ');
-            *at++ = ',';
-            at = putMoonCounts(at, hex, ' ');
-            at = putText(at, ",\r\n"sv);
+            at = putCsvFields<CsvScope::Contents>(at, {{}, 0, hexNumber, {}, &hex});
+            at = putText(at, csvLineEnd);
         } else {
             at = putPadded(at, endings[static_cast<std::size_t>(hex.terrainClass)]);
         }
@@ -286,7 +362,7 @@ void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering nu
 
 // One sector object with its summary and its hexes, the CSV's fields for each; a system
 // hex leaves out the terrain and a terrain hex the planets. `first` leaves out the comma.
-void putJsonSector(RowBatch& rows, const MapSector& sector, bool first, const HexPlaces& places,
+void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const HexPlaces& places,
                    const TerrainEndings& endings) {
     std::string head = first ? "\n{\"sector\":" : ",\n{\"sector\":";
     appendWholeNumber(head, sector.sectorNumber);
@@ -345,22 +421,27 @@ void appendJsonClosing(std::string& out, const QuadrantMap& map) {
 
 void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     appendCsvHeader(out);
-    const TerrainEndings endings = terrainEndings(",terrain,0,,,"sv, "\r\n"sv);
-    const HexPlaces places = hexPlaces(numbering, ""sv, csvSeparator, csvSeparator);
-    RowBatch rows = beginRows(out);
+    const TerrainEndings endings = csvTerrainEndings();
+    const HexPlaces places = hexPlaces(numbering, [](char* at, int hexNumber, HexPosition position) {
+        MapHex hex;
+        return putCsvFields<CsvScope::Place>(at, {{}, 0, hexNumber, position, &hex});
+    });
+    std::string room(batchBytes, '\0');
+    TextBatch rows = beginBatch(out, room);
     for (const MapSector& sector : map.sectors) putCsvRows(rows, map, sector, places, endings);
-    endRows(rows);
+    appendBatch(rows);
 }
 
 void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     appendJsonOpening(out, map, numbering);
     const TerrainEndings endings = terrainEndings(",\"kind\":\"terrain\",\"terrain\":\""sv, "\"}"sv);
-    const HexPlaces places = hexPlaces(numbering, jsonHexKey, jsonColumnKey, jsonRowKey);
-    RowBatch rows = beginRows(out);
+    const HexPlaces places = hexPlaces(numbering, putJsonPlace);
+    std::string room(batchBytes, '\0');
+    TextBatch rows = beginBatch(out, room);
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         putJsonSector(rows, map.sectors[index], index == 0, places, endings);
     }
-    endRows(rows);
+    appendBatch(rows);
     appendJsonClosing(out, map);
 }
 

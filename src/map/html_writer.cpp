@@ -4,6 +4,7 @@
 
 #include "common/terrain_table.h"
 #include "map/markup_text.h"
+#include "map/output_names.h"
 #include "map/overview_writer.h"
 #include "map/page_texts.h"
 #include "map/sector_layout.h"
@@ -215,7 +216,7 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
     out += "</h1>\n<nav id=\"views\" aria-label=\"Maps\"><a href=\"#overview\">Overview</a>";
     for (const MapSector& sector : map.sectors) {
         const std::string number = std::to_string(sector.sectorNumber);
-        out += "<a href=\"#sector-" + number + "\">Sector " + number + "</a>";
+        out += "<a href=\"#" + sectorViewId(sector.sectorNumber) + "\">Sector " + number + "</a>";
     }
     out +=
         "</nav>\n<form id=\"find\" role=\"search\"><input id=\"find-hex\" type=\"search\" "
@@ -281,7 +282,8 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
     out += "</g>\n</defs></svg></script>\n";
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const std::string number = std::to_string(map.sectors[index].sectorNumber);
-        out += "<script type=\"text/html\" id=\"sector-" + number + "-template\"><svg id=\"sector-" + number +
+        out += "<script type=\"text/html\" id=\"" + sectorViewId(map.sectors[index].sectorNumber) +
+               "-template\"><svg id=\"" + sectorViewId(map.sectors[index].sectorNumber) +
                "\" class=\"view\" data-sector=\"" + number + "\"";
         appendViewBox(out, sectorMapBox());
         out += "><g id=\"map-" + number + "\">\n";
@@ -297,10 +299,6 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
     out += viewerScript;
     out += "</script>\n</body>\n</html>\n";
     return out;
-}
-
-std::string runFolderName(const QuadrantMap& map, int run) {
-    return "quadrant-" + map.quadrantNumber.text + "-run-" + std::to_string(run);
 }
 
 std::string runsIndexHtml(const std::vector<RunFolder>& runs) {
@@ -319,7 +317,7 @@ std::string runsIndexHtml(const std::vector<RunFolder>& runs) {
         "<th>Systems</th><th>Value</th><th>Overview</th></tr>\n";
     for (std::size_t index = 0; index < runs.size(); ++index) {
         const QuadrantMap& map = *runs[index].map;
-        const std::string link = runs[index].name + "/index.html";
+        const std::string link = runs[index].name + "/" + std::string(indexHtmlName);
         out += "<tr><td><a href=\"";
         appendEscaped(out, link);
         out += "\">Run ";

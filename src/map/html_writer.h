@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "map/map_model.h"
+#include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
 
 namespace korvanth {
@@ -18,12 +19,9 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
 
 /// The maps of one of several listings in one file, in a folder of their own.
 struct RunFolder {
-    std::string name;  // "quadrant-4-run-2"
+    std::string name;  // runFolderName
     const QuadrantMap* map = nullptr;
 };
-
-/// The folder of run `run` (counted from 1) of a file: "quadrant-4-run-2".
-std::string runFolderName(const QuadrantMap& map, int run);
 
 /// The page of a file of several listings: each run with its quadrant, destination,
 /// sectors and totals, its overview, and a link to its own index page.

@@ -17,11 +17,13 @@
 #include "map/data_export.h"
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
-#include "map/output_folder.h"
+#include "map/output_names.h"
 #include "map/overview_writer.h"
+#include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
 #include "platform/descriptor_io.h"
 #include "platform/signals.h"
+#include "platform/staged_folder.h"
 
 namespace korvanth {
 
@@ -230,7 +232,8 @@ bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const Stag
     // sectors share once for all of them.
     const DrawingOptions looks{options.numbering, options.labels};
     const QuadrantDrawing drawing = drawQuadrant(map, looks);
-    if (!writeFile(staging, place + "index.html", indexHtml(map, looks, drawing), error)) return false;
+    if (!writeFile(staging, place + std::string(indexHtmlName), indexHtml(map, looks, drawing), error))
+        return false;
     std::string picture;
     picture.reserve(pictureBytesPerHex * hexesPerSector);
     appendOverviewSvg(picture, map, drawing.overview);
@@ -246,13 +249,13 @@ bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const Stag
         std::string csv;
         csv.reserve(csvBytesPerHex * hexes);
         appendQuadrantCsv(csv, map, options.numbering);
-        if (!writeFile(staging, place + "quadrant.csv", csv, error)) return false;
+        if (!writeFile(staging, place + std::string(quadrantCsvName), csv, error)) return false;
     }
     if (options.json) {
         std::string json;
         json.reserve(jsonBytesPerHex * hexes);
         appendQuadrantJson(json, map, options.numbering);
-        if (!writeFile(staging, place + "quadrant.json", json, error)) return false;
+        if (!writeFile(staging, place + std::string(quadrantJsonName), json, error)) return false;
     }
     return true;
 }
@@ -270,18 +273,18 @@ bool writeAll(const std::vector<QuadrantMap>& runs, const MapOptions& options, c
             return false;
         }
     }
-    return writeFile(staging, "index.html", runsIndexHtml(folders), error);
+    return writeFile(staging, std::string(indexHtmlName), runsIndexHtml(folders), error);
 }
 
 // Nothing reaches the output folder unless every file was written whole.
 bool exportQuadrants(const std::vector<QuadrantMap>& runs, const MapOptions& options,
                      const std::string& folder, std::string& error) {
     StagingFolder staging;
-    if (!openStaging(folder, staging, error)) return false;
+    if (!openStaging(folder, "korvanth-map", staging, error)) return false;
     try {
         // A signal noted from here on lets the commit finish: the folder is never partial.
         if (writeAll(runs, options, staging, error) && pendingSignal() == 0 &&
-            commitStaging(staging, error)) {
+            commitStaging(staging, replaceablePictureNames(), error)) {
             return true;
         }
     } catch (...) {
@@ -367,7 +370,7 @@ int convert(const MapOptions& options) {
     if (pendingSignal() != 0) return signalExitStatus();
     if (!options.quiet) {
         writeError(convertedSummary(listings.runs) + " -> " +
-                   (std::filesystem::path(folder) / "index.html").string());
+                   (std::filesystem::path(folder) / indexHtmlName).string());
     }
     return 0;
 }

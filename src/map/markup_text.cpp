@@ -27,6 +27,20 @@ void appendEscaped(std::string& out, std::string_view text) {
     }
 }
 
+TextBatch beginBatch(std::string& out, std::string& room) {
+    TextBatch batch = beginBatch(out, room.data(), room.size());
+    batch.ownRoom = &room;
+    return batch;
+}
+
+void makeRoomSlowly(TextBatch& batch, std::size_t bytes) {
+    appendBatch(batch);
+    if (batch.ownRoom == nullptr || batch.ownRoom->size() >= bytes) return;
+    batch.ownRoom->resize(bytes);
+    batch.room = batch.at = batch.ownRoom->data();
+    batch.end = batch.room + bytes;
+}
+
 void appendTenths(std::string& out, double value) {
     char buffer[tenthsRoom];
     out.append(buffer, static_cast<std::size_t>(putTenths(buffer, nearestInteger(value * 10)) - buffer));

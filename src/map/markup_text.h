@@ -28,6 +28,42 @@ inline std::int64_t nearestInteger(double value) {
     return whole;
 }
 
+/// Text put together in a room of its own and appended to `out` a batch at a time: the
+/// pieces go in with no call for each, and the output grows by a batch instead of by a
+/// piece, which costs more than making the pieces.
+struct TextBatch {
+    std::string* out = nullptr;
+    char* room = nullptr;  // where the batch is put together
+    char* end = nullptr;   // the end of the room
+    char* at = nullptr;    // where the next character goes
+    std::string* ownRoom =
+        nullptr;  // the string the room is, which widens for a large piece; null: fixed room
+};
+
+/// A batch into `out` put together in `size` bytes at `room`, a buffer of the caller's.
+inline TextBatch beginBatch(std::string& out, char* room, std::size_t size) {
+    return {&out, room, room + size, room, nullptr};
+}
+
+/// A batch into `out` put together in the characters of `room`, which widens for a piece
+/// larger than it.
+TextBatch beginBatch(std::string& out, std::string& room);
+
+/// Appends what the batch holds to its output and begins the next batch.
+inline void appendBatch(TextBatch& batch) {
+    batch.out->append(batch.room, static_cast<std::size_t>(batch.at - batch.room));
+    batch.at = batch.room;
+}
+
+/// Appends the batch and widens a room of its own to `bytes`, for makeRoom.
+void makeRoomSlowly(TextBatch& batch, std::size_t bytes);
+
+/// Makes sure that `bytes` more can be put at the batch's place, appending the batch so far
+/// when they might not fit. A fixed room must hold them.
+inline void makeRoom(TextBatch& batch, std::size_t bytes) {
+    if (static_cast<std::size_t>(batch.end - batch.at) < bytes) makeRoomSlowly(batch, bytes);
+}
+
 /// Room for the text of any number of tenths, its sign included.
 inline constexpr std::size_t tenthsRoom = 23;
 /// Puts `text` at `at` and gives the end of it.

@@ -3,8 +3,9 @@
 #include <array>
 
 #include "map/markup_text.h"
+#include "map/output_names.h"
+#include "map/picture_style.h"
 #include "map/svg_path.h"
-#include "map/svg_writer.h"
 
 namespace korvanth {
 
@@ -69,8 +70,9 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
     const std::string number = std::to_string(sector.sectorNumber);
     // The same link serves the overview's own file and the index page, in which it stays
     // on the page.
-    out += "<a href=\"index.html#";
-    out += "sector-" + number + "\" aria-label=\"Sector " + number + "\"><text class=\"oname\" x=\"";
+    out += "<a href=\"";
+    out += sectorViewLink(sector.sectorNumber) + "\" aria-label=\"Sector " + number +
+           "\"><text class=\"oname\" x=\"";
     appendTenths(out, corner.x + mapWidth / 2);
     out += "\" y=\"";
     appendTenths(out, corner.y + nameHeight - 18);

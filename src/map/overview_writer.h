@@ -13,12 +13,10 @@ namespace korvanth {
 /// The overview's extent, in the units of the sector maps.
 Box overviewBox();
 
-/// The overview's drawing; each sector links to its map in index.html ("index.html#sector-N").
+/// The overview's drawing; each sector links to its map in the index page (sectorViewLink).
 void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering);
 
 /// The overview as a document of its own, around the drawing `overview` made above.
 void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_view overview);
-
-inline constexpr std::string_view overviewSvgName = "overview.svg";
 
 }  // namespace korvanth

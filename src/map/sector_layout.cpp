@@ -66,7 +66,7 @@ void hexOutline(PathWriter& path, Point centre) {
         {centre.x + hexRadius / 2, centre.y + hexHalfHeight},
         {centre.x - hexRadius / 2, centre.y + hexHalfHeight},
     };
-    closedHexagon(path, corners);
+    closedPolygon(path, corners, 6);
 }
 
 void polyline(PathWriter& path, const std::vector<Point>& points) {

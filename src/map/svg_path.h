@@ -40,10 +40,6 @@ void openPolyline(PathWriter& path, const Point* points, std::size_t count);
 /// to each of the others and closePath, put together at once.
 void closedPolygon(PathWriter& path, const Point* points, std::size_t count);
 
-/// The same text as closedPolygon through six corners, a hex's as hexOutline gives
-/// them, put together at once for the steps that nearly every hex takes.
-void closedHexagon(PathWriter& path, const Point* corners);
-
 /// A subpath of no length at `at`: stroked with round caps, a dot as wide as the stroke,
 /// in a fraction of the text of a circle.
 void dot(PathWriter& path, Point at);

@@ -8,7 +8,7 @@
 
 #include "common/terrain_table.h"
 #include "map/markup_text.h"
-#include "map/overview_writer.h"
+#include "map/picture_style.h"
 #include "map/svg_path.h"
 
 namespace korvanth {
@@ -17,15 +17,6 @@ namespace {
 
 const TerrainLook& lookOf(std::size_t index) { return terrainRow(static_cast<TerrainClass>(index)).look; }
 
-constexpr std::string_view systemFill = "#fffbe6";
-constexpr std::array<std::string_view, 3> planetFills{"#1c5fa8", "#2b8a3e", "#b8590c"};
-
-// Sizes inside a hex, fixed so that a subsector printed at table size gives hex labels of
-// about 8.5 pt and planet values of about 9.5 pt.
-constexpr double labelSize = 4.8;
-constexpr double valueSize = 5.4;
-constexpr double edgeSize = 18;
-constexpr double letterSize = 34;
 // The digits of the pictures' font are all this wide: text merged into one element places
 // each glyph itself.
 constexpr double digitAdvance = 0.636;
@@ -217,46 +208,6 @@ void appendLegendLabel(std::string& out, double x, double y, std::string_view la
     out += "</text>\n";
 }
 
-// The overview's hexes are too small for the pale fills: the same hue, darker and stronger.
-std::string overviewShade(std::string_view fill) {
-    const auto channel = [&](std::size_t at) {
-        return static_cast<double>(std::stoi(std::string(fill.substr(at, 2)), nullptr, 16)) / 255;
-    };
-    const double red = channel(1);
-    const double green = channel(3);
-    const double blue = channel(5);
-    const double high = std::max({red, green, blue});
-    const double low = std::min({red, green, blue});
-    const double lightness = (high + low) / 2;
-    if (high == low || lightness < 0.5) return std::string(fill);
-    const double saturation = (high - low) / (2 - high - low);
-    double hue = 0;
-    if (high == red) {
-        hue = std::fmod((green - blue) / (high - low) + 6, 6);
-    } else if (high == green) {
-        hue = (blue - red) / (high - low) + 2;
-    } else {
-        hue = (red - green) / (high - low) + 4;
-    }
-    const double darker = 0.5 + (lightness - 0.5) * 0.4;
-    const double chroma = (1 - std::fabs(2 * darker - 1)) * saturation;
-    const double second = chroma * (1 - std::fabs(std::fmod(hue, 2) - 1));
-    const std::array<std::array<double, 3>, 6> sextants{{{chroma, second, 0},
-                                                         {second, chroma, 0},
-                                                         {0, chroma, second},
-                                                         {0, second, chroma},
-                                                         {second, 0, chroma},
-                                                         {chroma, 0, second}}};
-    const std::array<double, 3>& parts = sextants[static_cast<std::size_t>(hue) % 6];
-    std::string shade = "#";
-    for (const double part : parts) {
-        const int value = static_cast<int>(std::lround((part + darker - chroma / 2) * 255));
-        shade += "0123456789abcdef"[value / 16];
-        shade += "0123456789abcdef"[value % 16];
-    }
-    return shade;
-}
-
 constexpr std::array<std::string_view, 3> systemSampleNames{"System of one planet", "System of two planets",
                                                             "System of three planets"};
 
@@ -290,66 +241,6 @@ void appendSubsectorClips(std::string& out) {
         subsectorOutline(path, index);
         out += "\"/></clipPath>\n";
     }
-}
-
-std::string sectorSvgName(int sectorNumber) { return "sector-" + std::to_string(sectorNumber) + ".svg"; }
-
-void appendPictureStyles(std::string& out) {
-    out +=
-        "text{font-family:'DejaVu Sans','Bitstream Vera Sans',Verdana,sans-serif}"
-        ".terrain{display:var(--terrain-layer,inline)}"
-        ".systems{display:var(--system-layer,inline)}"
-        ".labels{display:var(--label-layer,inline)}"
-        ".hl,.v{display:var(--fine-print,inline)}"
-        ".grid{fill:none;stroke:#8a8f98;stroke-width:.6}"
-        ".grid.e{stroke-dasharray:20 40}"
-        ".sub{fill:none;stroke:#39404a;stroke-width:2.2;stroke-linejoin:round}"
-        ".sys{fill:";
-    out += systemFill;
-    out += '}';
-    for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        out += ".t";
-        appendWholeNumber(out, static_cast<std::int64_t>(index));
-        out += "{fill:";
-        out += lookOf(index).fill;
-        out += "}.k";
-        appendWholeNumber(out, static_cast<std::int64_t>(index));
-        out += "{fill:none;stroke:none;marker-mid:url(#mark-";
-        appendWholeNumber(out, static_cast<std::int64_t>(index));
-        out += ");marker-end:url(#mark-";
-        appendWholeNumber(out, static_cast<std::int64_t>(index));
-        out += ")}.o";
-        appendWholeNumber(out, static_cast<std::int64_t>(index));
-        out += "{fill:";
-        out += index == 0 ? std::string(lookOf(index).fill) : overviewShade(lookOf(index).fill);
-        out += '}';
-    }
-    for (std::size_t index = 0; index < planetFills.size(); ++index) {
-        out += ".p";
-        appendWholeNumber(out, static_cast<std::int64_t>(index + 1));
-        out += "{stroke:";
-        out += planetFills[index];
-        out += '}';
-    }
-    // Planets and moons are dots: strokes of no length with round ends.
-    out +=
-        ".p1,.p2,.p3,.m,.odot{fill:none;stroke-linecap:round}"
-        ".p1,.p2,.p3{stroke-width:6}"
-        ".m{stroke:#333333;stroke-width:1.6}"
-        ".hl{font-size:4.8px;fill:#555555;text-anchor:middle}"
-        ".hl.w{fill:#eeeeee}"
-        ".v{font-size:5.4px;fill:#111111;text-anchor:middle}"
-        ".edge{font-size:18px;fill:#444444;text-anchor:middle}"
-        ".edge.r{text-anchor:end}"
-        ".sl{font-size:34px;font-weight:bold;fill:#1d3a6e;fill-opacity:.16;text-anchor:middle}"
-        ".h{font-size:22px;font-weight:bold;fill:#111111}"
-        ".s{font-size:12px;fill:#333333}"
-        ".l{font-size:16px;fill:#222222}"
-        ".ov{fill:none;stroke:#39404a;stroke-width:4;stroke-linejoin:round}"
-        ".ov.sector{stroke-width:10}"
-        ".odot{stroke:#1c5fa8;stroke-width:14}"
-        ".oname{font-size:64px;font-weight:bold;fill:#1d3a6e;fill-opacity:.55;text-anchor:middle}"
-        ".oempty{fill:#f4f4f4;stroke:#bbbbbb;stroke-width:6;stroke-dasharray:30 20}";
 }
 
 namespace {
@@ -447,20 +338,6 @@ void appendSharedFrame(std::string& out) {
     out += "</text>\n";
 }
 
-SharedDrawing drawShared(const DrawingOptions& options) {
-    SharedDrawing shared;
-    for (int subsector = 0; subsector < subsectorCount; ++subsector) {
-        appendSubsectorGrid(shared.grids[static_cast<std::size_t>(subsector)], subsector);
-        appendSubsectorLabels(shared.labels[static_cast<std::size_t>(subsector)], options, subsector);
-    }
-    appendSea(shared.sea);
-    appendSharedFrame(shared.frame);
-    appendPictureStyles(shared.styles);
-    appendTerrainMarks(shared.marks);
-    appendLegend(shared.legend);
-    return shared;
-}
-
 // What a subsector is drawn into before it is put together. The buffers go from
 // subsector to subsector and keep their room: made anew for each, they cost more in
 // allocations and growing than the drawing itself.
@@ -493,6 +370,22 @@ void clearScratch(SubsectorScratch& scratch) {
     clearRun(scratch.planets.values);
     scratch.planets.squeezedValues.clear();
     clearRun(scratch.lightLabels);
+}
+
+}  // namespace
+
+SharedDrawing drawShared(const DrawingOptions& options) {
+    SharedDrawing shared;
+    for (int subsector = 0; subsector < subsectorCount; ++subsector) {
+        appendSubsectorGrid(shared.grids[static_cast<std::size_t>(subsector)], subsector);
+        appendSubsectorLabels(shared.labels[static_cast<std::size_t>(subsector)], options, subsector);
+    }
+    appendSea(shared.sea);
+    appendSharedFrame(shared.frame);
+    appendPictureStyles(shared.styles);
+    appendTerrainMarks(shared.marks);
+    appendLegend(shared.legend);
+    return shared;
 }
 
 SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options) {
@@ -548,16 +441,6 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
             light += "</g>\n";
         }
     }
-    return drawing;
-}
-
-}  // namespace
-
-QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& options) {
-    QuadrantDrawing drawing{drawShared(options), {}, {}};
-    drawing.sectors.reserve(map.sectors.size());
-    for (const MapSector& sector : map.sectors) drawing.sectors.push_back(drawSector(sector, options));
-    appendOverview(drawing.overview, map, options.numbering);
     return drawing;
 }
 

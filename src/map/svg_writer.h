@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "map/map_model.h"
 #include "map/sector_layout.h"
@@ -16,9 +15,6 @@ struct DrawingOptions {
     HexNumbering numbering = HexNumbering::Rows;
     HexLabels labels = HexLabels::Both;
 };
-
-/// The style sheet of every picture: sector maps, legend and overview.
-void appendPictureStyles(std::string& out);
 
 /// The symbols of the terrain classes, which every map and the legend refer to.
 void appendTerrainMarks(std::string& out);
@@ -51,15 +47,11 @@ struct SectorDrawing {
     std::array<std::string, subsectorCount> lightLabels;
 };
 
-/// Everything a quadrant's pictures and index page are made of, each drawn once: the
-/// shared pieces, each sector's own pieces, and the overview.
-struct QuadrantDrawing {
-    SharedDrawing shared;
-    std::vector<SectorDrawing> sectors;  // in the order of the map's sectors
-    std::string overview;
-};
+/// What every sector map of one numbering and labelling shares.
+SharedDrawing drawShared(const DrawingOptions& options);
 
-QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& options);
+/// One sector's own pieces.
+SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options);
 
 /// One sector's map in the units of sector_layout.h, subsector by subsector so that a
 /// page of one subsector needs only its own piece. With `shared` the map holds everything
@@ -90,8 +82,5 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options, const SectorDrawing& drawing,
                      const SharedDrawing& shared);
-
-/// The file name of a sector's picture: "sector-3.svg".
-std::string sectorSvgName(int sectorNumber);
 
 }  // namespace korvanth

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "map/listing_parser.h"
-#include "map/svg_writer.h"
+#include "map/output_names.h"
 #include "support/listing_run.h"
 #include "support/program_launch.h"
 

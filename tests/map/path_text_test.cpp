@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "map/markup_text.h"
-#include "map/sector_layout.h"
 #include "map/svg_path.h"
 
 namespace korvanth {
@@ -158,47 +157,6 @@ TEST(PathText, PointsTogetherAreTheirStepsOneByOne) {
             if (closed) closePath(steps);
             for (PathWriter* path : {&once, &steps}) lineTo(*path, {7, 7});
             EXPECT_EQ(together, apart) << count << " corners, " << (closed ? "closed" : "open");
-        }
-    }
-}
-
-// A hex put together from its usual steps is the same text as its corners one by one:
-// hexes all over the map and off it, at odd tenths, and shapes that are not the usual
-// hex at all, first in their path or after another subpath.
-TEST(PathText, HexagonIsItsCornersOneByOne) {
-    const auto corners = [](Point centre, double radius, double halfHeight) {
-        return std::vector<Point>{{centre.x - radius, centre.y},
-                                  {centre.x - radius / 2, centre.y - halfHeight},
-                                  {centre.x + radius / 2, centre.y - halfHeight},
-                                  {centre.x + radius, centre.y},
-                                  {centre.x + radius / 2, centre.y + halfHeight},
-                                  {centre.x - radius / 2, centre.y + halfHeight}};
-    };
-    std::vector<std::vector<Point>> shapes;
-    for (int column = -2; column <= 40; ++column) {
-        for (int row = -2; row <= 40; ++row)
-            shapes.push_back(corners(hexCentre({column, row}), 20, 17.320508));
-    }
-    for (int step = 0; step < 400; ++step) {
-        const Point centre{step * 1.37 - 200.05, step * -0.73 + 0.04};
-        shapes.push_back(corners(centre, 20, 17.320508));
-        shapes.push_back(corners(centre, 20.04, 17.320508));
-        shapes.push_back(corners(centre, 20, step * 0.01 - 1));
-    }
-    shapes.push_back({{0, 0}, {1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}});
-    for (const std::vector<Point>& shape : shapes) {
-        for (const bool first : {true, false}) {
-            std::string together;
-            std::string apart;
-            PathWriter once{&together};
-            PathWriter steps{&apart};
-            if (!first) {
-                for (PathWriter* path : {&once, &steps}) lineTo(*path, {3.3, -4.4});
-            }
-            closedHexagon(once, shape.data());
-            closedPolygon(steps, shape.data(), shape.size());
-            for (PathWriter* path : {&once, &steps}) lineTo(*path, {7, 7});
-            ASSERT_EQ(together, apart) << shape[0].x << "," << shape[0].y;
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "map/output_folder.h"
+#include "platform/staged_folder.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "layout/listing_layout.h"
 #include "platform/descriptor_io.h"
 
 namespace korvanth {
@@ -21,8 +20,6 @@ namespace korvanth {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string sectorPictureName(int sector) { return "sector-" + std::to_string(sector) + ".svg"; }
 
 mode_t folderMode() {
     const mode_t mask = ::umask(0);
@@ -65,14 +62,14 @@ bool putInPlace(const fs::path& from, const fs::path& to, std::string& error) {
 // What the commit will do, worked out before anything moves.
 struct CommitPlan {
     std::vector<std::pair<fs::path, fs::path>> moves;  // staged entry, its place
-    std::vector<fs::path> mapFolders;                  // folders whose old pictures may go
+    std::vector<fs::path> filledFolders;               // folders whose stale entries may go
 };
 
-// Only this program's own files change: a staged folder (the maps of one run of several)
-// goes into a folder of its name entry by entry, as the output folder itself does, and a
-// folder in the place of a staged file stops the whole commit.
+// Only the staged entries change: a staged folder goes into an existing folder of its
+// name entry by entry, as the target itself does, and a folder in the place of a staged
+// file stops the whole commit.
 bool planMoves(const fs::path& from, const fs::path& to, CommitPlan& plan, std::string& error) {
-    plan.mapFolders.push_back(to);
+    plan.filledFolders.push_back(to);
     std::error_code code;
     for (const fs::directory_entry& entry : fs::directory_iterator(from, code)) {
         const fs::path place = to / entry.path().filename();
@@ -96,7 +93,8 @@ bool planMoves(const fs::path& from, const fs::path& to, CommitPlan& plan, std::
     return true;
 }
 
-bool moveFilesIn(const StagingFolder& staging, std::string& error) {
+bool moveFilesIn(const StagingFolder& staging, const std::vector<std::string>& staleNames,
+                 std::string& error) {
     CommitPlan plan;
     if (!planMoves(staging.staging, staging.target, plan, error)) return false;
     std::set<fs::path> placed;
@@ -104,14 +102,11 @@ bool moveFilesIn(const StagingFolder& staging, std::string& error) {
         if (!putInPlace(from, to, error)) return false;
         placed.insert(to);
     }
-    // The pictures of an older, larger quadrant go, and so does an overview a folder of
-    // several runs no longer has.
-    for (const fs::path& folder : plan.mapFolders) {
-        for (int sector = 1; sector <= maxSectors; ++sector) {
-            const fs::path picture = folder / sectorPictureName(sector);
-            if (placed.count(picture) == 0) ::unlink(picture.c_str());
+    for (const fs::path& folder : plan.filledFolders) {
+        for (const std::string& name : staleNames) {
+            const fs::path stale = folder / name;
+            if (placed.count(stale) == 0) ::unlink(stale.c_str());
         }
-        if (placed.count(folder / "overview.svg") == 0) ::unlink((folder / "overview.svg").c_str());
     }
     discardStaging(staging);
     return true;
@@ -119,7 +114,8 @@ bool moveFilesIn(const StagingFolder& staging, std::string& error) {
 
 }  // namespace
 
-bool openStaging(const std::string& folder, StagingFolder& staging, std::string& error) {
+bool openStaging(const std::string& folder, std::string_view writer, StagingFolder& staging,
+                 std::string& error) {
     const std::string target = folderPath(folder);
     staging = StagingFolder{target, {}, false};
     struct stat status {};
@@ -131,7 +127,7 @@ bool openStaging(const std::string& folder, StagingFolder& staging, std::string&
         // Inside the folder the staging folder is on the same file system as the files
         // it replaces, wherever a link has led.
         staging.targetExists = true;
-        return makeStagingFolder(target, "korvanth-map", staging, error);
+        return makeStagingFolder(target, std::string(writer), staging, error);
     }
     if (::lstat(target.c_str(), &status) == 0) {
         error = target + " is a link to a folder that does not exist";
@@ -180,7 +176,8 @@ bool endStagedFile(StagedFile& file, std::string& error) {
     return true;
 }
 
-bool commitStaging(const StagingFolder& staging, std::string& error) {
+bool commitStaging(const StagingFolder& staging, const std::vector<std::string>& staleNames,
+                   std::string& error) {
     if (!staging.targetExists) {
         ::chmod(staging.staging.c_str(), folderMode());
         if (::rename(staging.staging.c_str(), staging.target.c_str()) == 0) return true;
@@ -190,7 +187,7 @@ bool commitStaging(const StagingFolder& staging, std::string& error) {
             return false;
         }
     }
-    return moveFilesIn(staging, error);
+    return moveFilesIn(staging, staleNames, error);
 }
 
 void discardStaging(const StagingFolder& staging) {

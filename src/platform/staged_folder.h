@@ -1,11 +1,13 @@
-// Puts the finished files into the output folder all together, or not at all. A new
-// folder is made beside its place and renamed into it at the end; an existing folder
-// (or the folder a link leads to) gets a staging folder inside it, and at the end each
-// file of this program takes its place in the folder, every other entry staying as it is.
+// Puts finished files into a folder all together, or not at all. A new folder is made
+// beside its place and renamed into it at the end; an existing folder (or the folder a
+// link leads to) gets a staging folder inside it, and at the end each staged file takes
+// its place in the folder, every other entry staying as it is but the stale ones the
+// caller names.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvanth {
 
@@ -20,9 +22,11 @@ struct StagedFile {
     std::string path;
 };
 
-/// Creates the staging folder for `folder` ("out" and "out/" are the same folder);
-/// refuses a `folder` that is not a folder or a link that leads nowhere.
-bool openStaging(const std::string& folder, StagingFolder& staging, std::string& error);
+/// Creates the staging folder for `folder` ("out" and "out/" are the same folder), inside
+/// an existing one named after `writer` (".WRITER.partial-XXXXXX"); refuses a `folder`
+/// that is not a folder or a link that leads nowhere.
+bool openStaging(const std::string& folder, std::string_view writer, StagingFolder& staging,
+                 std::string& error);
 
 /// Creates folder `name` in the staging folder, for the maps of one of several runs.
 bool makeStagedFolder(const StagingFolder& staging, const std::string& name, std::string& error);
@@ -40,11 +44,12 @@ bool writeStagedFile(StagedFile& file, std::string_view bytes, std::string& erro
 bool endStagedFile(StagedFile& file, std::string& error);
 
 /// Makes the staged files the folder's: they replace files of the same names, other
-/// entries of the folder stay where they are, and sector pictures and an overview that
-/// were not staged go. A staged folder goes into a folder of its name in the same way.
+/// entries of the folder stay where they are, and those named in `staleNames` that were
+/// not staged go. A staged folder goes into a folder of its name in the same way.
 /// Nothing is replaced when a folder stands in the place of one of the files, or a file
 /// in the place of a staged folder.
-bool commitStaging(const StagingFolder& staging, std::string& error);
+bool commitStaging(const StagingFolder& staging, const std::vector<std::string>& staleNames,
+                   std::string& error);
 
 /// Removes the staging folder and everything in it; the output folder stays untouched.
 void discardStaging(const StagingFolder& staging);

@@ -1,0 +1,34 @@
+#include "map/output_names.h"
+
+#include "layout/listing_layout.h"
+
+namespace korvanth {
+
+namespace {
+
+constexpr std::string_view sectorPrefix = "sector-";
+
+}  // namespace
+
+std::string sectorViewId(int sectorNumber) {
+    return std::string(sectorPrefix) + std::to_string(sectorNumber);
+}
+
+std::string sectorViewLink(int sectorNumber) {
+    return std::string(indexHtmlName) + "#" + sectorViewId(sectorNumber);
+}
+
+std::string sectorSvgName(int sectorNumber) { return sectorViewId(sectorNumber) + ".svg"; }
+
+std::string runFolderName(const QuadrantMap& map, int run) {
+    return "quadrant-" + map.quadrantNumber.text + "-run-" + std::to_string(run);
+}
+
+std::vector<std::string> replaceablePictureNames() {
+    std::vector<std::string> names;
+    for (int sector = 1; sector <= maxSectors; ++sector) names.push_back(sectorSvgName(sector));
+    names.emplace_back(overviewSvgName);
+    return names;
+}
+
+}  // namespace korvanth

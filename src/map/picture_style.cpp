@@ -1,0 +1,150 @@
+#include "map/picture_style.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "common/terrain_table.h"
+#include "map/markup_text.h"
+#include "map/sector_layout.h"
+
+namespace korvanth {
+
+namespace {
+
+const TerrainLook& lookOf(std::size_t index) { return terrainRow(static_cast<TerrainClass>(index)).look; }
+
+constexpr std::string_view systemFill = "#fffbe6";
+constexpr std::array<std::string_view, 3> planetFills{"#1c5fa8", "#2b8a3e", "#b8590c"};
+
+// The style sheet gives each size in tenths, as the glyphs' places are written: a size
+// between them would set the glyphs apart from the text they are placed for.
+constexpr bool inWholeTenths(double size) {
+    const double tenths = size * 10;
+    const double nearest = static_cast<double>(static_cast<long long>(tenths + 0.5));
+    return tenths - nearest < 1e-9 && nearest - tenths < 1e-9;
+}
+static_assert(inWholeTenths(labelSize) && inWholeTenths(valueSize) && inWholeTenths(edgeSize) &&
+                  inWholeTenths(letterSize),
+              "every font size is a whole number of tenths");
+
+// A rule of text in one of the sizes the glyphs are placed by.
+void appendSizedRule(std::string& out, std::string_view selector, double size, std::string_view rest) {
+    out += selector;
+    out += "{font-size:";
+    appendTenths(out, size);
+    out += "px;";
+    out += rest;
+    out += '}';
+}
+
+// The overview's hexes are too small for the pale fills: the same hue, darker and stronger.
+std::string overviewShade(std::string_view fill) {
+    const auto channel = [&](std::size_t at) {
+        return static_cast<double>(std::stoi(std::string(fill.substr(at, 2)), nullptr, 16)) / 255;
+    };
+    const double red = channel(1);
+    const double green = channel(3);
+    const double blue = channel(5);
+    const double high = std::max({red, green, blue});
+    const double low = std::min({red, green, blue});
+    const double lightness = (high + low) / 2;
+    if (high == low || lightness < 0.5) return std::string(fill);
+    const double saturation = (high - low) / (2 - high - low);
+    double hue = 0;
+    if (high == red) {
+        hue = std::fmod((green - blue) / (high - low) + 6, 6);
+    } else if (high == green) {
+        hue = (blue - red) / (high - low) + 2;
+    } else {
+        hue = (red - green) / (high - low) + 4;
+    }
+    const double darker = 0.5 + (lightness - 0.5) * 0.4;
+    const double chroma = (1 - std::fabs(2 * darker - 1)) * saturation;
+    const double second = chroma * (1 - std::fabs(std::fmod(hue, 2) - 1));
+    const std::array<std::array<double, 3>, 6> sextants{{{chroma, second, 0},
+                                                         {second, chroma, 0},
+                                                         {0, chroma, second},
+                                                         {0, second, chroma},
+                                                         {second, 0, chroma},
+                                                         {chroma, 0, second}}};
+    const std::array<double, 3>& parts = sextants[static_cast<std::size_t>(hue) % 6];
+    std::string shade = "#";
+    for (const double part : parts) {
+        const int value = static_cast<int>(std::lround((part + darker - chroma / 2) * 255));
+        shade += "0123456789abcdef"[value / 16];
+        shade += "0123456789abcdef"[value % 16];
+    }
+    return shade;
+}
+
+}  // namespace
+
+void appendPictureStyles(std::string& out) {
+    out +=
+        "text{font-family:'DejaVu Sans','Bitstream Vera Sans',Verdana,sans-serif}"
+        ".terrain{display:var(--terrain-layer,inline)}"
+        ".systems{display:var(--system-layer,inline)}"
+        ".labels{display:var(--label-layer,inline)}"
+        ".hl,.v{display:var(--fine-print,inline)}"
+        ".grid{fill:none;stroke:#8a8f98;stroke-width:.6}"
+        ".grid.e{stroke-dasharray:";
+    // The flat sides of a row of hexes are one dashed line: a dash the length of a side
+    // for each hex, and a gap to the next hex along the row, two columns on.
+    appendTenths(out, hexRadius);
+    out += ' ';
+    appendTenths(out, 2 * columnStep - hexRadius);
+    out +=
+        "}.sub{fill:none;stroke:#39404a;stroke-width:2.2;stroke-linejoin:round}"
+        ".sys{fill:";
+    out += systemFill;
+    out += '}';
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        out += ".t";
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
+        out += "{fill:";
+        out += lookOf(index).fill;
+        out += "}.k";
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
+        out += "{fill:none;stroke:none;marker-mid:url(#mark-";
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
+        out += ");marker-end:url(#mark-";
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
+        out += ")}.o";
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
+        out += "{fill:";
+        out += index == 0 ? std::string(lookOf(index).fill) : overviewShade(lookOf(index).fill);
+        out += '}';
+    }
+    for (std::size_t index = 0; index < planetFills.size(); ++index) {
+        out += ".p";
+        appendWholeNumber(out, static_cast<std::int64_t>(index + 1));
+        out += "{stroke:";
+        out += planetFills[index];
+        out += '}';
+    }
+    // Planets and moons are dots: strokes of no length with round ends.
+    out +=
+        ".p1,.p2,.p3,.m,.odot{fill:none;stroke-linecap:round}"
+        ".p1,.p2,.p3{stroke-width:6}"
+        ".m{stroke:#333333;stroke-width:1.6}";
+    appendSizedRule(out, ".hl", labelSize, "fill:#555555;text-anchor:middle");
+    out += ".hl.w{fill:#eeeeee}";
+    appendSizedRule(out, ".v", valueSize, "fill:#111111;text-anchor:middle");
+    appendSizedRule(out, ".edge", edgeSize, "fill:#444444;text-anchor:middle");
+    out += ".edge.r{text-anchor:end}";
+    appendSizedRule(out, ".sl", letterSize,
+                    "font-weight:bold;fill:#1d3a6e;fill-opacity:.16;text-anchor:middle");
+    out +=
+        ".h{font-size:22px;font-weight:bold;fill:#111111}"
+        ".s{font-size:12px;fill:#333333}"
+        ".l{font-size:16px;fill:#222222}"
+        ".ov{fill:none;stroke:#39404a;stroke-width:4;stroke-linejoin:round}"
+        ".ov.sector{stroke-width:10}"
+        ".odot{stroke:#1c5fa8;stroke-width:14}"
+        ".oname{font-size:64px;font-weight:bold;fill:#1d3a6e;fill-opacity:.55;text-anchor:middle}"
+        ".oempty{fill:#f4f4f4;stroke:#bbbbbb;stroke-width:6;stroke-dasharray:30 20}";
+}
+
+}  // namespace korvanth

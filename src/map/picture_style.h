@@ -1,0 +1,19 @@
+// The pictures' style sheet, and the sizes of their text that both the style sheet and
+// the placing of each glyph go by.
+#pragma once
+
+#include <string>
+
+namespace korvanth {
+
+// Sizes inside a hex, fixed so that a subsector printed at table size gives hex labels of
+// about 8.5 pt and planet values of about 9.5 pt.
+inline constexpr double labelSize = 4.8;
+inline constexpr double valueSize = 5.4;
+inline constexpr double edgeSize = 18;    // the coordinates along the map's edges
+inline constexpr double letterSize = 34;  // the subsector letters
+
+/// The style sheet of every picture: sector maps, legend and overview.
+void appendPictureStyles(std::string& out);
+
+}  // namespace korvanth

@@ -1,0 +1,23 @@
+// Everything a quadrant's pictures and index page are made of, each drawn once: above the
+// sector pictures and the overview, which it puts together.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "map/map_model.h"
+#include "map/svg_writer.h"
+
+namespace korvanth {
+
+/// The shared pieces, each sector's own pieces, and the overview.
+struct QuadrantDrawing {
+    SharedDrawing shared;
+    std::vector<SectorDrawing> sectors;  // in the order of the map's sectors
+    std::string overview;
+};
+
+/// Draws every piece of the quadrant's pictures once, with `options`.
+QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& options);
+
+}  // namespace korvanth
