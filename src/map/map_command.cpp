@@ -1,9 +1,5 @@
 #include "map/map_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -20,8 +16,8 @@
 #include "map/output_folder.h"
 #include "map/overview_writer.h"
 #include "map/svg_writer.h"
-#include "platform/descriptor_io.h"
 #include "platform/signals.h"
+#include "platform/whole_file.h"
 
 namespace korvanth {
 
@@ -133,37 +129,9 @@ std::string tooLargeMessage(const std::string& path) {
 }
 
 // False with the error, or with none when a signal that ends the program stopped it.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-    const bool standardInput = path == standardInputName;
-    // Opened non-blocking, a FIFO without a writer does not hold the open; the reads
-    // then wait for one where a signal reaches the wait.
-    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!standardInput) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto closeListing = [&] {
-        if (!standardInput) ::close(fd);
-    };
-    struct stat status {};
-    ::fstat(fd, &status);
-    if (S_ISDIR(status.st_mode)) {
-        closeListing();
-        error = "cannot read " + listingName(path) + ": " + std::strerror(EISDIR);
-        return false;
-    }
-    const std::size_t limit = largestInput();
-    const bool regular = S_ISREG(status.st_mode);
-    if (regular && static_cast<std::size_t>(status.st_size) > limit) {
-        closeListing();
-        error = tooLargeMessage(path);
-        return false;
-    }
-    if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
-    const int failure =
-        readToEnd(fd, bytes, regular ? Waiting::WhenRefused : Waiting::BeforeEachPiece, limit);
-    closeListing();
+bool readListing(const std::string& path, std::string& bytes, std::string& error) {
+    const int failure = path == standardInputName ? readWholeStandardInput(largestInput(), bytes)
+                                                  : readWholeFile(path, largestInput(), bytes);
     if (failure == EFBIG) {
         error = tooLargeMessage(path);
     } else if (failure != 0 && failure != EINTR) {
@@ -293,7 +261,7 @@ int convert(const MapOptions& options) {
         writeError(message);
         return 1;
     };
-    if (!readWholeFile(options.listingPath, bytes, error)) return failed(error);
+    if (!readListing(options.listingPath, bytes, error)) return failed(error);
     const ListingsParse listings = parseListings(bytes);
     if (!listings.ok) {
         return failed(listingName(options.listingPath) + ": line " +
