@@ -28,6 +28,20 @@ struct OptionRow {
     unsigned char group = 0;  // the program's own sorting of the option (its usage line)
 };
 
+template <typename>
+struct FlagOwner;
+template <typename Target>
+struct FlagOwner<bool Target::*> {
+    using Type = Target;
+};
+
+/// The function of an option without a value that sets one flag: setFlag<&Target::flag>.
+template <auto flag>
+bool setFlag(typename FlagOwner<decltype(flag)>::Type& target, std::string_view, std::string&) {
+    target.*flag = true;
+    return true;
+}
+
 /// A row without its function: what the parser and --help know of it.
 struct OptionText {
     std::string_view name;

@@ -48,12 +48,6 @@ bool takeText(CommandLine& line, std::string_view typed, std::string& fault) {
     return true;
 }
 
-template <bool CommandLine::*flag>
-bool setFlag(CommandLine& line, std::string_view, std::string&) {
-    line.*flag = true;
-    return true;
-}
-
 bool takeSeed(CommandLine& line, std::string_view typed, std::string& fault) {
     line.seed = parseTimeOfDay(typed);
     if (!line.seed) {

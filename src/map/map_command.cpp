@@ -68,12 +68,6 @@ bool setLabels(MapOptions& options, std::string_view value, std::string& fault) 
     return fault.empty();
 }
 
-template <bool MapOptions::*flag>
-bool setFlag(MapOptions& options, std::string_view, std::string&) {
-    options.*flag = true;
-    return true;
-}
-
 constexpr std::array<OptionRow<MapOptions>, 8> optionRows{{
     {"output", 'o', "DIR", "write into DIR (default: the listing's name without its\nextension, plus -map)",
      setOutputFolder},
