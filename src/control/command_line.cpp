@@ -1,133 +1,136 @@
 #include "control/command_line.h"
 
-#include <getopt.h>
-
 #include <array>
 #include <cstdio>
 #include <string_view>
 
+#include "common/option_table.h"
 #include "control/reply_rules.h"
 
 namespace korvanth {
 
 namespace {
 
-enum class OptionKey {
-    Seed,
-    Quadrant,
-    Output,
-    Printer,
-    Sectors,
-    Lowest,
-    Highest,
-    Style,
-    Quiet,
-    Help,
-    Version
+// Where an option stands in the usage line and what giving it means.
+enum OptionGroup : unsigned char {
+    Setting,  // changes how the program runs, with the dialog or without
+    Answer,   // an answer of the dialog: giving it selects a scripted run
+    Alone     // used on its own: shown apart in the usage
 };
 
-struct OptionRow {
-    OptionKey key;
-    const char* name;
-    char letter;                 // the short form, or 0
-    std::string_view valueName;  // empty: the option takes no value
-    std::string_view help;       // a line break continues it under the first line
-    bool scripted;               // an answer of the dialog: giving it selects a scripted run
-    bool alone;                  // used on its own: shown apart in the usage
-};
+bool readNumber(std::string_view typed, std::optional<NumberOption>& into, std::string& fault) {
+    const NumberReply reply = parseNumberReply(typed);
+    if (reply.outcome == NumberReply::Outcome::Refused) {
+        fault = refusedValue("a number", typed);
+        return false;
+    }
+    if (reply.outcome == NumberReply::Outcome::Overflow) {
+        fault = std::string(typed) + " is too large for a number (Overflow)";
+        return false;
+    }
+    into = NumberOption{std::string(typed), reply.value};
+    return true;
+}
+
+template <std::optional<NumberOption> CommandLine::*answer>
+bool takeNumber(CommandLine& line, std::string_view typed, std::string& fault) {
+    return readNumber(typed, line.*answer, fault);
+}
+
+template <std::optional<std::string> CommandLine::*answer>
+bool takeText(CommandLine& line, std::string_view typed, std::string& fault) {
+    std::optional<std::string> reply = parseTextReply(typed);
+    if (!reply) {
+        fault = "\"" + std::string(typed) + "\": a comma is read only within double quotes";
+        return false;
+    }
+    line.*answer = *reply;
+    return true;
+}
+
+bool takeSeed(CommandLine& line, std::string_view typed, std::string& fault) {
+    line.seed = parseTimeOfDay(typed);
+    if (!line.seed) {
+        fault = refusedValue(
+            "a time of day HH:MM:SS or HH:MM:SS.hh (hours 0-23, minutes and seconds 0-59, hundredths 0-99)",
+            typed);
+    }
+    return line.seed.has_value();
+}
 
 // In the order of the usage line and the help.
-constexpr std::array<OptionRow, 11> optionRows{{
-    {OptionKey::Seed, "seed", 0, "TIME",
+constexpr std::array<OptionRow<CommandLine>, 11> optionRows{{
+    {"seed", 0, "TIME",
      "seed the random source from this time of day, HH:MM:SS or\n"
      "HH:MM:SS.hh, instead of the clock",
-     false, false},
-    {OptionKey::Quadrant, "quadrant", 0, "N", "the quadrant's number", true, false},
-    {OptionKey::Output, "output", 0, "FILE", "write the listing to FILE; - is standard output", true, false},
-    {OptionKey::Printer, "printer", 0, "", "send the listing to the printer, as the dialog's P does", true,
-     false},
-    {OptionKey::Sectors, "sectors", 0, "N", "how many sectors, 1 to 9", true, false},
-    {OptionKey::Lowest, "lowest", 0, "N", "the lowest planetary value", true, false},
-    {OptionKey::Highest, "highest", 0, "N", "the highest planetary value", true, false},
-    {OptionKey::Style, "style", 0, "S|P", "the print style: S standard (55 lines), P page feeder (50)", true,
-     false},
-    {OptionKey::Quiet, "quiet", 0, "", "print nothing on standard error unless something fails", false,
-     false},
-    {OptionKey::Help, "help", 'h', "", "show this help and exit", false, true},
-    {OptionKey::Version, "version", 'V', "", "show the version and exit", false, true},
+     takeSeed, Setting},
+    {"quadrant", 0, "N", "the quadrant's number", takeNumber<&CommandLine::quadrant>, Answer},
+    {"output", 0, "FILE", "write the listing to FILE; - is standard output", takeText<&CommandLine::output>,
+     Answer},
+    {"printer", 0, "", "send the listing to the printer, as the dialog's P does",
+     setFlag<&CommandLine::printer>, Answer},
+    {"sectors", 0, "N", "how many sectors, 1 to 9", takeNumber<&CommandLine::sectors>, Answer},
+    {"lowest", 0, "N", "the lowest planetary value", takeNumber<&CommandLine::lowest>, Answer},
+    {"highest", 0, "N", "the highest planetary value", takeNumber<&CommandLine::highest>, Answer},
+    {"style", 0, "S|P", "the print style: S standard (55 lines), P page feeder (50)",
+     takeText<&CommandLine::style>, Answer},
+    {"quiet", 0, "", "print nothing on standard error unless something fails", setFlag<&CommandLine::quiet>,
+     Setting},
+    {"help", 'h', "", "show this help and exit", setFlag<&CommandLine::help>, Alone},
+    {"version", 'V', "", "show the version and exit", setFlag<&CommandLine::version>, Alone},
 }};
+
+// The row of the option of this name; a name of no row does not compile.
+consteval std::size_t rowNamed(std::string_view name) {
+    for (std::size_t index = 0; index < optionRows.size(); ++index) {
+        if (optionRows[index].name == name) return index;
+    }
+    throw "no option of this name";
+}
 
 // Options that name the same thing in two ways: at most one of each pair is given.
 struct ExclusivePair {
-    OptionKey first;
-    OptionKey second;
+    std::size_t first;
+    std::size_t second;
 };
-constexpr std::array<ExclusivePair, 1> exclusivePairs{{{OptionKey::Output, OptionKey::Printer}}};
-
-// getopt_long hands back this code plus the row's index for an option without a letter.
-constexpr int firstRowCode = 256;
+constexpr std::array<ExclusivePair, 1> exclusivePairs{{{rowNamed("output"), rowNamed("printer")}}};
 
 constexpr std::size_t helpColumn = 22;
 constexpr std::size_t lineWidth = 80;
 
-std::size_t indexOf(OptionKey key) {
-    for (std::size_t index = 0; index < optionRows.size(); ++index) {
-        if (optionRows[index].key == key) return index;
-    }
-    return 0;
-}
-
-const OptionRow& rowOf(OptionKey key) { return optionRows[indexOf(key)]; }
-
-const OptionRow* rowOfCode(int code) {
-    for (std::size_t index = 0; index < optionRows.size(); ++index) {
-        const OptionRow& row = optionRows[index];
-        if (code == (row.letter != 0 ? row.letter : firstRowCode + static_cast<int>(index))) return &row;
+const ExclusivePair* pairStartingAt(std::size_t row) {
+    for (const ExclusivePair& pair : exclusivePairs) {
+        if (pair.first == row) return &pair;
     }
     return nullptr;
 }
 
-std::string optionName(const OptionRow& row) { return std::string("--") + row.name; }
-
-std::string withValue(const OptionRow& row) {
-    std::string text = optionName(row);
-    if (!row.valueName.empty()) text += " " + std::string(row.valueName);
-    return text;
-}
-
-const ExclusivePair* pairStartingAt(OptionKey key) {
+bool isSecondOfPair(std::size_t row) {
     for (const ExclusivePair& pair : exclusivePairs) {
-        if (pair.first == key) return &pair;
-    }
-    return nullptr;
-}
-
-bool isSecondOfPair(OptionKey key) {
-    for (const ExclusivePair& pair : exclusivePairs) {
-        if (pair.second == key) return true;
+        if (pair.second == row) return true;
     }
     return false;
 }
 
 // The bracketed items of the usage line, in table order, an exclusive pair as one.
-std::vector<std::string> usageItems() {
+std::vector<std::string> usageItems(const std::vector<OptionText>& options) {
     std::vector<std::string> items;
-    for (const OptionRow& row : optionRows) {
-        if (row.alone || isSecondOfPair(row.key)) continue;
-        std::string item = "[" + withValue(row);
-        if (const ExclusivePair* pair = pairStartingAt(row.key))
-            item += " | " + withValue(rowOf(pair->second));
+    for (std::size_t row = 0; row < options.size(); ++row) {
+        if (options[row].group == Alone || isSecondOfPair(row)) continue;
+        std::string item = "[" + optionWithValue(options[row]);
+        if (const ExclusivePair* pair = pairStartingAt(row))
+            item += " | " + optionWithValue(options[pair->second]);
         items.push_back(item + "]");
     }
     return items;
 }
 
-std::string usageLines() {
+std::string usageLines(const std::vector<OptionText>& options) {
     const std::string first = "Usage: korvanth ";
     std::string text = first;
     std::size_t lineLength = first.size();
     bool lineEmpty = true;
-    for (const std::string& item : usageItems()) {
+    for (const std::string& item : usageItems(options)) {
         if (!lineEmpty && lineLength + 1 + item.size() > lineWidth) {
             text += "\n" + std::string(first.size(), ' ');
             lineLength = first.size();
@@ -143,19 +146,19 @@ std::string usageLines() {
     }
     text += "\n       korvanth";
     bool firstAlone = true;
-    for (const OptionRow& row : optionRows) {
-        if (!row.alone) continue;
+    for (const OptionText& option : options) {
+        if (option.group != Alone) continue;
         text += firstAlone ? " " : " | ";
-        text += optionName(row);
+        text += optionName(option);
         firstAlone = false;
     }
     return text + "\n";
 }
 
-std::string scriptedOptionList() {
+std::string answerOptionList(const std::vector<OptionText>& options) {
     std::vector<std::string> names;
-    for (const OptionRow& row : optionRows) {
-        if (row.scripted) names.push_back(optionName(row));
+    for (const OptionText& option : options) {
+        if (option.group == Answer) names.push_back(optionName(option));
     }
     std::string text;
     for (std::size_t index = 0; index < names.size(); ++index) {
@@ -184,124 +187,6 @@ std::string wrapped(std::string_view paragraph) {
         lineLength += word.size();
     }
     return text + "\n";
-}
-
-std::string optionLines(const OptionRow& row) {
-    std::string head = "  ";
-    head += row.letter != 0 ? std::string("-") + row.letter + ", " : "    ";
-    head += withValue(row);
-    std::string text = head;
-    if (head.size() + 2 > helpColumn) {
-        text += "\n";
-        text += std::string(helpColumn, ' ');
-    } else {
-        text += std::string(helpColumn - head.size(), ' ');
-    }
-    for (char c : row.help) {
-        text += c;
-        if (c == '\n') text += std::string(helpColumn, ' ');
-    }
-    return text + "\n";
-}
-
-struct ValueCheck {
-    bool ok = false;
-    std::string error;
-};
-
-ValueCheck readNumber(const OptionRow& row, const std::string& typed, std::optional<NumberOption>& into) {
-    const NumberReply reply = parseNumberReply(typed);
-    if (reply.outcome == NumberReply::Outcome::Refused) {
-        return {false, optionName(row) + " takes a number, not \"" + typed + "\""};
-    }
-    if (reply.outcome == NumberReply::Outcome::Overflow) {
-        return {false, optionName(row) + " " + typed + " is too large for a number (Overflow)"};
-    }
-    into = NumberOption{typed, reply.value};
-    return {true, {}};
-}
-
-ValueCheck readText(const OptionRow& row, const std::string& typed, std::optional<std::string>& into) {
-    std::optional<std::string> reply = parseTextReply(typed);
-    if (!reply) {
-        return {false, optionName(row) + " \"" + typed + "\": a comma is read only within double quotes"};
-    }
-    into = *reply;
-    return {true, {}};
-}
-
-ValueCheck readSeed(const OptionRow& row, const std::string& typed, std::optional<TimeOfDay>& into) {
-    into = parseTimeOfDay(typed);
-    if (!into) {
-        return {false, optionName(row) + " takes a time of day HH:MM:SS or HH:MM:SS.hh (hours 0-23, " +
-                           "minutes and seconds 0-59, hundredths 0-99), not \"" + typed + "\""};
-    }
-    return {true, {}};
-}
-
-ValueCheck takeOption(const OptionRow& row, const char* value, CommandLine& line) {
-    const std::string typed = value != nullptr ? value : "";
-    line.scripted = line.scripted || row.scripted;
-    switch (row.key) {
-        case OptionKey::Seed:
-            return readSeed(row, typed, line.seed);
-        case OptionKey::Quadrant:
-            return readNumber(row, typed, line.quadrant);
-        case OptionKey::Output:
-            return readText(row, typed, line.output);
-        case OptionKey::Printer:
-            line.printer = true;
-            break;
-        case OptionKey::Sectors:
-            return readNumber(row, typed, line.sectors);
-        case OptionKey::Lowest:
-            return readNumber(row, typed, line.lowest);
-        case OptionKey::Highest:
-            return readNumber(row, typed, line.highest);
-        case OptionKey::Style:
-            return readText(row, typed, line.style);
-        case OptionKey::Quiet:
-            line.quiet = true;
-            break;
-        case OptionKey::Help:
-            line.help = true;
-            break;
-        case OptionKey::Version:
-            line.version = true;
-            break;
-    }
-    return {true, {}};
-}
-
-// The long option as typed, without a value joined to it by "=".
-std::string typedOptionName(const char* argument) {
-    std::string name = argument;
-    if (std::size_t equals = name.find('='); equals != std::string::npos) name.resize(equals);
-    return name;
-}
-
-std::string unknownOptionError(const char* argument, int shortOption) {
-    if (shortOption != 0) {
-        if (const OptionRow* row = rowOfCode(shortOption); row != nullptr) {
-            return optionName(*row) + " takes no value";
-        }
-        return std::string("unknown option -") + static_cast<char>(shortOption);
-    }
-    const std::string name = typedOptionName(argument);
-    std::vector<std::string> matches;
-    if (name.starts_with("--")) {
-        for (const OptionRow& row : optionRows) {
-            if (std::string_view(row.name).starts_with(std::string_view(name).substr(2))) {
-                matches.push_back(optionName(row));
-            }
-        }
-    }
-    if (matches.size() > 1) {
-        std::string error = "option " + name + " is ambiguous:";
-        for (const std::string& match : matches) error += " " + match;
-        return error;
-    }
-    return "unknown option " + name;
 }
 
 }  // namespace
@@ -333,16 +218,17 @@ std::string timeOfDayText(TimeOfDay time) {
 }
 
 std::string usageText() {
-    std::string text = usageLines();
+    const std::vector<OptionText> options = optionTexts(optionRows);
+    std::string text = usageLines(options);
     text += "\n";
     text += wrapped(
         "Generates a quadrant of up to nine sectors of star maps. With no option, or --seed alone, it "
         "shows its title and asks its questions. Any of " +
-        scriptedOptionList() +
+        answerOptionList(options) +
         " writes one quadrant without the dialog: an answer not given takes the dialog's default, and "
         "every answer is read by the dialog's rules.");
     text += "\n";
-    for (const OptionRow& row : optionRows) text += optionLines(row);
+    text += optionHelpLines(options, helpColumn);
     text += "\n";
     text += wrapped(
         "Exit status: 0 done, 1 a failure (its message on standard error in a scripted run), 2 a wrong "
@@ -351,68 +237,22 @@ std::string usageText() {
 }
 
 CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
-    std::vector<std::string> texts;
-    texts.reserve(arguments.size() + 1);
-    texts.push_back("korvanth");
-    texts.insert(texts.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : texts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(texts.size());
-
-    std::vector<option> longOptions;
-    // The leading ":" tells a missing value apart from an unknown option.
-    std::string shortOptions = ":";
-    for (std::size_t index = 0; index < optionRows.size(); ++index) {
-        const OptionRow& row = optionRows[index];
-        const int code = row.letter != 0 ? row.letter : firstRowCode + static_cast<int>(index);
-        longOptions.push_back(
-            {row.name, row.valueName.empty() ? no_argument : required_argument, nullptr, code});
-        if (row.letter != 0) shortOptions += row.letter;
-    }
-    longOptions.push_back({nullptr, 0, nullptr, 0});
-
     CommandLineParse result;
-    std::array<bool, optionRows.size()> seen{};
-    // Zero starts getopt afresh, so that the parser can be used more than once.
-    optind = 0;
-    opterr = 0;
-    for (;;) {
-        const int code = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr);
-        if (code == -1) break;
-        if (code == '?') {
-            result.error = unknownOptionError(argv[optind - 1], optopt);
-            return result;
-        }
-        if (code == ':') {
-            const OptionRow* row = rowOfCode(optopt);
-            result.error = (row != nullptr ? withValue(*row) : typedOptionName(argv[optind - 1])) +
-                           ": the value is missing";
-            return result;
-        }
-        const OptionRow* row = rowOfCode(code);
-        if (row == nullptr) {
-            result.error = "unknown option " + typedOptionName(argv[optind - 1]);
-            return result;
-        }
-        seen[indexOf(row->key)] = true;
-        ValueCheck check = takeOption(*row, optarg, result.line);
-        if (!check.ok) {
-            result.error = check.error;
-            return result;
-        }
-    }
-    if (optind < argc) {
-        result.error = std::string("unexpected argument \"") + argv[optind] + "\"";
+    const OptionsRead read = readOptions(optionRows, arguments, result.line);
+    if (!read.error.empty()) {
+        result.error = read.error;
         return result;
     }
     for (const ExclusivePair& pair : exclusivePairs) {
-        if (seen[indexOf(pair.first)] && seen[indexOf(pair.second)]) {
-            result.error = optionName(rowOf(pair.first)) + " and " + optionName(rowOf(pair.second)) +
+        if (read.given[pair.first] && read.given[pair.second]) {
+            const std::vector<OptionText> options = optionTexts(optionRows);
+            result.error = optionName(options[pair.first]) + " and " + optionName(options[pair.second]) +
                            " cannot be given together";
             return result;
         }
     }
+    for (std::size_t row = 0; row < optionRows.size(); ++row)
+        result.line.scripted = result.line.scripted || (read.given[row] && optionRows[row].group == Answer);
     result.ok = true;
     return result;
 }

@@ -1,4 +1,4 @@
-// The program's options. One table of them feeds both the parser and the help text.
+// korvanth's options: its row of the option table for each, and what they ask for.
 #pragma once
 
 #include <optional>
@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/option_table.h"
 #include "common/run_state.h"
 
 namespace korvanth {
@@ -37,9 +38,6 @@ struct CommandLineParse {
     CommandLine line;
     std::string error;  // one line naming the option, without the program's name
 };
-
-/// The exit status of a command line that is refused.
-inline constexpr int refusedExitStatus = 2;
 
 /// Reads the arguments, the program's name excluded.
 CommandLineParse parseCommandLine(const std::vector<std::string>& arguments);

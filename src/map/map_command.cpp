@@ -1,10 +1,5 @@
 #include "map/map_command.h"
 
-#include <fcntl.h>
-#include <getopt.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +8,7 @@
 #include <filesystem>
 #include <new>
 
+#include "common/option_table.h"
 #include "layout/listing_layout.h"
 #include "map/data_export.h"
 #include "map/html_writer.h"
@@ -21,9 +17,9 @@
 #include "map/overview_writer.h"
 #include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
-#include "platform/descriptor_io.h"
 #include "platform/signals.h"
 #include "platform/staged_folder.h"
+#include "platform/whole_file.h"
 
 namespace korvanth {
 
@@ -41,104 +37,61 @@ constexpr std::string_view usageTail =
     "so on standard error. Exit status: 0 done, 1 listing refused or files not written,\n"
     "2 wrong command line.\n";
 
-// What an option does with its value (null for an option without one); false, with
-// the error, when it refuses the value.
-using OptionAction = bool (*)(MapOptions& options, const char* value, std::string& error);
-
-// One row per option; the help text and the parser are both made from these rows.
-struct MapOption {
-    const char* longName;
-    char shortName;           // 0: none
-    const char* valueName;    // null: the option takes no value
-    const char* valueNeeded;  // what a missing value is reported as
-    std::string_view help;    // a line break goes on under the first line
-    OptionAction apply;
-};
-
-bool setOutputFolder(MapOptions& options, const char* value, std::string& error) {
+bool setOutputFolder(MapOptions& options, std::string_view value, std::string& fault) {
+    if (value.empty()) {
+        fault = refusedValue("a folder name", value);
+        return false;
+    }
     options.outputFolder = value;
-    if (options.outputFolder.empty()) error = "the output folder name is empty";
-    return error.empty();
+    return true;
 }
 
-bool setNumbering(MapOptions& options, const char* value, std::string& error) {
-    const std::string_view name = value;
-    if (name == "rows") {
+bool setNumbering(MapOptions& options, std::string_view value, std::string& fault) {
+    if (value == "rows") {
         options.numbering = HexNumbering::Rows;
-    } else if (name == "columns") {
+    } else if (value == "columns") {
         options.numbering = HexNumbering::Columns;
     } else {
-        error = "option --numbering takes rows or columns, not " + std::string(name);
+        fault = refusedValue("rows or columns", value);
     }
-    return error.empty();
+    return fault.empty();
 }
 
-bool setLabels(MapOptions& options, const char* value, std::string& error) {
-    const std::string_view name = value;
-    if (name == "numbers") {
+bool setLabels(MapOptions& options, std::string_view value, std::string& fault) {
+    if (value == "numbers") {
         options.labels = HexLabels::Numbers;
-    } else if (name == "ccrr") {
+    } else if (value == "ccrr") {
         options.labels = HexLabels::Coordinates;
-    } else if (name == "both") {
+    } else if (value == "both") {
         options.labels = HexLabels::Both;
     } else {
-        error = "option --labels takes numbers, ccrr or both, not " + std::string(name);
+        fault = refusedValue("numbers, ccrr or both", value);
     }
-    return error.empty();
+    return fault.empty();
 }
 
-constexpr std::array<MapOption, 8> mapOptions{{
-    {"output", 'o', "DIR", "a folder name",
-     "write into DIR (default: the listing's name without its\nextension, plus -map)", setOutputFolder},
-    {"numbering", 0, "rows|columns", "rows or columns",
-     "number the hexes row by row (default) or column by column", setNumbering},
-    {"labels", 0, "numbers|ccrr|both", "numbers, ccrr or both",
+constexpr std::array<OptionRow<MapOptions>, 8> optionRows{{
+    {"output", 'o', "DIR", "write into DIR (default: the listing's name without its\nextension, plus -map)",
+     setOutputFolder},
+    {"numbering", 0, "rows|columns", "number the hexes row by row (default) or column by column",
+     setNumbering},
+    {"labels", 0, "numbers|ccrr|both",
      "label each hex with its number, its column-row\ncoordinate (0502: column 5, row 2) or both (default)",
      setLabels},
-    {"csv", 0, nullptr, nullptr, "also write quadrant.csv, one row per hex",
-     [](MapOptions& options, const char*, std::string&) { return options.csv = true; }},
-    {"json", 0, nullptr, nullptr, "also write quadrant.json, nested by sector, with the totals",
-     [](MapOptions& options, const char*, std::string&) { return options.json = true; }},
-    {"quiet", 'q', nullptr, nullptr, "do not say what was written where",
-     [](MapOptions& options, const char*, std::string&) { return options.quiet = true; }},
-    {"help", 'h', nullptr, nullptr, "show this help and exit",
-     [](MapOptions& options, const char*, std::string&) { return options.help = true; }},
-    {"version", 'V', nullptr, nullptr, "show the version and exit",
-     [](MapOptions& options, const char*, std::string&) { return options.version = true; }},
+    {"csv", 0, "", "also write quadrant.csv, one row per hex", setFlag<&MapOptions::csv>},
+    {"json", 0, "", "also write quadrant.json, nested by sector, with the totals",
+     setFlag<&MapOptions::json>},
+    {"quiet", 'q', "", "do not say what was written where", setFlag<&MapOptions::quiet>},
+    {"help", 'h', "", "show this help and exit", setFlag<&MapOptions::help>},
+    {"version", 'V', "", "show the version and exit", setFlag<&MapOptions::version>},
 }};
 
 // The column at which every option's description starts.
 constexpr std::size_t helpColumn = 24;
 
 std::string usageText() {
-    std::string text(usageHead);
-    for (const MapOption& option : mapOptions) {
-        std::string head = option.shortName != 0 ? std::string("  -") + option.shortName + ", " : "      ";
-        head += std::string("--") + option.longName;
-        if (option.valueName != nullptr) head += std::string(" ") + option.valueName;
-        // A head too long for its column puts the description on the next line.
-        head += head.size() + 2 <= helpColumn ? std::string(helpColumn - head.size(), ' ')
-                                              : "\n" + std::string(helpColumn, ' ');
-        std::string description(option.help);
-        for (std::size_t at = description.find('\n'); at != std::string::npos;
-             at = description.find('\n', at + 1)) {
-            description.insert(at + 1, helpColumn, ' ');
-        }
-        text += head + description + "\n";
-    }
-    return text + std::string(usageTail);
-}
-
-// An option's code for getopt_long: its letter, or a number past every letter.
-int optionCode(std::size_t index) {
-    return mapOptions[index].shortName != 0 ? mapOptions[index].shortName : 256 + static_cast<int>(index);
-}
-
-const MapOption* optionOfCode(int code) {
-    for (std::size_t index = 0; index < mapOptions.size(); ++index) {
-        if (optionCode(index) == code) return &mapOptions[index];
-    }
-    return nullptr;
+    return std::string(usageHead) + optionHelpLines(optionTexts(optionRows), helpColumn) +
+           std::string(usageTail);
 }
 
 void writeError(const std::string& message) {
@@ -153,6 +106,16 @@ std::string listingName(const std::string& path) {
     return path == standardInputName ? "standard input" : path;
 }
 
+// Each word that is no option names a listing, and only one may be named.
+bool takeListing(MapOptions& options, std::string_view path, std::string& error) {
+    if (!options.listingPath.empty()) {
+        error = "more than one listing named: " + options.listingPath + " and " + std::string(path);
+        return false;
+    }
+    options.listingPath = path;
+    return true;
+}
+
 // The most a file of listings one after another can hold.
 std::size_t largestInput() { return largestListingBytes() * maxListingsInAFile; }
 
@@ -162,37 +125,9 @@ std::string tooLargeMessage(const std::string& path) {
 }
 
 // False with the error, or with none when a signal that ends the program stopped it.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-    const bool standardInput = path == standardInputName;
-    // Opened non-blocking, a FIFO without a writer does not hold the open; the reads
-    // then wait for one where a signal reaches the wait.
-    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!standardInput) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto closeListing = [&] {
-        if (!standardInput) ::close(fd);
-    };
-    struct stat status {};
-    ::fstat(fd, &status);
-    if (S_ISDIR(status.st_mode)) {
-        closeListing();
-        error = "cannot read " + listingName(path) + ": " + std::strerror(EISDIR);
-        return false;
-    }
-    const std::size_t limit = largestInput();
-    const bool regular = S_ISREG(status.st_mode);
-    if (regular && static_cast<std::size_t>(status.st_size) > limit) {
-        closeListing();
-        error = tooLargeMessage(path);
-        return false;
-    }
-    if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
-    const int failure =
-        readToEnd(fd, bytes, regular ? Waiting::WhenRefused : Waiting::BeforeEachPiece, limit);
-    closeListing();
+bool readListing(const std::string& path, std::string& bytes, std::string& error) {
+    const int failure = path == standardInputName ? readWholeStandardInput(largestInput(), bytes)
+                                                  : readWholeFile(path, largestInput(), bytes);
     if (failure == EFBIG) {
         error = tooLargeMessage(path);
     } else if (failure != 0 && failure != EINTR) {
@@ -295,41 +230,6 @@ bool exportQuadrants(const std::vector<QuadrantMap>& runs, const MapOptions& opt
     return false;
 }
 
-// The rows as getopt_long reads them. A leading "-" hands over each listing in its
-// place, whatever POSIXLY_CORRECT says; ":" tells a missing value from an unknown option.
-struct GetoptTables {
-    std::string shortOptions = "-:";
-    std::vector<option> longOptions;
-};
-
-constexpr int listingCode = 1;
-
-GetoptTables getoptTables() {
-    GetoptTables tables;
-    for (std::size_t index = 0; index < mapOptions.size(); ++index) {
-        const MapOption& row = mapOptions[index];
-        const int hasValue = row.valueName != nullptr ? required_argument : no_argument;
-        if (row.shortName != 0) tables.shortOptions += std::string(1, row.shortName) + (hasValue ? ":" : "");
-        tables.longOptions.push_back({row.longName, hasValue, nullptr, optionCode(index)});
-    }
-    tables.longOptions.push_back({nullptr, 0, nullptr, 0});
-    return tables;
-}
-
-// What getopt_long refused (`code` ':' for a missing value, '?' otherwise), named as
-// the user wrote it; `word` is the word it stopped in.
-std::string refusal(int code, std::string_view word) {
-    const MapOption* row = optionOfCode(optopt);
-    if (code == ':') {
-        const std::string name =
-            word.starts_with("--") ? std::string("--") + row->longName : std::string("-") + row->shortName;
-        return "option " + name + " needs " + row->valueNeeded;
-    }
-    if (optopt == 0) return "unknown option " + std::string(word);
-    if (row != nullptr) return std::string("option --") + row->longName + " takes no value";
-    return "unknown option -" + std::string(1, static_cast<char>(optopt));
-}
-
 int signalExitStatus() { return 128 + pendingSignal(); }
 
 std::string sectorsOfQuadrant(const QuadrantMap& map) {
@@ -358,7 +258,7 @@ int convert(const MapOptions& options) {
         writeError(message);
         return 1;
     };
-    if (!readWholeFile(options.listingPath, bytes, error)) return failed(error);
+    if (!readListing(options.listingPath, bytes, error)) return failed(error);
     const ListingsParse listings = parseListings(bytes);
     if (!listings.ok) {
         return failed(listingName(options.listingPath) + ": line " +
@@ -378,44 +278,10 @@ int convert(const MapOptions& options) {
 }  // namespace
 
 OptionsParse parseMapOptions(const std::vector<std::string>& arguments) {
-    const GetoptTables tables = getoptTables();
-    std::vector<std::string> words{"korvanth-map"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(words.size());
-
     OptionsParse result;
     MapOptions& options = result.options;
-    auto takeListing = [&](const char* path) {
-        if (!options.listingPath.empty()) {
-            result.error = "more than one listing named: " + options.listingPath + " and " + path;
-            return false;
-        }
-        options.listingPath = path;
-        return true;
-    };
-    // The parser keeps its place in globals: start afresh, and say nothing itself.
-    optind = 0;
-    opterr = 0;
-    for (;;) {
-        const int code =
-            getopt_long(argc, argv.data(), tables.shortOptions.c_str(), tables.longOptions.data(), nullptr);
-        if (code == -1) break;
-        if (code == listingCode) {
-            if (!takeListing(optarg)) return result;
-        } else if (code == ':' || code == '?') {
-            result.error = refusal(code, argv[optind - 1]);
-            return result;
-        } else if (!optionOfCode(code)->apply(options, optarg, result.error)) {
-            return result;
-        }
-    }
-    // What follows "--" is listings, even when it looks like an option.
-    for (int index = optind; index < argc; ++index) {
-        if (!takeListing(argv[index])) return result;
-    }
+    result.error = readOptions(optionRows, arguments, options, takeListing).error;
+    if (!result.error.empty()) return result;
     if (options.listingPath.empty() && !options.help && !options.version) {
         result.error = "no listing named";
         return result;
@@ -439,7 +305,7 @@ int runMapCommand(const std::vector<std::string>& arguments, std::string_view ve
     const OptionsParse parsed = parseMapOptions(arguments);
     if (!parsed.ok) {
         writeError(parsed.error + " (see korvanth-map --help)");
-        return 2;
+        return refusedExitStatus;
     }
     const MapOptions& options = parsed.options;
     if (options.help) {

@@ -355,9 +355,8 @@ TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
     const testing::RunResult wrong = runMap({"--numbering", "spiral", "q"}, folder.path);
     EXPECT_EQ(wrong.exitStatus, 2);
     EXPECT_EQ(wrong.output, "");
-    EXPECT_EQ(
-        wrong.errors,
-        "korvanth-map: option --numbering takes rows or columns, not spiral (see korvanth-map --help)\n");
+    EXPECT_EQ(wrong.errors,
+              "korvanth-map: --numbering takes rows or columns, not \"spiral\" (see korvanth-map --help)\n");
 }
 
 }  // namespace

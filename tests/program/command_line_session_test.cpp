@@ -317,6 +317,40 @@ TEST(CommandLineSession, RefusalsWriteNothingAndExitTwo) {
     }
 }
 
+// Both programs read their options by the one table: a mistake of the same kind is
+// said in the same words, only the option's own names differing.
+TEST(CommandLineSession, BothProgramsSayAMistakeInTheSameWords) {
+    struct Case {
+        Arguments arguments;
+        std::string korvanth;
+        Arguments mapArguments;  // empty: the same as korvanth's
+        std::string map;         // empty: the same as korvanth's
+    };
+    const Case cases[] = {
+        {{"q", "--bogus"}, "unknown option --bogus", {}, ""},
+        {{"q", "--bogus=1"}, "unknown option --bogus", {}, ""},
+        {{"q", "-z"}, "unknown option -z", {}, ""},
+        {{"q", "--quiet=1"}, "--quiet takes no value", {}, ""},
+        {{"q", "--output"}, "--output FILE: the value is missing", {}, "--output DIR: the value is missing"},
+        {{"--sectors", "abc"},
+         "--sectors takes a number, not \"abc\"",
+         {"--numbering", "abc", "q"},
+         "--numbering takes rows or columns, not \"abc\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.korvanth);
+        TempFolder folder;
+        const RunResult korvanth = run(folder, c.arguments, otherClock);
+        EXPECT_EQ(korvanth.exitStatus, 2);
+        EXPECT_EQ(korvanth.errors, "korvanth: " + c.korvanth + " (see korvanth --help)\n");
+        const RunResult map =
+            testing::runMap(c.mapArguments.empty() ? c.arguments : c.mapArguments, folder.path);
+        EXPECT_EQ(map.exitStatus, 2);
+        EXPECT_EQ(map.errors,
+                  "korvanth-map: " + (c.map.empty() ? c.korvanth : c.map) + " (see korvanth-map --help)\n");
+    }
+}
+
 TEST(CommandLineSession, HelpListsEveryOption) {
     TempFolder folder;
     const RunResult result = run(folder, {"--help"}, otherClock);
