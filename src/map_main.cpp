@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "map/map_command.h"
+#include "map_program/map_command.h"
 #include "platform/signals.h"
 #include "platform/standard_descriptors.h"
 

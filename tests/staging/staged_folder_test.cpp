@@ -1,7 +1,7 @@
 // A staged folder reaches its place whole or not at all: a new folder appears with
 // everything in it, an existing one takes the staged entries and loses only the stale
 // ones it is told of, and a refused commit changes nothing.
-#include "platform/staged_folder.h"
+#include "staging/staged_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/staged_folder.h"
+#include "staging/staged_folder.h"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -1,4 +1,4 @@
-#include "map/map_command.h"
+#include "map_program/map_command.h"
 
 #include <array>
 #include <cerrno>
@@ -18,8 +18,8 @@
 #include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
 #include "platform/signals.h"
-#include "platform/staged_folder.h"
 #include "platform/whole_file.h"
+#include "staging/staged_folder.h"
 
 namespace korvanth {
 

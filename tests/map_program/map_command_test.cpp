@@ -1,4 +1,4 @@
-#include "map/map_command.h"
+#include "map_program/map_command.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "map/map_command.h"
+#include "map_program/map_command.h"
 #include "support/listing_lines.h"
 #include "support/listing_run.h"
 #include "support/program_launch.h"
