@@ -3,7 +3,6 @@
 // the script can show.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,13 +24,26 @@ std::string twoSectorPage() {
     return indexHtml(parse.map, looks, drawQuadrant(parse.map, looks));
 }
 
-// The first group of every match of `pattern` in `text`.
-std::set<std::string> matches(std::string_view text, const std::string& pattern) {
+// Every text in `text` that follows `opening`, up to the first of `ends`.
+std::set<std::string> textsAfter(std::string_view text, std::string_view opening, std::string_view ends) {
     std::set<std::string> found;
-    const std::regex expression(pattern);
-    for (std::regex_iterator<std::string_view::const_iterator> at(text.begin(), text.end(), expression), end;
-         at != end; ++at) {
-        found.insert((*at)[1].str());
+    for (std::size_t at = text.find(opening); at != std::string_view::npos; at = text.find(opening, at)) {
+        at += opening.size();
+        found.emplace(text.substr(at, text.find_first_of(ends, at) - at));
+    }
+    return found;
+}
+
+// The ids of a style sheet's selectors: "#name", not a colour such as "#c8c8c8".
+std::set<std::string> styledIds(std::string_view style) {
+    constexpr std::string_view nameCharacters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-";
+    std::set<std::string> found;
+    for (const std::string& name : textsAfter(style, "#", " ,.:{[")) {
+        const std::string id = name.substr(0, name.find_first_not_of(nameCharacters));
+        const bool colour = (id.size() == 3 || id.size() == 6) &&
+                            id.find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!id.empty() && !colour) found.insert(id);
     }
     return found;
 }
@@ -42,15 +54,13 @@ bool hasElement(const std::string& page, const std::string& id) {
 
 TEST(IndexPage, EveryIdTheScriptAndStyleSheetNameIsInThePage) {
     const std::string page = twoSectorPage();
-    std::set<std::string> ids =
-        matches(viewerScript, R"re((?:getElementById|unpack|views\.get)\('([^']*)')re");
-    for (const std::string& id : matches(viewerScript, R"re('#([^' ]*)[ '])re")) ids.insert(id);
-    EXPECT_GE(ids.size(), 10u) << "the script's lookups are no longer the ones this test reads";
-    std::set<std::string> styled = matches(viewerStyle, R"re(#([A-Za-z][\w-]*))re");
-    for (const std::string& id : styled) {
-        // Colours are no ids.
-        if (!std::regex_match(id, std::regex("[0-9a-f]{3}|[0-9a-f]{6}"))) ids.insert(id);
+    std::set<std::string> ids;
+    for (const std::string_view lookup : {"getElementById('", "unpack('", "views.get('"}) {
+        ids.merge(textsAfter(viewerScript, lookup, "'"));
     }
+    ids.merge(textsAfter(viewerScript, "querySelectorAll('#", " '"));
+    EXPECT_GE(ids.size(), 10u) << "the script's lookups are no longer the ones this test reads";
+    ids.merge(styledIds(viewerStyle));
     for (const std::string& id : ids) {
         EXPECT_FALSE(id.empty()) << "a lookup of no id: a name missing from cmake/page_texts.cmake?";
         EXPECT_TRUE(hasElement(page, id)) << "no element has the id " << id;
@@ -62,7 +72,7 @@ TEST(IndexPage, EveryViewLinkedIsOneTheScriptCanShow) {
     const std::size_t barStart = page.find("<nav id=\"" + std::string(pageIds.views) + "\"");
     ASSERT_NE(barStart, std::string::npos);
     const std::string bar = page.substr(barStart, page.find("</nav>", barStart) - barStart);
-    const std::set<std::string> linked = matches(bar, R"re(href="#([^"]*)")re");
+    const std::set<std::string> linked = textsAfter(bar, "href=\"#", "\"");
     EXPECT_EQ(linked, (std::set<std::string>{"overview", "sector-1", "sector-2"}));
     // The overview is in the page; a sector waits as text until first shown.
     EXPECT_TRUE(hasElement(page, "overview"));
