@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/fatal_error.h"
 #include "common/float_text.h"
@@ -18,6 +20,7 @@
 #include "control/quadrant_run.h"
 #include "control/reply_rules.h"
 #include "control/scripted_run.h"
+#include "control/settings_dialog.h"
 #include "generation/random_source.h"
 #include "map/data_export.h"
 #include "map/html_writer.h"
@@ -44,17 +47,6 @@ struct PageDevices final : Devices {
     PrinterPlace printerPlace() override { return {PrinterPlace::Kind::Device, printerFileName}; }
 };
 
-PageDevices devices;
-
-// The notes of the last quadrant, its listing, the quadrant read back from that listing,
-// and the answer of the last call: the listing itself, or a text of its own.
-std::string notes;
-std::string listing;
-std::string answer;
-const std::string* answered = &answer;
-ListingParse parsed;
-float numberValue = 0;
-
 // What korvanthGenerate returns: the listing, or which answer was refused, or a failure.
 enum GenerateStatus {
     Generated,
@@ -66,6 +58,84 @@ enum GenerateStatus {
     StyleRefused,
     RunFailed,
 };
+
+// Each status by the name the page knows it by and, for a refusal, the answer refused
+// as the command line names it.
+struct StatusName {
+    GenerateStatus status;
+    std::string_view name;
+    std::string_view answer;
+};
+
+constexpr std::array<StatusName, 8> statusNames{{
+    {Generated, "generated", ""},
+    {SeedRefused, "seedRefused", "seed"},
+    {QuadrantRefused, "quadrantRefused", "quadrant"},
+    {SectorsRefused, "sectorsRefused", "sectors"},
+    {LowestRefused, "lowestRefused", "lowest"},
+    {HighestRefused, "highestRefused", "highest"},
+    {StyleRefused, "styleRefused", "style"},
+    {RunFailed, "runFailed", ""},
+}};
+
+// What korvanthExport makes of the listing read last.
+enum class ExportKind { Csv, Json, SectorPicture, IndexPage };
+
+struct ExportName {
+    ExportKind kind;
+    std::string_view name;
+};
+
+constexpr std::array<ExportName, 4> exportNames{{
+    {ExportKind::Csv, "csv"},
+    {ExportKind::Json, "json"},
+    {ExportKind::SectorPicture, "svg"},
+    {ExportKind::IndexPage, "index"},
+}};
+
+// What korvanthNumberReply returns: how the number rules read the reply.
+struct OutcomeName {
+    NumberReply::Outcome outcome;
+    std::string_view name;
+};
+
+constexpr std::array<OutcomeName, 3> outcomeNames{{
+    {NumberReply::Outcome::Value, "value"},
+    {NumberReply::Outcome::Refused, "refused"},
+    {NumberReply::Outcome::Overflow, "overflow"},
+}};
+
+// The state of the one run, kept so that a failure caught in korvanthGenerate can still
+// close what the run opened.
+struct PageRun {
+    explicit PageRun(Devices& devices) : channel{devices}, console{devices} {}
+    RunState run;
+    RandomSource random;
+    OutputChannel channel;
+    Console console;
+};
+
+// Everything the engine keeps from call to call: the notes of the last quadrant, its
+// listing, the quadrant read back from that listing, the run under way, and the answer
+// of the last call, the listing itself or a text of its own.
+struct Engine {
+    PageDevices devices;
+    std::string notes;
+    std::string listing;
+    std::string answer;
+    const std::string* answered = &answer;
+    ListingParse parsed;
+    float numberValue = 0;
+    std::optional<PageRun> current;
+    std::string writtenFile;
+    std::string names;  // korvanthNames's text, made at its first call
+};
+
+Engine engine;
+
+// The one place where the engine reaches into the channel: what a failed run held
+// back goes unwritten.
+void dropHeldBackText(OutputChannel& channel) { channel.disc.heldBack = HeldBackText{}; }
 
 // The file's bytes, read in one piece into room made for them.
 void readBack(const std::string& path, std::string& bytes) {
@@ -90,7 +160,7 @@ bool takeNumber(const char* typed, std::optional<NumberOption>& into) {
         into = NumberOption{typed, reply.value};
         return true;
     }
-    answer =
+    engine.answer =
         reply.outcome == NumberReply::Outcome::Overflow ? "Overflow\nRedo from start" : "Redo from start";
     return false;
 }
@@ -99,7 +169,7 @@ bool takeText(const char* typed, std::optional<std::string>& into) {
     if (isBlank(typed)) return true;
     std::optional<std::string> reply = parseTextReply(typed);
     if (!reply) {
-        answer = "Redo from start";
+        engine.answer = "Redo from start";
         return false;
     }
     into = *reply;
@@ -111,7 +181,7 @@ GenerateStatus settle(CommandLine& line, const char* seed, const char* quadrant,
     line.scripted = true;
     line.seed = parseTimeOfDay(seed);
     if (!line.seed) {
-        answer = "the seed is a time of day HH:MM:SS or HH:MM:SS.hh";
+        engine.answer = "the seed is a time of day HH:MM:SS or HH:MM:SS.hh";
         return SeedRefused;
     }
     if (!takeNumber(quadrant, line.quadrant)) return QuadrantRefused;
@@ -124,21 +194,10 @@ GenerateStatus settle(CommandLine& line, const char* seed, const char* quadrant,
 }
 
 void forgetListing() {
-    notes.clear();
-    listing.clear();
-    parsed = ListingParse{};
+    engine.notes.clear();
+    engine.listing.clear();
+    engine.parsed = ListingParse{};
 }
-
-// The state of the one run, kept here so that a failure caught in korvanthGenerate can
-// still close what the run opened.
-struct PageRun {
-    RunState run;
-    RandomSource random;
-    OutputChannel channel{devices};
-    Console console{devices};
-};
-std::optional<PageRun> current;
-std::string writtenFile;
 
 // The entry points are the only functions that catch the engine's failures (see
 // CMakeLists.txt), so that the many calls of a run stay plain calls: the work is done in
@@ -153,75 +212,158 @@ __attribute__((noinline)) GenerateStatus generateQuadrant(const char* seed, cons
         return refused;
     }
     const ScriptedAnswers answers = scriptedAnswers(line);
-    for (const std::string& note : answers.notes) notes += note + "\n";
-    writtenFile = line.printer ? printerFileName : answers.fileName;
+    for (const std::string& note : answers.notes) engine.notes += note + "\n";
+    engine.writtenFile = line.printer ? printerFileName : answers.fileName;
     // A printer file collects every run, as paper does: each quadrant starts a new one.
     ::unlink(printerFileName);
 
-    PageRun& page = current.emplace();
+    PageRun& page = engine.current.emplace(engine.devices);
     page.run.settings = answers.settings;
     seedFromTimeOfDay(page.random, *line.seed);
     page.console.outFd = -1;  // the standby line has no screen to go to
     openChannel(page.channel, answers.destination, answers.fileName);
     runQuadrant(page.run, page.random, page.channel, page.console);
-    readBack(writtenFile, listing);
+    readBack(engine.writtenFile, engine.listing);
     // Each run writes a new file: this Emscripten's WasmFS cannot cut a file to length
     // (its ftruncate does nothing), and a new file has nothing to cut.
-    ::unlink(writtenFile.c_str());
-    answered = &listing;
+    ::unlink(engine.writtenFile.c_str());
+    engine.answered = &engine.listing;
     return Generated;
 }
 
 // What a failed run holds goes, unwritten: memory may be what ran out.
 __attribute__((noinline)) void releaseRun() {
     forgetListing();
-    if (!current) return;
-    current->channel.disc.heldBack = HeldBackText{};
-    closeChannel(current->channel);
-    current.reset();
+    if (!engine.current) return;
+    dropHeldBackText(engine.current->channel);
+    closeChannel(engine.current->channel);
+    engine.current.reset();
 }
 
 __attribute__((noinline)) int readListing() {
-    parsed = parseListing(listing);
-    if (!parsed.ok) {
-        answer = "line " + std::to_string(parsed.error.lineNumber) + ": " + parsed.error.message;
+    engine.parsed = parseListing(engine.listing);
+    if (!engine.parsed.ok) {
+        engine.answer =
+            "line " + std::to_string(engine.parsed.error.lineNumber) + ": " + engine.parsed.error.message;
         return 1;
     }
-    answer = std::to_string(parsed.map.sectors.size());
+    engine.answer = std::to_string(engine.parsed.map.sectors.size());
     return 0;
 }
 
 __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
-    if (!parsed.ok) return 1;
-    const QuadrantMap& map = parsed.map;
+    if (!engine.parsed.ok) return 1;
+    const QuadrantMap& map = engine.parsed.map;
+    std::string& answer = engine.answer;
     answer.clear();
-    switch (kind) {
-        case 0:
+    switch (static_cast<ExportKind>(kind)) {
+        case ExportKind::Csv:
             appendQuadrantCsv(answer, map, HexNumbering::Rows);
             return 0;
-        case 1:
+        case ExportKind::Json:
             appendQuadrantJson(answer, map, HexNumbering::Rows);
             return 0;
-        case 2:
+        case ExportKind::SectorPicture:
             if (sectorIndex < 0 || static_cast<std::size_t>(sectorIndex) >= map.sectors.size()) return 1;
             appendSectorSvg(answer, map, map.sectors[static_cast<std::size_t>(sectorIndex)],
                             DrawingOptions{});
             return 0;
-        case 3: {
+        case ExportKind::IndexPage: {
             const DrawingOptions looks;
             answer = indexHtml(map, looks, drawQuadrant(map, looks));
             return 0;
         }
-        default:
-            return 1;
     }
+    return 1;
 }
 
 int outOfMemory() {
-    answer.clear();
-    answer.shrink_to_fit();
-    answer = fatalErrorMessage(FatalError::OutOfMemory);
+    engine.answer.clear();
+    engine.answer.shrink_to_fit();
+    engine.answer = fatalErrorMessage(FatalError::OutOfMemory);
     return 1;
+}
+
+// A text as JSON writes it, for the page's JSON.parse.
+void appendJsonText(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char character : text) {
+        const auto code = static_cast<unsigned char>(character);
+        if (code < 0x20) {
+            out += "\\u00";
+            out += "0123456789abcdef"[code >> 4];
+            out += "0123456789abcdef"[code & 15];
+            continue;
+        }
+        if (character == '"' || character == '\\') out += '\\';
+        out += character;
+    }
+    out += '"';
+}
+
+void appendNamedNumber(std::string& out, std::string_view name, int number, bool first) {
+    if (!first) out += ',';
+    appendJsonText(out, name);
+    out += ':';
+    out += std::to_string(number);
+}
+
+void appendQuestion(std::string& out, std::string_view answer, const AskedQuestion& question) {
+    appendJsonText(out, answer);
+    out += ":{\"prompt\":";
+    appendJsonText(out, question.prompt);
+    out += ",\"default\":";
+    appendJsonText(out, question.defaultReply);
+    out += '}';
+}
+
+// What the page needs to call the engine by name and to ask the dialog's questions: the
+// statuses and kinds above, and the dialog's own prompts and defaults.
+std::string namesText() {
+    std::string out = "{\"status\":{";
+    for (const StatusName& row : statusNames) {
+        appendNamedNumber(out, row.name, row.status, &row == &statusNames.front());
+    }
+    out += "},\"refuses\":{";
+    bool first = true;
+    for (const StatusName& row : statusNames) {
+        if (row.answer.empty()) continue;
+        if (!first) out += ',';
+        appendJsonText(out, std::to_string(row.status));
+        out += ':';
+        appendJsonText(out, row.answer);
+        first = false;
+    }
+    out += "},\"export\":{";
+    for (const ExportName& row : exportNames) {
+        appendNamedNumber(out, row.name, static_cast<int>(row.kind), &row == &exportNames.front());
+    }
+    out += "},\"numberReply\":{";
+    for (const OutcomeName& row : outcomeNames) {
+        appendNamedNumber(out, row.name, static_cast<int>(row.outcome), &row == &outcomeNames.front());
+    }
+    const DialogText dialog = dialogText();
+    out += "},\"questions\":{";
+    appendQuestion(out, "quadrant", dialog.quadrant);
+    out += ',';
+    appendQuestion(out, "sectors", dialog.sectors);
+    out += ',';
+    appendQuestion(out, "lowest", dialog.lowest);
+    out += ',';
+    appendQuestion(out, "highest", dialog.highest);
+    out += ',';
+    appendQuestion(out, "style", dialog.style);
+    out += "},\"destination\":{\"question\":";
+    appendJsonText(out, dialog.destinationQuestion);
+    out += ",\"prompt\":";
+    appendJsonText(out, dialog.destinationPrompt);
+    out += "},\"highestNote\":[";
+    for (const std::string_view line : dialog.highestNote) {
+        if (line.data() != dialog.highestNote.front().data()) out += ',';
+        appendJsonText(out, line);
+    }
+    out += "]}";
+    return out;
 }
 
 }  // namespace
@@ -231,6 +373,15 @@ using namespace korvanth;
 
 extern "C" {
 
+/// The engine's names for its numbers, as a JSON text: "status" each GenerateStatus
+/// and "refuses" the answer each refusal names; "export" korvanthExport's kinds;
+/// "numberReply" korvanthNumberReply's outcomes; and the dialog's words: "questions"
+/// (each answer's prompt and default), "destination" and "highestNote".
+EMSCRIPTEN_KEEPALIVE const char* korvanthNames() {
+    if (engine.names.empty()) engine.names = namesText();
+    return engine.names.c_str();
+}
+
 /// One quadrant as `korvanth --seed SEED` writes it with these answers (blank: not
 /// given): the disc listing, or with `printer` the printer's. The status is a
 /// GenerateStatus; the answer is the listing, or the words for what was refused or
@@ -238,7 +389,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int korvanthGenerate(const char* seed, const char* quadrant, int printer,
                                           const char* sectors, const char* lowest, const char* highest,
                                           const char* style) {
-    answered = &answer;
+    engine.answered = &engine.answer;
     std::optional<FatalError> failure;
     try {
         return generateQuadrant(seed, quadrant, printer, sectors, lowest, highest, style);
@@ -250,34 +401,33 @@ EMSCRIPTEN_KEEPALIVE int korvanthGenerate(const char* seed, const char* quadrant
     try {
         releaseRun();
     } catch (...) {
-        current.reset();  // the run ends whatever its close says
+        engine.current.reset();  // the run ends whatever its close says
     }
-    ::unlink(writtenFile.c_str());
-    answer = fatalErrorMessage(*failure);
+    ::unlink(engine.writtenFile.c_str());
+    engine.answer = fatalErrorMessage(*failure);
     return RunFailed;
 }
 
 /// The notes of the last quadrant, as a scripted run writes them on standard error.
-EMSCRIPTEN_KEEPALIVE const char* korvanthNotes() { return notes.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* korvanthNotes() { return engine.notes.c_str(); }
 
-/// A reply as the dialog's number rules read it: 0 a value (korvanthNumberValue gives
-/// it, and the answer is its shortest text), 1 refused, 2 overflow.
+/// A reply as the dialog's number rules read it: an outcome of korvanthNames's
+/// "numberReply". For a value, korvanthNumberValue gives it, and the answer is its
+/// shortest text.
 EMSCRIPTEN_KEEPALIVE int korvanthNumberReply(const char* reply) {
-    answered = &answer;
+    engine.answered = &engine.answer;
     const NumberReply number = parseNumberReply(reply);
-    numberValue = number.value;
-    answer = shortestFloatText(number.value);
-    if (number.outcome == NumberReply::Outcome::Refused) return 1;
-    if (number.outcome == NumberReply::Outcome::Overflow) return 2;
-    return 0;
+    engine.numberValue = number.value;
+    engine.answer = shortestFloatText(number.value);
+    return static_cast<int>(number.outcome);
 }
 
-EMSCRIPTEN_KEEPALIVE float korvanthNumberValue() { return numberValue; }
+EMSCRIPTEN_KEEPALIVE float korvanthNumberValue() { return engine.numberValue; }
 
 /// Reads back the last listing for its exports. 0: read, and the answer is the number
 /// of sectors; otherwise the answer says where the listing is not one.
 EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
-    answered = &answer;
+    engine.answered = &engine.answer;
     try {
         return readListing();
     } catch (const std::bad_alloc&) {
@@ -285,11 +435,11 @@ EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
     }
 }
 
-/// An export of the listing read last: 0 the CSV, 1 the JSON, 2 the picture of the
-/// sector at `sectorIndex` (counted from 0), 3 korvanth-map's index page, the viewer of
-/// every map. 0: the export is the answer.
+/// An export of the listing read last, of a kind of korvanthNames's "export": the CSV,
+/// the JSON, the picture of the sector at `sectorIndex` (counted from 0), or
+/// korvanth-map's index page, the viewer of every map. 0: the export is the answer.
 EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
-    answered = &answer;
+    engine.answered = &engine.answer;
     try {
         return exportListing(kind, sectorIndex);
     } catch (const std::bad_alloc&) {
@@ -298,7 +448,7 @@ EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
 }
 
 /// The answer of the last call, as bytes.
-EMSCRIPTEN_KEEPALIVE const char* korvanthAnswer() { return answered->data(); }
-EMSCRIPTEN_KEEPALIVE int korvanthAnswerSize() { return static_cast<int>(answered->size()); }
+EMSCRIPTEN_KEEPALIVE const char* korvanthAnswer() { return engine.answered->data(); }
+EMSCRIPTEN_KEEPALIVE int korvanthAnswerSize() { return static_cast<int>(engine.answered->size()); }
 
 }  // extern "C"

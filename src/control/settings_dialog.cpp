@@ -172,6 +172,21 @@ bool namesPrintStyle(const std::string& reply) {
     return false;
 }
 
+DialogText dialogText() {
+    const auto asked = [](const NumberQuestion& question) {
+        const std::string shown = defaultText(question.defaultValue);
+        return AskedQuestion{prompt(question.words, shown), shown};
+    };
+    return {asked(quadrantQuestion),
+            asked(sectorQuestion),
+            asked(lowestQuestion),
+            asked(highestQuestion),
+            {printStylePrompt(), std::string(1, printStyles.front().letter)},
+            destinationQuestion,
+            destinationPrompt,
+            discGroup.note};
+}
+
 void askSettings(Console& console, RunSettings& settings, OutputChannel& channel) {
     clearScreen(console);
     emptyLine(console);

@@ -1,7 +1,9 @@
 // The questions of one run, which fill its settings.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "common/run_state.h"
 #include "output/output_channel.h"
@@ -27,5 +29,22 @@ std::string fileNameOrDefault(const std::string& reply);
 float pageLengthForStyle(const std::string& reply);
 /// Whether the reply names one of the print styles.
 bool namesPrintStyle(const std::string& reply);
+
+/// A question as the dialog asks it: its prompt, with the default in angle brackets,
+/// and that default as a reply.
+struct AskedQuestion {
+    std::string prompt;
+    std::string defaultReply;
+};
+
+/// The dialog's words as it writes them, the disc group's wording, for a face of the
+/// program that asks the same questions.
+struct DialogText {
+    AskedQuestion quadrant, sectors, lowest, highest, style;
+    std::string_view destinationQuestion;
+    std::string_view destinationPrompt;
+    std::array<std::string_view, 2> highestNote;
+};
+DialogText dialogText();
 
 }  // namespace korvanth

@@ -1,5 +1,6 @@
 #include "map/html_writer.h"
 
+#include <array>
 #include <string_view>
 
 #include "common/terrain_table.h"
@@ -192,55 +193,26 @@ void appendPrintPages(std::string& out, const QuadrantMap& map) {
     out += "</div>\n";
 }
 
-}  // namespace
+// What each slot of the page's template is filled with.
+struct PageParts {
+    const QuadrantMap& map;
+    const DrawingOptions& options;
+    const QuadrantDrawing& drawing;
+};
 
-std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing) {
-    const SharedDrawing& shared = drawing.shared;
-    const std::string quadrant = map.quadrantNumber.text;
-    std::string out;
-    out.reserve(1024 * 1024);
-    out +=
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Quadrant ";
-    appendEscaped(out, quadrant);
-    out += "</title>\n<style>\n";
-    out += viewerStyle;
-    out += shared.styles;
-    out += "\n@media print{";
-    appendPrintSize(out, "subsector-page", subsectorBox(0), subsectorScale);
-    appendPrintSize(out, "key-page", sectorMapBox(), sectorScale);
-    appendPrintSize(out, "legend-page", legendBox(), printWidth / legendBox().width);
-    appendPrintSize(out, "overview-page", overviewBox(), printWidth / overviewBox().width);
-    out += "}\n</style>\n</head>\n<body>\n<header>\n<h1>Quadrant ";
-    appendEscaped(out, quadrant);
-    out += "</h1>\n<nav id=\"views\" aria-label=\"Maps\"><a href=\"#overview\">Overview</a>";
-    for (const MapSector& sector : map.sectors) {
+struct PageSlot {
+    std::string_view name;
+    void (*fill)(std::string& out, const PageParts& parts);
+};
+
+void appendSectorLinks(std::string& out, const PageParts& parts) {
+    for (const MapSector& sector : parts.map.sectors) {
         const std::string number = std::to_string(sector.sectorNumber);
         out += "<a href=\"#" + sectorViewId(sector.sectorNumber) + "\">Sector " + number + "</a>";
     }
-    out +=
-        "</nav>\n<form id=\"find\" role=\"search\"><input id=\"find-hex\" type=\"search\" "
-        "placeholder=\"hex 37, 0502 or 2:0502\" aria-label=\"Find a hex\" autocomplete=\"off\"> "
-        "<button type=\"submit\">Find</button></form>\n"
-        "<fieldset id=\"layers\"><legend>Show</legend>"
-        "<label><input type=\"checkbox\" name=\"terrain\" checked> Terrain</label>"
-        "<label><input type=\"checkbox\" name=\"system\" checked> Systems</label>"
-        "<label><input type=\"checkbox\" name=\"label\" checked> Labels</label></fieldset>\n"
-        "<div id=\"zoom\" role=\"group\" aria-label=\"Zoom\">"
-        "<button type=\"button\" data-zoom=\"in\" title=\"Zoom in (+)\">+</button>"
-        "<button type=\"button\" data-zoom=\"out\" title=\"Zoom out (-)\">\xE2\x88\x92</button>"
-        "<button type=\"button\" data-zoom=\"fit\" title=\"Whole map (0)\">Fit</button></div>\n"
-        "</header>\n<main>\n<div id=\"viewport\" tabindex=\"0\" aria-label=\"Map: drag to move, wheel or + "
-        "and - to zoom, arrow keys to move, 0 for the whole map\">\n<svg id=\"overview\" class=\"view "
-        "current\"";
-    appendViewBox(out, overviewBox());
-    out += "><g id=\"overview-map\">\n";
-    out += drawing.overview;
-    out += "</g></svg>\n";
-    out +=
-        "</div>\n<aside>\n<section id=\"details\" aria-live=\"polite\"></section>\n"
-        "<section><h2>Legend</h2><p>Planets show their value below them and a dot for each moon.</p>\n"
-        "<ul id=\"key\">";
+}
+
+void appendLegendKey(std::string& out, const PageParts&) {
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         out += "<li><svg viewBox=\"-21 -18 42 36\" aria-hidden=\"true\"><use href=\"#sample-";
         appendWholeNumber(out, entry);
@@ -248,12 +220,11 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
         appendEscaped(out, legendEntryName(entry));
         out += "</li>";
     }
-    // Folded away, the tables cost nothing until they are opened.
-    out += "</ul></section>\n<details id=\"totals\"><summary>Totals of the quadrant</summary>\n";
-    appendTotals(out, map);
-    // What the page shows at once needs only the terrain symbols and the legend's samples.
-    out += "</details>\n</aside>\n</main>\n<svg id=\"definitions\" aria-hidden=\"true\"><defs>\n";
-    out += shared.marks;
+}
+
+// What the page shows at once needs only the terrain symbols and the legend's samples.
+void appendDefinitions(std::string& out, const PageParts& parts) {
+    out += parts.drawing.shared.marks;
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         out += "<g id=\"sample-";
         appendWholeNumber(out, entry);
@@ -261,11 +232,13 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
         appendLegendSample(out, entry);
         out += "</g>\n";
     }
-    out += "</defs></svg>\n";
-    // Everything else waits as text in scripts that do not run, to be parsed only when a
-    // sector is shown or the page printed: in templates the parser would build it all at
-    // once, and in the page the browser would lay it out, both before the page appears.
-    out += "<script type=\"text/html\" id=\"shared-parts\"><svg id=\"shared\" aria-hidden=\"true\"><defs>\n";
+}
+
+// Everything else waits as text in scripts that do not run, to be parsed only when a
+// sector is shown or the page printed: in templates the parser would build it all at
+// once, and in the page the browser would lay it out, both before the page appears.
+void appendSharedParts(std::string& out, const PageParts& parts) {
+    const SharedDrawing& shared = parts.drawing.shared;
     appendSubsectorClips(out);
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
         const std::size_t at = static_cast<std::size_t>(subsector);
@@ -279,25 +252,100 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
     out += "<g id=\"sea\">\n" + shared.sea + "</g>\n<g id=\"frame\">\n" + shared.frame;
     out += "</g>\n<g id=\"legend\">\n";
     out += shared.legend;
-    out += "</g>\n</defs></svg></script>\n";
+    out += "</g>\n";
+}
+
+void appendSectorMaps(std::string& out, const PageParts& parts) {
+    const QuadrantMap& map = parts.map;
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const std::string number = std::to_string(map.sectors[index].sectorNumber);
-        out += "<script type=\"text/html\" id=\"" + sectorViewId(map.sectors[index].sectorNumber) +
-               "-template\"><svg id=\"" + sectorViewId(map.sectors[index].sectorNumber) +
-               "\" class=\"view\" data-sector=\"" + number + "\"";
+        const std::string view = sectorViewId(map.sectors[index].sectorNumber);
+        out += "<script type=\"text/html\" id=\"" + view + std::string(pageIds.templateSuffix) +
+               "\"><svg id=\"" + view + "\" class=\"view\" data-sector=\"" + number + "\"";
         appendViewBox(out, sectorMapBox());
         out += "><g id=\"map-" + number + "\">\n";
-        appendSectorMap(out, drawing.sectors[index], nullptr, "map-" + number);
+        appendSectorMap(out, parts.drawing.sectors[index], nullptr, "map-" + number);
         out += "</g></svg></script>\n";
     }
-    out += "<script type=\"text/html\" id=\"print-template\">";
-    appendPrintPages(out, map);
-    out += "</script>\n";
-    out += "<script type=\"application/json\" id=\"map-data\">";
-    appendViewerData(out, map, options.numbering);
-    out += "</script>\n<script>\n";
-    out += viewerScript;
-    out += "</script>\n</body>\n</html>\n";
+}
+
+constexpr std::array<PageSlot, 14> pageSlots{{
+    {"quadrant",
+     [](std::string& out, const PageParts& parts) { appendEscaped(out, parts.map.quadrantNumber.text); }},
+    {"style",
+     [](std::string& out, const PageParts& parts) {
+         out += viewerStyle;
+         out += parts.drawing.shared.styles;
+     }},
+    {"printSizes",
+     [](std::string& out, const PageParts&) {
+         out += "@media print{";
+         appendPrintSize(out, "subsector-page", subsectorBox(0), subsectorScale);
+         appendPrintSize(out, "key-page", sectorMapBox(), sectorScale);
+         appendPrintSize(out, "legend-page", legendBox(), printWidth / legendBox().width);
+         appendPrintSize(out, "overview-page", overviewBox(), printWidth / overviewBox().width);
+         out += '}';
+     }},
+    {"sectorLinks", appendSectorLinks},
+    {"overviewViewBox", [](std::string& out, const PageParts&) { appendViewBox(out, overviewBox()); }},
+    {"overview", [](std::string& out, const PageParts& parts) { out += parts.drawing.overview; }},
+    {"legendKey", appendLegendKey},
+    // Folded away, the tables cost nothing until they are opened.
+    {"totals", [](std::string& out, const PageParts& parts) { appendTotals(out, parts.map); }},
+    {"definitions", appendDefinitions},
+    {"sharedParts", appendSharedParts},
+    {"sectorMaps", appendSectorMaps},
+    {"printPages", [](std::string& out, const PageParts& parts) { appendPrintPages(out, parts.map); }},
+    {"mapData", [](std::string& out,
+                   const PageParts& parts) { appendViewerData(out, parts.map, parts.options.numbering); }},
+    {"script", [](std::string& out, const PageParts&) { out += viewerScript; }},
+}};
+
+constexpr std::string_view slotOpening = "{{";
+constexpr std::string_view slotClosing = "}}";
+
+constexpr const PageSlot* slotNamed(std::string_view name) {
+    for (const PageSlot& slot : pageSlots) {
+        if (slot.name == name) return &slot;
+    }
+    return nullptr;
+}
+
+// Every slot of the template is one the program fills, and every one it fills is used.
+constexpr bool templateMatchesSlots() {
+    std::array<bool, pageSlots.size()> used{};
+    for (std::size_t at = viewerPage.find(slotOpening); at != std::string_view::npos;
+         at = viewerPage.find(slotOpening, at)) {
+        at += slotOpening.size();
+        const std::size_t end = viewerPage.find(slotClosing, at);
+        if (end == std::string_view::npos) return false;
+        const PageSlot* slot = slotNamed(viewerPage.substr(at, end - at));
+        if (slot == nullptr) return false;
+        used[static_cast<std::size_t>(slot - pageSlots.data())] = true;
+    }
+    for (const bool filled : used) {
+        if (!filled) return false;
+    }
+    return true;
+}
+static_assert(templateMatchesSlots(), "src/map/page/viewer.html and the slots of html_writer.cpp differ");
+
+}  // namespace
+
+std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing) {
+    const PageParts parts{map, options, drawing};
+    std::string out;
+    out.reserve(1024 * 1024);
+    std::size_t at = 0;
+    for (std::size_t open = viewerPage.find(slotOpening); open != std::string_view::npos;
+         open = viewerPage.find(slotOpening, at)) {
+        out += viewerPage.substr(at, open - at);
+        const std::size_t nameAt = open + slotOpening.size();
+        const std::size_t close = viewerPage.find(slotClosing, nameAt);
+        slotNamed(viewerPage.substr(nameAt, close - nameAt))->fill(out, parts);
+        at = close + slotClosing.size();
+    }
+    out += viewerPage.substr(at);
     return out;
 }
 

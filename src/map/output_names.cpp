@@ -1,17 +1,13 @@
 #include "map/output_names.h"
 
 #include "layout/listing_layout.h"
+#include "map/page_texts.h"
 
 namespace korvanth {
 
-namespace {
-
-constexpr std::string_view sectorPrefix = "sector-";
-
-}  // namespace
-
+// A sector's view is named as the page's script finds it, and its picture after it.
 std::string sectorViewId(int sectorNumber) {
-    return std::string(sectorPrefix) + std::to_string(sectorNumber);
+    return std::string(pageIds.sectorPrefix) + std::to_string(sectorNumber);
 }
 
 std::string sectorViewLink(int sectorNumber) {

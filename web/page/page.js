@@ -10,18 +10,16 @@
   const seedBox = document.getElementById('seed');
   const result = document.getElementById('result');
 
-  // The answers as the command line names them, and the form's defaults, the dialog's.
+  // The answers as the command line names them.
   const numberAnswers = ['quadrant', 'sectors', 'lowest', 'highest'];
-  const defaults = { quadrant: '1', sectors: '9', lowest: '23', highest: '73', style: 'S' };
-  // korvanthGenerate's status: 0 generated, then the answer it refused, then a failure.
-  const refusedAnswers = [null, 'seed', 'quadrant', 'sectors', 'lowest', 'highest', 'style'];
-  const runFailed = 7;
 
   // ---- the engine
 
   let engine = null;
 
   function wrapEngine(module) {
+    // Its statuses, kinds and the dialog's words, by name (korvanthNames in engine.cpp).
+    const names = JSON.parse(module.UTF8ToString(module._korvanthNames()));
     const generate = module.cwrap('korvanthGenerate', 'number',
       ['string', 'string', 'number', 'string', 'string', 'string', 'string']);
     const answerBytes = () => {
@@ -30,6 +28,7 @@
     };
     const answerText = () => new TextDecoder().decode(answerBytes());
     return {
+      names,
       // The status; the listing or the message is then the answer.
       generate(answers) {
         return generate(answers.seed, answers.quadrant, answers.printer ? 1 : 0, answers.sectors,
@@ -42,7 +41,7 @@
         return module._korvanthReadListing() === 0;
       },
       exportText(kind, sectorIndex = 0) {
-        if (module._korvanthExport({ csv: 0, json: 1, svg: 2, index: 3 }[kind], sectorIndex) !== 0) {
+        if (module._korvanthExport(names.export[kind], sectorIndex) !== 0) {
           throw new Error(`the ${kind} export failed`);
         }
         return answerText();
@@ -61,6 +60,24 @@
   }
 
   // ---- the form and the address
+
+  // The dialog's words as the page shows them: its blanks, there to line up a screen, go.
+  const shown = (words) => words.trim().replace(/\s+/g, ' ');
+
+  // The questions as the dialog asks them, with its defaults.
+  function askQuestions(names) {
+    for (const [name, question] of Object.entries(names.questions)) {
+      form.querySelector(`label[for="${name}"]`).textContent = shown(question.prompt);
+    }
+    const destination = form.querySelector('[data-answer="destination"]');
+    destination.querySelector('legend').textContent = shown(names.destination.question);
+    // "(P)rinter - (D)isc File": each choice by its first word.
+    for (const choice of names.destination.prompt.split(' - ').map(shown)) {
+      const value = choice.replace(/[()]/g, '').split(' ')[0].toLowerCase();
+      destination.querySelector(`input[value="${value}"] + .choice`).textContent = choice;
+    }
+    form.querySelector('[data-answer="highest"] .note').textContent = shown(names.highestNote.join(' '));
+  }
 
   function isPrinter() {
     return form.elements.destination.value === 'printer';
@@ -96,7 +113,7 @@
 
   function fillFromAddress(parts) {
     for (const name of [...numberAnswers, 'style']) {
-      form.elements[name].value = parts.has(name) ? parts.get(name) : defaults[name];
+      form.elements[name].value = parts.has(name) ? parts.get(name) : engine.names.questions[name].default;
     }
     form.elements.destination.value = parts.has('printer') ? 'printer' : 'disc';
     seedBox.value = parts.get('seed') ?? seedNow();
@@ -215,14 +232,14 @@
     const started = performance.now();
     const status = engine.generate(answers);
     const engineTime = performance.now() - started;
-    if (status !== 0) {
+    if (status !== engine.names.status.generated) {
       const words = engine.answerText();
       result.hidden = true;
-      if (status === runFailed) {
+      if (status === engine.names.status.runFailed) {
         statusLine.textContent = `Nothing generated: ${words}.`;
         return;
       }
-      say(refusedAnswers[status], words, 'refused');
+      say(engine.names.refuses[status], words, 'refused');
       statusLine.textContent = 'Nothing generated: an answer is refused.';
       return;
     }
@@ -271,19 +288,21 @@
     seedBox.value = seedNow();
   });
 
-  // An address with answers in it generates its quadrant at once.
+  // An address with answers in it generates its quadrant at once. The form's defaults
+  // are the engine's, so it is filled once the engine is there.
   function followAddress() {
+    if (!engine) return;
     const parts = readAddress();
     fillFromAddress(parts);
-    if (parts.size > 0 && engine) generateOrSay();
+    if (parts.size > 0) generateOrSay();
   }
   window.addEventListener('hashchange', () => {
     if (location.hash !== addressOf(formAnswers())) followAddress();
   });
 
-  fillFromAddress(readAddress());
   KorvanthEngine().then((module) => {
     engine = wrapEngine(module);
+    askQuestions(engine.names);
     generateButton.disabled = false;
     statusLine.textContent = 'Ready.';
     statusLine.dataset.readyMilliseconds = String(performance.now());

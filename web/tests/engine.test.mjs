@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 
-import { loadEngine, nativeListing, nativeMapFiles } from './support.mjs';
+import { loadEngine, nativeDialog, nativeListing, nativeMapFiles } from './support.mjs';
 
 let engine;
 before(async () => {
@@ -35,7 +35,7 @@ describe('the listing is the native program\'s', () => {
     for (const answers of answerSets) {
         test(answers.name, () => {
             const web = engine.generate(answers);
-            assert.equal(web.status, 0, web.bytes.toString());
+            assert.equal(web.status, engine.names.status.generated, web.bytes.toString());
             const native = nativeListing(answers);
             assert.ok(native.bytes.length > 0);
             assert.ok(web.bytes.equals(native.bytes),
@@ -49,7 +49,7 @@ describe('the exports are korvanth-map\'s', () => {
     for (const answers of [answerSets[0], answerSets[3], answerSets[8]]) {
         test(answers.name, () => {
             const web = engine.generate(answers);
-            assert.equal(web.status, 0);
+            assert.equal(web.status, engine.names.status.generated);
             const read = engine.readListing();
             assert.equal(read.status, 0, read.text);
             const native = nativeMapFiles(web.bytes);
@@ -64,16 +64,18 @@ describe('the exports are korvanth-map\'s', () => {
 
 test('a refused answer generates nothing and says what the dialog says', () => {
     const refusals = [
-        [{ seed: '24:00:00' }, 1, 'the seed is a time of day HH:MM:SS or HH:MM:SS.hh'],
-        [{ quadrant: 'abc' }, 2, 'Redo from start'],
-        [{ sectors: 'abc' }, 3, 'Redo from start'],
-        [{ lowest: '5,6' }, 4, 'Redo from start'],
-        [{ highest: '1E40' }, 5, 'Overflow\nRedo from start'],
-        [{ style: 'a,b' }, 6, 'Redo from start'],
+        [{ seed: '24:00:00' }, 'seedRefused', 'the seed is a time of day HH:MM:SS or HH:MM:SS.hh'],
+        [{ quadrant: 'abc' }, 'quadrantRefused', 'Redo from start'],
+        [{ sectors: 'abc' }, 'sectorsRefused', 'Redo from start'],
+        [{ lowest: '5,6' }, 'lowestRefused', 'Redo from start'],
+        [{ highest: '1E40' }, 'highestRefused', 'Overflow\nRedo from start'],
+        [{ style: 'a,b' }, 'styleRefused', 'Redo from start'],
     ];
     for (const [answers, status, message] of refusals) {
         const web = engine.generate({ seed: noon, ...answers });
-        assert.equal(web.status, status, message);
+        assert.equal(web.status, engine.names.status[status], message);
+        // The page says the refusal beside the answer refused.
+        assert.equal(engine.names.refuses[web.status], Object.keys(answers)[0]);
         assert.equal(web.bytes.toString(), message);
         assert.equal(engine.readListing().status, 1, 'no listing is left to read');
     }
@@ -84,7 +86,7 @@ test('a run that runs out of memory says so, and the next run works', () => {
     const giveBack = engine.exhaustMemory();
     const starved = engine.generate({ seed: noon, sectors: '1' });
     giveBack();
-    assert.equal(starved.status, 7);
+    assert.equal(starved.status, engine.names.status.runFailed);
     assert.equal(starved.bytes.toString(), 'Out of memory');
     assert.ok(engine.generate({ seed: noon, sectors: '1' }).bytes.equals(expected));
 });
@@ -93,4 +95,24 @@ test('one seed gives one quadrant, run after run', () => {
     const first = engine.generate({ seed: noon, sectors: '1' }).bytes;
     engine.generate({ seed: '01:02:03.04', sectors: '1' });
     assert.ok(engine.generate({ seed: noon, sectors: '1' }).bytes.equals(first));
+});
+
+test('the dialog\'s words and defaults are the native dialog\'s', () => {
+    const { questions, destination, highestNote } = engine.names;
+    assert.deepEqual(Object.keys(questions), ['quadrant', 'sectors', 'lowest', 'highest', 'style']);
+    const screen = nativeDialog();
+    for (const words of [...Object.values(questions).map((question) => question.prompt),
+        destination.question, destination.prompt, ...highestNote]) {
+        assert.ok(screen.includes(`\r\n${words}`), words);
+    }
+    // Each default is the reply a blank answer stands for.
+    const defaults = Object.fromEntries(Object.entries(questions).map(([name, question]) => [name, question.default]));
+    const blank = engine.generate({ seed: noon, sectors: '' });
+    assert.equal(blank.status, engine.names.status.generated);
+    const given = engine.generate({ seed: noon, ...defaults });
+    assert.equal(given.status, engine.names.status.generated);
+    assert.ok(given.bytes.equals(blank.bytes));
+    assert.equal(given.notes, blank.notes);
+    // And each is the one the prompt shows.
+    for (const question of Object.values(questions)) assert.ok(question.prompt.includes(`<${question.default}>`));
 });

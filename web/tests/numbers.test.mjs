@@ -6,13 +6,14 @@ import { before, test } from 'node:test';
 import { loadEngine } from './support.mjs';
 
 let engine;
+// korvanthNumberReply's outcomes, by the engine's names for them.
+let value;
+let refused;
+let overflow;
 before(async () => {
     engine = await loadEngine();
+    ({ value, refused, overflow } = engine.names.numberReply);
 });
-
-const value = 0;
-const refused = 1;
-const overflow = 2;
 
 // 1 + 2^-24 lies exactly between the floats 1 and 1 + 2^-23; the digits after it decide.
 const tieAboveOne = '1.000000059604644775390625';

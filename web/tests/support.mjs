@@ -14,10 +14,12 @@ export const paths = {
     korvanthMap: process.env.KORVANTH_MAP_BINARY ?? join(root, 'build/release/korvanth-map'),
 };
 
-/// The loaded module, with its answers read as bytes or text.
+/// The loaded module, with its answers read as bytes or text, and its names for its
+/// statuses, kinds and the dialog's words (korvanthNames).
 export async function loadEngine() {
     const require = createRequire(import.meta.url);
     const module = await require(paths.engine)();
+    const names = JSON.parse(module.UTF8ToString(module._korvanthNames()));
     const answerBytes = () => {
         const at = module._korvanthAnswer();
         return Buffer.from(module.HEAPU8.slice(at, at + module._korvanthAnswerSize()));
@@ -26,7 +28,8 @@ export async function loadEngine() {
         ['string', 'string', 'number', 'string', 'string', 'string', 'string']);
     const numberReply = module.cwrap('korvanthNumberReply', 'number', ['string']);
     return {
-        /// { status, bytes, notes }: status 0 and the listing, or what was refused or failed.
+        names,
+        /// { status, bytes, notes }: status generated and the listing, or what was refused or failed.
         generate({ seed, quadrant = '', printer = false, sectors = '', lowest = '', highest = '', style = '' }) {
             const status = generate(seed, quadrant, printer ? 1 : 0, sectors, lowest, highest, style);
             return { status, bytes: answerBytes(), notes: module.UTF8ToString(module._korvanthNotes()) };
@@ -38,7 +41,7 @@ export async function loadEngine() {
         },
         /// The export of the listing read last: 'csv', 'json', 'index', or 'svg' with a sector index.
         exportText(kind, sectorIndex = 0) {
-            const status = module._korvanthExport({ csv: 0, json: 1, svg: 2, index: 3 }[kind], sectorIndex);
+            const status = module._korvanthExport(names.export[kind], sectorIndex);
             if (status !== 0) throw new Error(`export ${kind} ${sectorIndex} failed`);
             return answerBytes().toString('utf8');
         },
@@ -82,6 +85,19 @@ export function nativeListing(answers) {
         if (run.status !== 0) throw new Error(`korvanth exited with ${run.status}: ${run.stderr}`);
         const notes = run.stderr.toString().replaceAll(/^korvanth: /gm, '');
         return { bytes: answers.printer ? readFileSync(printerFile) : run.stdout, notes };
+    } finally {
+        rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+/// What the native dialog writes on its screen when every question is left blank (and
+/// the disc file is the destination).
+export function nativeDialog() {
+    const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-dialog-'));
+    try {
+        const answers = ['', 'D', '', '', '', '', '', ''].join('\n');
+        const run = spawnSync(paths.korvanth, [], { cwd: folder, input: answers, maxBuffer: 1 << 26 });
+        return run.stdout.toString('latin1');
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }

@@ -3,12 +3,12 @@
 // coordinate. Everything it needs is in this page, so it works from a file with no server.
 'use strict';
 (() => {
-  const data = JSON.parse(document.getElementById('map-data').textContent);
+  const data = JSON.parse(document.getElementById('@id_mapData@').textContent);
   const geometry = data.geometry;
-  const viewport = document.getElementById('viewport');
-  const details = document.getElementById('details');
-  const findForm = document.getElementById('find');
-  const findBox = document.getElementById('find-hex');
+  const viewport = document.getElementById('@id_viewport@');
+  const details = document.getElementById('@id_details@');
+  const findForm = document.getElementById('@id_find@');
+  const findBox = document.getElementById('@id_findBox@');
   const letters = 'ABCDEFGHIJKLMNOP';
   const maxZoom = 24;
   const dragThreshold = 4;
@@ -30,19 +30,19 @@
     views.set(svg.id, view);
     return view;
   }
-  register(document.getElementById('overview'));
+  register(document.getElementById('@id_overview@'));
 
   function viewFor(id) {
     if (views.has(id)) return views.get(id);
-    unpack('shared-parts', document.body);
-    if (!unpack(`${id}-template`, viewport)) return null;
+    unpack('@id_sharedParts@', document.body);
+    if (!unpack(`${id}@id_templateSuffix@`, viewport)) return null;
     return register(document.getElementById(id));
   }
 
   // The printed pages draw every sector map again by reference, so all are made first.
   window.addEventListener('beforeprint', () => {
-    for (const sector of data.sectors) viewFor(`sector-${sector.sector}`);
-    unpack('print-template', document.body);
+    for (const sector of data.sectors) viewFor(`@id_sectorPrefix@${sector.sector}`);
+    unpack('@id_printTemplate@', document.body);
   });
 
   const sectors = new Map(data.sectors.map((sector) => [sector.sector, sector]));
@@ -156,7 +156,7 @@
       const ring = view.svg.querySelector('.selection');
       if (ring) ring.remove();
     }
-    const view = viewFor(`sector-${sectorNumber}`);
+    const view = viewFor(`@id_sectorPrefix@${sectorNumber}`);
     const ring = document.createElementNS('http://www.w3.org/2000/svg', 'path');
     const { x, y } = centreOf(column, row);
     const r = geometry.radius;
@@ -228,12 +228,12 @@
   // ---- which map is shown
 
   function show(id) {
-    const view = (/^sector-\d+$/.test(id) && viewFor(id)) || views.get('overview');
+    const view = (/^@id_sectorPrefix@\d+$/.test(id) && viewFor(id)) || views.get('@id_overview@');
     if (current === view) return;
     if (current) current.svg.classList.remove('current');
     current = view;
     view.svg.classList.add('current');
-    for (const link of document.querySelectorAll('#views a')) {
+    for (const link of document.querySelectorAll('#@id_views@ a')) {
       if (link.getAttribute('href') === `#${view.svg.id}`) {
         link.setAttribute('aria-current', 'page');
       } else {
@@ -268,7 +268,7 @@
       }
       place = placeOf(hex);
     }
-    const id = `sector-${sectorNumber}`;
+    const id = `@id_sectorPrefix@${sectorNumber}`;
     if (location.hash !== `#${id}`) history.pushState(null, '', `#${id}`);
     show(id);
     select(sectorNumber, place.column, place.row);
@@ -359,7 +359,7 @@
     action();
   });
 
-  for (const button of document.querySelectorAll('#zoom button')) {
+  for (const button of document.querySelectorAll('#@id_zoom@ button')) {
     button.addEventListener('click', () => {
       const centre = viewportCentre();
       if (button.dataset.zoom === 'in') zoomBy(1.5, centre.x, centre.y);
@@ -368,7 +368,7 @@
     });
   }
 
-  for (const box of document.querySelectorAll('#layers input')) {
+  for (const box of document.querySelectorAll('#@id_layers@ input')) {
     box.addEventListener('change', () => {
       viewport.style.setProperty(`--${box.name}-layer`, box.checked ? 'inline' : 'none');
     });

@@ -10,7 +10,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { detailsOf, expectedDetails, hexPlace, pdfWords } from '../../../tests/map/browser/support.mjs';
-import { nativeListing, nativeMapFiles, paths } from '../support.mjs';
+import { nativeDialog, nativeListing, nativeMapFiles, paths } from '../support.mjs';
 import { launch, missing } from './browser.mjs';
 
 const reason = await missing();
@@ -196,6 +196,20 @@ describe('the page', { skip: reason ?? false }, () => {
         } finally {
             server.close();
         }
+    });
+
+    test('the form asks the dialog\'s questions, with its defaults', async () => {
+        const page = await openPage();
+        const screen = nativeDialog().split('\r\n').map((line) => line.trim().replace(/\s+/g, ' '));
+        for (const name of ['quadrant', 'sectors', 'lowest', 'highest', 'style']) {
+            const label = await page.textContent(`label[for="${name}"]`);
+            assert.ok(screen.includes(label), label);
+            assert.equal(`<${await page.inputValue(`#${name}`)}>`, /<[^>]*>$/.exec(label)[0], name);
+        }
+        const legend = await page.textContent('[data-answer="destination"] legend');
+        assert.ok(screen.includes(legend), legend);
+        assert.deepEqual(page.errors, []);
+        await page.close();
     });
 
     test('a value the rules change is shown changed, with the reason', async () => {
