@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "layout/listing_layout.h"
+#include "layout/short_number_text.h"
 #include "output/channel_print.h"
 
 namespace korvanth {
