@@ -176,7 +176,7 @@ __attribute__((noinline)) GenerateStatus generateQuadrant(const char* seed, cons
 __attribute__((noinline)) void releaseRun() {
     forgetListing();
     if (!current) return;
-    current->channel.disc.heldBack = HeldBackText{};
+    dropHeldBackText(current->channel);
     closeChannel(current->channel);
     current.reset();
 }
