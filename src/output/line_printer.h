@@ -28,7 +28,7 @@ struct LineItem {
     LineItemKind kind = LineItemKind::Text;
     std::int16_t column = 0;
     float value = 0;
-    std::string_view text{};
+    std::string_view text = "";  // never null: it is copied from with memcpy
 };
 
 constexpr LineItem tabItem(std::int16_t column) { return {LineItemKind::Tab, column}; }
