@@ -33,13 +33,13 @@ inline constexpr std::size_t shortNumberRoom = 16;
 
 /// Whether a number item of `value` is a short number; negative zero takes the general
 /// path, which knows its sign rules.
-inline bool isShortWhole(float value) {
+[[gnu::always_inline]] inline bool isShortWhole(float value) {
     return value >= 0 && value < shortWholeLimit && value == static_cast<float>(static_cast<int>(value)) &&
            !std::signbit(value);
 }
 
 /// Whether a numeric field of `value` is a short number.
-inline bool isShortForField(float value) {
+[[gnu::always_inline]] inline bool isShortForField(float value) {
     return value >= 0 && value < shortFieldLimit && !std::signbit(value);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "layout/listing_layout.h"
 #include "layout/short_number_text.h"
@@ -64,40 +65,39 @@ void printItems(OutputChannel& channel, std::span<const LineItem> items);
     return at + text.size();
 }
 
-/// The items' characters side by side from the first column, then the line end, in
-/// room's laidOutRoom; null when one of them is not a short number, a tab would have to
-/// start a new line, or the line does not fit. Always inlined and unrolled where it is
-/// called, where the items' kinds and texts are known: each line's layout is then
-/// straight code, as a loop over its items would cost more than the line's characters.
-[[gnu::always_inline]] inline char* layOutLine(std::span<const LineItem> items, const LineRoom& room) {
-    char* at = room.start;
-    const char* const end = room.start + laidOutRoom;
+/// A line being laid out: where the next item goes, and whether its numbers are in fields.
+struct LayingOut {
+    char* const start;
+    const char* const end;
+    const int tabModulus;
+    char* at;
     bool inField = false;
-#pragma GCC unroll 16
-    for (const LineItem& item : items) {
-        switch (item.kind) {
-            case LineItemKind::Tab: {
-                // A tab within the modulus goes to its column: one that the modulus
-                // would turn, or that would start a new line, is left to the rules.
-                const int column = static_cast<int>(at - room.start) + 1;
-                if (item.column < column || item.column > room.tabModulus) return nullptr;
-                at = putLineText(at, end, blanks(item.column - column));
-                break;
-            }
-            case LineItemKind::Text:
-                at = putLineText(at, end, item.text);
-                break;
-            case LineItemKind::Number:
-                if (static_cast<std::size_t>(end - at) < shortNumberRoom) return nullptr;
-                at = shortNumberText(item.value, inField, at);
-                break;
-            case LineItemKind::NumericField:
-                inField = true;
-                break;
+};
+
+/// Puts an item's characters; false when it is not a short number, a tab would have to
+/// start a new line, or it does not fit.
+[[gnu::always_inline]] inline bool layOutItem(LayingOut& line, const LineItem& item) {
+    switch (item.kind) {
+        case LineItemKind::Tab: {
+            // A tab within the modulus goes to its column: one that the modulus would
+            // turn, or that would start a new line, is left to the rules.
+            const int column = static_cast<int>(line.at - line.start) + 1;
+            if (item.column < column || item.column > line.tabModulus) return false;
+            line.at = putLineText(line.at, line.end, blanks(item.column - column));
+            break;
         }
-        if (at == nullptr) return nullptr;
+        case LineItemKind::Text:
+            line.at = putLineText(line.at, line.end, item.text);
+            break;
+        case LineItemKind::Number:
+            if (static_cast<std::size_t>(line.end - line.at) < shortNumberRoom) return false;
+            line.at = shortNumberText(item.value, line.inField, line.at);
+            break;
+        case LineItemKind::NumericField:
+            line.inField = true;
+            break;
     }
-    return putLineText(at, end, lineEnd);
+    return line.at != nullptr;
 }
 
 // ---- Printing a line --------------------------------------------------------------------
@@ -108,8 +108,18 @@ template <std::size_t N>
 [[gnu::always_inline]] inline void printLine(OutputChannel& channel, const std::array<LineItem, N>& items) {
     std::array<char, laidOutRoom> own;
     const LineRoom room = roomForLaidOutLine(channel, own.data());
-    const char* end = layOutLine(items, room);
-    if (end != nullptr && printLaidOutLine(channel, room, end)) return;
+    LayingOut line{room.start, room.start + laidOutRoom, room.tabModulus, room.start};
+    // Item by item in the code itself, each with its kind and text known where the line
+    // is described: the layout is then straight code, where a loop over the items would
+    // cost more than the line's characters.
+    const bool laidOut = [&]<std::size_t... at>(std::index_sequence<at...>) {
+        return (layOutItem(line, items[at]) && ...);
+    }
+    (std::make_index_sequence<N>{});
+    if (laidOut) {
+        line.at = putLineText(line.at, line.end, lineEnd);
+        if (line.at != nullptr && printLaidOutLine(channel, room, line.at)) return;
+    }
     // The items go on in a copy: were their own place handed out, the compiler could no
     // longer see the layout's items as the constants they are.
     const std::array<LineItem, N> copy = items;
