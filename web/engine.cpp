@@ -133,10 +133,6 @@ struct Engine {
 
 Engine engine;
 
-// The one place where the engine reaches into the channel: what a failed run held
-// back goes unwritten.
-void dropHeldBackText(OutputChannel& channel) { channel.disc.heldBack = HeldBackText{}; }
-
 // The file's bytes, read in one piece into room made for them.
 void readBack(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY);

@@ -7,6 +7,7 @@
 #include "common/float_bits.h"
 #include "common/float_text.h"
 #include "layout/listing_layout.h"
+#include "layout/short_number_text.h"
 
 namespace korvanth {
 
@@ -18,10 +19,6 @@ bool isNaN(std::uint32_t bits) { return isNotFinite(bits) && (bits & 0x7FFFFFu) 
 
 // Only a tally that overflows reaches infinity; NaN cannot arise but must print.
 const char* notFiniteText(std::uint32_t bits) { return isNaN(bits) ? "NAN" : "INF"; }
-
-// Whole numbers below ten million have at most seven digits and need no rounding;
-// they are nearly every number of a listing.
-constexpr float shortWholeLimit = 10000000.0f;
 
 }  // namespace
 
@@ -38,14 +35,14 @@ std::string numberText(float value) {
     const ExactDecimal exact = exactDecimal(magnitude);
     std::string digits;
     int e = exact.exponent;
-    if (exact.count <= 7) {
+    if (exact.count <= significantDigits) {
         digits.assign(exact.digits.data(), static_cast<std::size_t>(exact.count));
     } else {
-        digits.assign(exact.digits.data(), 7);
-        e += exact.count - 7;
-        // The dropped part is at least half a unit of the seventh digit exactly
+        digits.assign(exact.digits.data(), significantDigits);
+        e += exact.count - significantDigits;
+        // The dropped part is at least half a unit of the last digit kept exactly
         // when its first digit is 5 or more.
-        if (exact.digits[7] >= '5') incrementDigits(digits);
+        if (exact.digits[significantDigits] >= '5') incrementDigits(digits);
     }
     while (digits.size() > 1 && digits.back() == '0') {
         digits.pop_back();
@@ -54,7 +51,7 @@ std::string numberText(float value) {
 
     const int k = static_cast<int>(digits.size());
     std::string text;
-    if (e < -7 || k + e > 7) {
+    if (e < -significantDigits || k + e > significantDigits) {
         const int x = k + e - 1;
         const int xMagnitude = x < 0 ? -x : x;
         text += digits[0];
@@ -64,8 +61,8 @@ std::string numberText(float value) {
         }
         text += 'E';
         text += x < 0 ? '-' : '+';
-        text += static_cast<char>('0' + xMagnitude / 10);
-        text += static_cast<char>('0' + xMagnitude % 10);
+        // Always two digits: a float's exponent stays below a hundred.
+        text.append(&digitPairs[2 * xMagnitude], 2);
     } else if (e >= 0) {
         text = digits;
         text.append(static_cast<std::size_t>(e), '0');

@@ -9,6 +9,7 @@
 #include "common/terrain_table.h"
 #include "layout/listing_layout.h"
 #include "layout/number_text.h"
+#include "layout/short_number_text.h"
 
 namespace korvanth {
 
@@ -150,6 +151,9 @@ bool takeLiteral(Cursor& cursor, std::string_view literal) {
     return true;
 }
 
+// The most digits a whole number is written with as they stand, with no rounding.
+constexpr std::size_t plainDigitCount = significantDigits;
+
 // A number as it stands in its line: the text with its "-", if any, and its value.
 struct NumberView {
     std::string_view text;
@@ -177,7 +181,7 @@ std::optional<NumberView> takeNumberItem(Cursor& cursor) {
     float value = 0;
     // Whole numbers of up to seven digits, the hex numbers and counts, are written as
     // their plain digits; everything else is checked against the number rules themselves.
-    if (plainDigits && digits.size() <= 7 && (digits.size() == 1 || digits[0] != '0')) {
+    if (plainDigits && digits.size() <= plainDigitCount && (digits.size() == 1 || digits[0] != '0')) {
         value = static_cast<float>(whole);
     } else {
         const FloatReading read = readDecimalFloat(digits);
@@ -216,11 +220,11 @@ std::optional<NumberView> takeField(Cursor& cursor) {
     int whole = 0;
     for (const char character : digits) {
         if (character < '0' || character > '9') return std::nullopt;  // no listed number is negative
-        whole = digits.size() <= 7 ? whole * 10 + (character - '0') : 0;
+        whole = digits.size() <= plainDigitCount ? whole * 10 + (character - '0') : 0;
     }
     if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
     float value = static_cast<float>(whole);
-    if (digits.size() > 7) {
+    if (digits.size() > plainDigitCount) {
         const FloatReading read = readDecimalFloat(digits);
         if (read.outcome != FloatReading::Outcome::Value) return std::nullopt;
         value = read.value;

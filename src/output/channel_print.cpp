@@ -32,13 +32,6 @@ void endLine(OutputChannel& channel) {
     channel.line.clear();
 }
 
-bool printLaidOutLine(OutputChannel& channel, std::string_view text) {
-    if (!takesLaidOutLine(channelPrintState(channel), text)) return false;
-    endIfSignalled();
-    writeText(channel, text);
-    return true;
-}
-
 void printEmptyLines(OutputChannel& channel, int count) {
     if (count <= 0) return;
     endLine(channel);

@@ -18,11 +18,6 @@ void beginNumericField(OutputChannel& channel);
 /// program here instead, before the line is written.
 void endLine(OutputChannel& channel);
 
-/// A whole statement laid out in advance (see takesLaidOutLine), handed to the channel
-/// as endLine hands a line on; false, with nothing printed, when its items must be
-/// printed one by one because a rule of the line might act inside it.
-bool printLaidOutLine(OutputChannel& channel, std::string_view text);
-
 /// `count` statements of nothing but their line end.
 void printEmptyLines(OutputChannel& channel, int count);
 

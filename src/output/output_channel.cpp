@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "common/fatal_error.h"
 #include "output/disc_file_name.h"
 #include "output/failure_mapping.h"
+#include "output/line_room.h"
 #include "platform/descriptor_io.h"
 #include "platform/disc_file.h"
 #include "platform/signals.h"
@@ -19,15 +21,33 @@ namespace korvanth {
 namespace {
 
 constexpr std::size_t holdBackLimit = 64 * 1024;
+
+}  // namespace
+
+struct HeldBackText {
+    std::size_t size = 0;
+    std::array<char, holdBackLimit> room;  // left unset: only what size counts is read
+};
+
+void HeldBackRelease::operator()(HeldBackText* held) const { delete held; }
+
+namespace {
+
 // Room for any line of the listing, so that rendering one never allocates.
 constexpr std::size_t lineRoom = 1024;
 
-void makeRoom(HeldBackText& held) {
-    if (!held.room) held.room.reset(new char[holdBackLimit]);
-    held.size = 0;
+void makeRoom(HeldBack& held) {
+    if (!held) held.reset(new HeldBackText);
+    held->size = 0;
 }
 
-std::string_view heldText(const HeldBackText& held) { return {held.room.get(), held.size}; }
+std::string_view heldText(const HeldBack& held) {
+    return held ? std::string_view{held->room.data(), held->size} : std::string_view{};
+}
+
+void forgetHeldText(HeldBack& held) {
+    if (held) held->size = 0;
+}
 
 void closeDiscQuietly(DiscFileChannel& disc) {
     if (disc.fd >= 0) {
@@ -35,7 +55,7 @@ void closeDiscQuietly(DiscFileChannel& disc) {
     }
     disc.fd = -1;
     disc.emptyPending = false;
-    disc.heldBack.size = 0;
+    forgetHeldText(disc.heldBack);
 }
 
 // Nothing more can reach a file that failed: it is closed before the report runs.
@@ -112,23 +132,19 @@ void writeOut(DiscFileChannel& disc, std::string_view bytes) {
 
 // Text is held back up to the limit and written out in pieces of about that size: a
 // file takes a few large writes far sooner than many small ones.
-// Bytes laid out in place at roomForLine stand where they would be copied to already.
 template <typename WriteOut>
-void holdBack(HeldBackText& held, std::string_view bytes, WriteOut writeOut) {
-    if (bytes.data() == held.room.get() + held.size && held.size + bytes.size() <= holdBackLimit) {
-        held.size += bytes.size();
-        return;
-    }
-    if (held.size + bytes.size() > holdBackLimit) {
+void holdBack(HeldBack& held, std::string_view bytes, WriteOut writeOut) {
+    if (!held) makeRoom(held);
+    if (held->size + bytes.size() > holdBackLimit) {
         writeOut(heldText(held));
-        held.size = 0;
+        held->size = 0;
         if (bytes.size() > holdBackLimit) {
             writeOut(bytes);
             return;
         }
     }
-    std::memcpy(held.room.get() + held.size, bytes.data(), bytes.size());
-    held.size += bytes.size();
+    std::memcpy(held->room.data() + held->size, bytes.data(), bytes.size());
+    held->size += bytes.size();
 }
 
 void writeDisc(DiscFileChannel& disc, std::string_view bytes) {
@@ -143,7 +159,7 @@ void closeDisc(DiscFileChannel& disc) {
         return;
     }
     writeOut(disc, heldText(disc.heldBack));
-    disc.heldBack.size = 0;
+    forgetHeldText(disc.heldBack);
     int error = closeFile(disc.fd);
     disc.fd = -1;
     if (error != 0) {
@@ -173,7 +189,7 @@ void openPrinterForFirstCharacter(PrinterDevice& device, Devices& devices) {
 // Closes the printer after a failure: nothing held back for it is kept.
 void dropPrinter(OutputChannel& channel) {
     closePrinter(channel.printer);
-    channel.printerHeldBack.size = 0;
+    forgetHeldText(channel.printerHeldBack);
 }
 
 // Nothing more reaches a printer that failed.
@@ -258,19 +274,24 @@ void writeText(OutputChannel& channel, std::string_view bytes) {
 
 char* roomForLine(OutputChannel& channel, std::size_t size) {
     DiscFileChannel& disc = channel.disc;
-    if (channel.destination != Destination::DiscFile || disc.fd < 0 ||
-        disc.heldBack.size + size > holdBackLimit) {
+    if (channel.destination != Destination::DiscFile || disc.fd < 0 || !disc.heldBack ||
+        disc.heldBack->size + size > holdBackLimit) {
         return nullptr;
     }
-    return disc.heldBack.room.get() + disc.heldBack.size;
+    return disc.heldBack->room.data() + disc.heldBack->size;
 }
 
+void keepLineInPlace(OutputChannel& channel, std::size_t size) { channel.disc.heldBack->size += size; }
+
+void dropHeldBackText(OutputChannel& channel) { channel.disc.heldBack.reset(); }
+
 void writeOutPrinter(OutputChannel& channel) {
-    if (channel.printerHeldBack.size == 0) {
+    const std::string_view held = heldText(channel.printerHeldBack);
+    if (held.empty()) {
         return;
     }
-    writePrinterOut(channel, heldText(channel.printerHeldBack));
-    channel.printerHeldBack.size = 0;
+    writePrinterOut(channel, held);
+    forgetHeldText(channel.printerHeldBack);
 }
 
 void closeChannel(OutputChannel& channel) {

@@ -16,17 +16,19 @@
 namespace korvanth {
 
 /// Text not yet written out, in room made once for all of it: a listing's lines come by
-/// the thousand, and each is then a single copy.
-struct HeldBackText {
-    std::unique_ptr<char[]> room{};
-    std::size_t size = 0;
+/// the thousand, and each is then a single copy. Only the channel looks inside, and the
+/// line printer through output/line_room.h.
+struct HeldBackText;
+struct HeldBackRelease {
+    void operator()(HeldBackText* held) const;
 };
+using HeldBack = std::unique_ptr<HeldBackText, HeldBackRelease>;
 
 struct DiscFileChannel {
     int fd = -1;
     Waiting waiting = Waiting::WhenRefused;  // standard output was not opened by the program
     bool emptyPending = false;               // cut the file to length 0 at the first write-out
-    HeldBackText heldBack{};
+    HeldBack heldBack{};
 };
 
 // `OutputChannel{devices}`: every other field starts from its default.
@@ -38,7 +40,7 @@ struct OutputChannel {
     PrintState printerPrint{printerRules};  // kept from run to run, as the paper is
     DiscFileChannel disc{};
     PrinterDevice printer{};
-    HeldBackText printerHeldBack{};  // a printer that is a file
+    HeldBack printerHeldBack{};  // a printer that is a file
 };
 
 /// Makes `destination` the run's. Disc: checks the typed name, opens or creates the
@@ -55,11 +57,9 @@ void openChannelToStandardOutput(OutputChannel& channel);
 /// text back as the disc file does, until writeOutPrinter or the close.
 void writeText(OutputChannel& channel, std::string_view bytes);
 
-/// Where a line of up to `size` bytes can be laid out in place, at the end of the disc
-/// file's held-back text, so that writing it costs no copy; null for the printer, or
-/// when what is held back would first have to be written out. What is laid out there
-/// counts only once writeText is given it where it stands.
-char* roomForLine(OutputChannel& channel, std::size_t size);
+/// Lets go of the disc file's held-back text, unwritten, and of its room: what a failed
+/// run holds goes before the channel closes, as memory may be what ran out.
+void dropHeldBackText(OutputChannel& channel);
 
 /// Hands what a printer file holds back to it now. Called before the screen moves on,
 /// so that a failure is reported where the screen stood when the failing line was made,

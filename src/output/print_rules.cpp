@@ -7,6 +7,7 @@
 
 #include "layout/listing_layout.h"
 #include "layout/number_text.h"
+#include "layout/short_number_text.h"
 
 namespace korvanth {
 
@@ -63,20 +64,6 @@ void writeShortNumber(PrintState& state, float value, std::string& out) {
 }
 
 }  // namespace
-
-char* putBeyondReady(char* at, unsigned whole, bool inField) {
-    if (!inField) {
-        *at++ = ' ';
-        at = putMagnitude(at, whole);
-        *at++ = ' ';
-        return at;
-    }
-    char digits[shortNumberRoom];
-    const auto count = static_cast<std::size_t>(putMagnitude(digits, whole) - digits);
-    std::memcpy(at, blanks(fieldWidth).data(), fieldWidth);
-    std::memcpy(at + fieldWidth - count, digits, count);
-    return at + fieldWidth;
-}
 
 bool takesLaidOutLine(PrintState& state, std::string_view text) {
     if (state.printColumn != 1 || !text.ends_with(lineEnd)) return false;

@@ -5,16 +5,14 @@
 
 #include "layout/listing_layout.h"
 #include "output/channel_print.h"
+#include "output/line_printer.h"
 
 namespace korvanth {
 
 namespace {
 
 void labelledLine(OutputChannel& channel, std::string_view label, float number) {
-    tabTo(channel, labelColumn);
-    printText(channel, label);
-    printNumber(channel, number);
-    endLine(channel);
+    printLine(channel, std::array{tabItem(labelColumn), textItem(label), valueItem(number)});
 }
 
 }  // namespace
@@ -25,10 +23,8 @@ void writeReport(const RunState& run, OutputChannel& channel) {
     const QuadrantTallies& tallies = run.tallies;
 
     printEmptyLines(channel, emptyLinesBeforeReport);
-    tabTo(channel, layout.reportTitleColumn);
-    printText(channel, reportTitle);
-    printNumber(channel, run.settings.quadrantNumber);
-    endLine(channel);
+    printLine(channel, std::array{tabItem(layout.reportTitleColumn), textItem(reportTitle),
+                                  valueItem(run.settings.quadrantNumber)});
     printEmptyLines(channel, emptyLinesAfterReportTitle);
     const std::array<float, 5> totals{tallies.totalSingleSystems, tallies.totalBinarySystems,
                                       tallies.totalTripleSystems, tallies.totalSatellites,
@@ -37,9 +33,7 @@ void writeReport(const RunState& run, OutputChannel& channel) {
         labelledLine(channel, layout.totalLabels[row], totals[row]);
     }
     printEmptyLines(channel, emptyLinesBeforeTerrainHeading);
-    tabTo(channel, labelColumn);
-    printText(channel, terrainHeading);
-    endLine(channel);
+    printLine(channel, std::array{tabItem(labelColumn), textItem(terrainHeading)});
     printEmptyLines(channel, emptyLinesAfterTerrainHeading);
     for (std::size_t row = 0; row < terrainClassCount; ++row) {
         labelledLine(channel, terrainReportLabel(static_cast<TerrainClass>(row), destination),

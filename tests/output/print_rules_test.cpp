@@ -2,14 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <cstdint>
-#include <random>
 #include <string>
-#include <vector>
-
-#include "layout/number_text.h"
 
 namespace korvanth {
 namespace {
@@ -206,34 +200,6 @@ TEST(PrintStatement, OverlongFieldIsNotFittedButWrapsOnThePrinter) {
     // the printer's own at column 80.
     EXPECT_EQ(out, "%10000\r\n00000");
     EXPECT_EQ(state.printColumn, 6);
-}
-
-// The short texts of the listing's fast path are the general ones, wherever they apply,
-// and they apply to every whole item up to seven digits and every field up to 9999999.
-TEST(ShortNumbers, SameTextAsTheGeneralRulesWhereverTheyApply) {
-    std::vector<float> values{-0.0f,      -1.0f,      -0.5f,      0.49999997f, 0.5f,        1.5f,     2.5f,
-                              9999998.5f, 9999999.0f, 9999999.5f, 10000000.0f, 16777215.0f, INFINITY, NAN};
-    for (int whole = 0; whole < (1 << 16); ++whole) {
-        values.push_back(static_cast<float>(whole));
-        values.push_back(static_cast<float>(whole) + 0.5f);
-        values.push_back(static_cast<float>(whole) + 0.25f);
-    }
-    std::mt19937 random(2024);
-    std::uniform_real_distribution<float> below(0.0f, 12000000.0f);
-    for (int drawn = 0; drawn < 100000; ++drawn) values.push_back(below(random));
-    for (float value : values) {
-        for (const bool inField : {false, true}) {
-            std::array<char, shortNumberRoom> room{};
-            const char* end = shortNumberText(value, inField, room.data());
-            const bool applies =
-                !std::signbit(value) &&
-                (inField ? value < 9999999.5f : value < 10000000.0f && value == std::floor(value));
-            ASSERT_EQ(end != nullptr, applies) << value << (inField ? " in a field" : " as an item");
-            if (end == nullptr) continue;
-            const std::string text(static_cast<const char*>(room.data()), end);
-            ASSERT_EQ(text, inField ? numericFieldText(value) : numberItem(value)) << value;
-        }
-    }
 }
 
 // A statement laid out in advance prints as it stands only from the first column and

@@ -1,0 +1,129 @@
+// The lines of the listing and the report, each described once as its items, as a print
+// statement names them. The line printer lays a line out whole where no print rule can
+// act inside it, which is nearly every line, and else prints it item by item through the
+// print rules; the bytes are the same either way.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "layout/listing_layout.h"
+#include "layout/short_number_text.h"
+#include "output/output_channel.h"
+
+namespace korvanth {
+
+enum class LineItemKind : std::uint8_t {
+    Tab,           // to `column`
+    Text,          // `text`
+    Number,        // `value`: a number item, or a numeric field after NumericField
+    NumericField,  // the numbers after it, up to the line's end, fill nine-place fields
+};
+
+struct LineItem {
+    LineItemKind kind = LineItemKind::Text;
+    std::int16_t column = 0;
+    float value = 0;
+    std::string_view text = "";  // never null: it is copied from with memcpy
+};
+
+constexpr LineItem tabItem(std::int16_t column) { return {LineItemKind::Tab, column}; }
+constexpr LineItem textItem(std::string_view text) { return {LineItemKind::Text, 0, 0, text}; }
+constexpr LineItem valueItem(float value) { return {LineItemKind::Number, 0, value}; }
+constexpr LineItem numericFieldItem() { return {LineItemKind::NumericField}; }
+
+// ---- The line printer's own steps, for printLine below ---------------------------------
+
+/// Room for the longest line laid out whole, a terrain line with the wormhole's name,
+/// with some to spare; a longer one is printed item by item.
+inline constexpr std::size_t laidOutRoom = 128;
+
+/// Where a line is laid out: in place at the end of the disc file's held-back text, where
+/// it then costs no copy, or else in `own`, the caller's laidOutRoom.
+struct LineRoom {
+    char* start;
+    bool inPlace;
+    int tabModulus;
+};
+LineRoom roomForLaidOutLine(OutputChannel& channel, char* own);
+
+/// Prints the line laid out in `room` up to `end`, its line end included; false, with
+/// nothing printed, when a print rule might act inside it.
+bool printLaidOutLine(OutputChannel& channel, LineRoom room, const char* end);
+
+/// Prints the items one by one through the print rules, then the line end.
+void printItems(OutputChannel& channel, std::span<const LineItem> items);
+
+[[gnu::always_inline]] inline char* putLineText(char* at, const char* end, std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(end - at)) return nullptr;
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+/// A line being laid out: where the next item goes, and whether its numbers are in fields.
+struct LayingOut {
+    char* const start;
+    const char* const end;
+    const int tabModulus;
+    char* at;
+    bool inField = false;
+};
+
+/// Puts an item's characters; false when it is not a short number, a tab would have to
+/// start a new line, or it does not fit.
+[[gnu::always_inline]] inline bool layOutItem(LayingOut& line, const LineItem& item) {
+    switch (item.kind) {
+        case LineItemKind::Tab: {
+            // A tab within the modulus goes to its column: one that the modulus would
+            // turn, or that would start a new line, is left to the rules.
+            const int column = static_cast<int>(line.at - line.start) + 1;
+            if (item.column < column || item.column > line.tabModulus) return false;
+            line.at = putLineText(line.at, line.end, blanks(item.column - column));
+            break;
+        }
+        case LineItemKind::Text:
+            line.at = putLineText(line.at, line.end, item.text);
+            break;
+        case LineItemKind::Number:
+            if (static_cast<std::size_t>(line.end - line.at) < shortNumberRoom) return false;
+            line.at = shortNumberText(item.value, line.inField, line.at);
+            break;
+        case LineItemKind::NumericField:
+            line.inField = true;
+            break;
+    }
+    return line.at != nullptr;
+}
+
+// ---- Printing a line --------------------------------------------------------------------
+
+/// Prints the items as one statement, its line end after them; a noted signal ends the
+/// program before the line is written.
+template <std::size_t N>
+[[gnu::always_inline]] inline void printLine(OutputChannel& channel, const std::array<LineItem, N>& items) {
+    std::array<char, laidOutRoom> own;
+    const LineRoom room = roomForLaidOutLine(channel, own.data());
+    LayingOut line{room.start, room.start + laidOutRoom, room.tabModulus, room.start};
+    // Item by item in the code itself, each with its kind and text known where the line
+    // is described: the layout is then straight code, where a loop over the items would
+    // cost more than the line's characters.
+    const bool laidOut = [&]<std::size_t... at>(std::index_sequence<at...>) {
+        return (layOutItem(line, items[at]) && ...);
+    }
+    (std::make_index_sequence<N>{});
+    if (laidOut) {
+        line.at = putLineText(line.at, line.end, lineEnd);
+        if (line.at != nullptr && printLaidOutLine(channel, room, line.at)) return;
+    }
+    // The items go on in a copy: were their own place handed out, the compiler could no
+    // longer see the layout's items as the constants they are.
+    const std::array<LineItem, N> copy = items;
+    printItems(channel, copy);
+}
+
+}  // namespace korvanth
