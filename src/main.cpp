@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/fatal_error.h"
+#include "common/option_table.h"
 #include "control/command_line.h"
 #include "control/program_driver.h"
 #include "control/scripted_run.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     if (!fillClosedStandardDescriptors()) return 1;
     const CommandLineParse parsed = parseCommandLine({argv + 1, argv + argc});
     if (!parsed.ok) {
-        std::fprintf(stderr, "korvanth: %s (see korvanth --help)\n", parsed.error.c_str());
+        std::fputs(refusedCommandLine("korvanth", parsed.error).c_str(), stderr);
         return refusedExitStatus;
     }
     if (parsed.line.help) return printAndExit(usageText());

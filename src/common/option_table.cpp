@@ -91,6 +91,10 @@ std::string optionHelpLines(const std::vector<OptionText>& options, std::size_t 
     return text;
 }
 
+std::string refusedCommandLine(std::string_view program, std::string_view error) {
+    return std::string(program) + ": " + std::string(error) + " (see " + std::string(program) + " --help)\n";
+}
+
 std::string refusedValue(std::string_view wanted, std::string_view typed) {
     return "takes " + std::string(wanted) + ", not \"" + std::string(typed) + "\"";
 }

@@ -71,6 +71,9 @@ std::string optionWithValue(const OptionText& option);
 /// on the next line when the name leaves no two spaces before it.
 std::string optionHelpLines(const std::vector<OptionText>& options, std::size_t column);
 
+/// The line that refuses a command line: "PROGRAM: ERROR (see PROGRAM --help)".
+std::string refusedCommandLine(std::string_view program, std::string_view error);
+
 /// The usual fault of a refused value: takes WANTED, not "TYPED".
 std::string refusedValue(std::string_view wanted, std::string_view typed);
 

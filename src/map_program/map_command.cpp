@@ -304,7 +304,7 @@ std::string defaultOutputFolder(const std::string& listingPath) {
 int runMapCommand(const std::vector<std::string>& arguments, std::string_view version) {
     const OptionsParse parsed = parseMapOptions(arguments);
     if (!parsed.ok) {
-        writeError(parsed.error + " (see korvanth-map --help)");
+        std::fputs(refusedCommandLine("korvanth-map", parsed.error).c_str(), stderr);
         return refusedExitStatus;
     }
     const MapOptions& options = parsed.options;
