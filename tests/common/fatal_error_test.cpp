@@ -3,33 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstddef>
 #include <set>
 #include <string>
+
+#include "support/golden_texts.h"
 
 namespace korvanth {
 namespace {
 
-// The message table word for word; every other test builds its expected reports on it.
-TEST(FatalError, EveryKindHasItsMessage) {
-    const std::vector<std::pair<FatalError, std::string>> table{
-        {FatalError::BadFileName, "Bad file name"},
-        {FatalError::PathNotFound, "Path not found"},
-        {FatalError::PathFileAccessError, "Path/File access error"},
-        {FatalError::PermissionDenied, "Permission denied"},
-        {FatalError::TooManyFiles, "Too many files"},
-        {FatalError::DiskFull, "Disk full"},
-        {FatalError::DiskNotReady, "Disk not ready"},
-        {FatalError::DiskMediaError, "Disk-media error"},
-        {FatalError::DeviceUnavailable, "Device unavailable"},
-        {FatalError::DeviceTimeout, "Device timeout"},
-        {FatalError::OutOfPaper, "Out of paper"},
-        {FatalError::DeviceFault, "Device fault"},
-        {FatalError::DeviceIoError, "Device I/O error"},
-        {FatalError::OutOfMemory, "Out of memory"},
-        {FatalError::Break, "*Break*"},
-        {FatalError::InputPastEndOfFile, "Input past end of file"},
-    };
-    for (const auto& [error, message] : table) EXPECT_EQ(fatalErrorMessage(error), message);
+// The program's tables against the texts written down once in the tests: a message or an
+// address changed in the program fails here, not only where a report is compared.
+TEST(FatalError, EveryKindHasTheMessageWrittenDown) {
+    ASSERT_EQ(testing::goldenMessages.size(), static_cast<std::size_t>(FatalError::InputPastEndOfFile) + 1);
+    for (int kind = 0; kind <= static_cast<int>(FatalError::InputPastEndOfFile); ++kind) {
+        const FatalError error = static_cast<FatalError>(kind);
+        EXPECT_EQ(fatalErrorMessage(error), testing::goldenMessage(error)) << "kind " << kind;
+    }
+}
+
+TEST(FatalError, EveryStatementHasTheAddressWrittenDown) {
+    ASSERT_EQ(testing::goldenAddresses.size(), static_cast<std::size_t>(CodeLocation::PrinterSpooler) + 1);
+    for (int location = 0; location <= static_cast<int>(CodeLocation::PrinterSpooler); ++location) {
+        const CodeLocation statement = static_cast<CodeLocation>(location);
+        EXPECT_EQ(codeLocationText(statement), testing::goldenAddress(statement)) << "statement " << location;
+    }
 }
 
 TEST(FatalError, EveryStatementHasItsOwnAddress) {

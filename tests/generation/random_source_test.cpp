@@ -30,12 +30,18 @@ TEST(RandomSource, ThreeDrawsFromTheStartValue) {
     }
 }
 
-TEST(RandomSource, DrawsStayBelowOne) {
+// The two ends of the draws: the lowest state gives 0, the highest stays below 1, so that
+// a hundred-sided roll made from it is 99 at most.
+TEST(RandomSource, DrawsRunFromZeroToBelowOne) {
     RandomSource source;
+    testing::setNextDraw(source, 0);
+    EXPECT_EQ(draw(source), 0.0f);
     testing::setNextDraw(source, 16777215);
-    EXPECT_EQ(draw(source), 16777215.0f / twoTo24);
-    EXPECT_LT(16777215.0f / twoTo24, 1.0f);
-    EXPECT_EQ(std::floor(16777215.0 / twoTo24 * 100), 99);
+    const float highest = draw(source);
+    EXPECT_EQ(source.generatorState, 16777215u);
+    EXPECT_EQ(highest, 0.99999994f) << "1 - 2^-24, exact in float";
+    EXPECT_LT(highest, 1.0f);
+    EXPECT_EQ(std::floor(static_cast<double>(highest) * 100), 99);
 }
 
 struct SeedCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -111,16 +112,22 @@ TEST(SectorPicture, EachHexNumberStandsBelowItsCoordinate) {
 
 TEST(SectorPicture, OneLabelKindLabelsEveryHexOnce) {
     const QuadrantMap map = oneSector();
+    // The numbers 1 to 1024, and the coordinates "0101" to "3232": column, then row, two
+    // digits each.
     std::set<std::string> numbers;
     std::set<std::string> coordinates;
-    for (int column = 1; column <= hexesPerSide; ++column) {
-        for (int row = 1; row <= hexesPerSide; ++row) {
-            numbers.insert(std::to_string(hexNumberAt({column, row}, HexNumbering::Rows)));
-            std::string coordinate;
-            appendCoordinate(coordinate, {column, row});
+    for (int number = 1; number <= 1024; ++number) numbers.insert(std::to_string(number));
+    for (int column = 1; column <= 32; ++column) {
+        for (int row = 1; row <= 32; ++row) {
+            char coordinate[8];
+            std::snprintf(coordinate, sizeof coordinate, "%02d%02d", column, row);
             coordinates.insert(coordinate);
         }
     }
+    for (const char* some : {"0101", "0502", "1009", "3201", "0132", "3232"}) {
+        ASSERT_EQ(coordinates.count(some), 1u) << some;
+    }
+    ASSERT_EQ(coordinates.size(), 1024u);
     for (const auto& [labelsChosen, expected] :
          {std::pair{HexLabels::Numbers, numbers}, std::pair{HexLabels::Coordinates, coordinates}}) {
         const std::vector<Label> labels = hexLabels(pictureOf(map, {HexNumbering::Rows, labelsChosen}));
@@ -128,6 +135,35 @@ TEST(SectorPicture, OneLabelKindLabelsEveryHexOnce) {
         for (const Label& label : labels) texts.insert(label.text);
         EXPECT_EQ(texts.size(), static_cast<std::size_t>(hexesPerSector));
         EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()), expected);
+    }
+}
+
+// Each coordinate stands at its own hex, worked out by hand: columns 30 apart, rows one
+// hex height (20 * sqrt(3)) apart, every even column half a hex lower. The labels' own
+// offset within the hex cancels out, measured from hex 0101's label.
+TEST(SectorPicture, CoordinatesStandAtTheirHexes) {
+    const std::vector<Label> labels =
+        hexLabels(pictureOf(oneSector(), {HexNumbering::Rows, HexLabels::Coordinates}));
+    std::map<std::string, Label> byText;
+    for (const Label& label : labels) byText[label.text] = label;
+    ASSERT_EQ(byText.count("0101"), 1u);
+    const Label& first = byText["0101"];
+    EXPECT_NEAR(first.x, 70, 0.1) << "the middle of the first column";
+    struct Case {
+        std::string coordinate;
+        double right;  // from 0101's label
+        double down;
+    };
+    const std::vector<Case> cases{
+        {"0201", 30, 17.320508},  {"0102", 0, 34.641016},   {"0202", 30, 51.961524},
+        {"0132", 0, 1073.8715},   {"0232", 30, 1091.1920},  {"3101", 900, 0},
+        {"3201", 930, 17.320508}, {"3232", 930, 1091.1920}, {"0502", 120, 34.641016},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(byText.count(c.coordinate), 1u) << c.coordinate;
+        const Label& label = byText[c.coordinate];
+        EXPECT_NEAR(label.x - first.x, c.right, 0.1) << c.coordinate;
+        EXPECT_NEAR(label.y - first.y, c.down, 0.1) << c.coordinate;
     }
 }
 

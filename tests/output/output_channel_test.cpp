@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -214,25 +215,42 @@ TEST(DiscChannel, AFullDiscIsDiskFullAtTheWriteOutThatFails) {
 }
 
 // After a failure or a signal the program closes what is left and keeps what was
-// written, and a failure on the way is not reported again.
+// written; the statement the failure cut short is not written, and a failure on the way
+// is not reported again. The channel then takes the next run as a new one.
 TEST(DiscChannel, ClosingAfterAFailureWritesOutWhatIsHeldBackAndReportsNothing) {
     TempFolder folder;
     const std::string name = folder.file("quad.dat");
     OutputChannel channel{noPrinter};
     openChannel(channel, Destination::DiscFile, name);
     writeText(channel, "kept\r\n");
-    EXPECT_NO_THROW(closeChannelAfterFailure(channel));
+    const int fd = channel.disc.fd;
+    channel.line = "a statement cut short";
+    closeChannelAfterFailure(channel);
     EXPECT_EQ(channel.disc.fd, -1);
+    EXPECT_FALSE(isOpenDescriptor(fd)) << "file left open";
+    EXPECT_EQ(channel.line, "");
     EXPECT_EQ(readWholeFile(name), "kept\r\n");
+}
 
+TEST(DiscChannel, ClosingAfterAFailureOnAFullDiscLetsTheHeldBackTextGo) {
     if (!fs::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
+        GTEST_SKIP() << "no /dev/full to make the write-out fail";
     }
+    OutputChannel channel{noPrinter};
     openChannel(channel, Destination::DiscFile, "/dev/full");
     const int fd = channel.disc.fd;
     writeText(channel, "lost");
-    EXPECT_NO_THROW(closeChannelAfterFailure(channel));
-    EXPECT_FALSE(isOpenDescriptor(fd));
+    closeChannelAfterFailure(channel);
+    EXPECT_EQ(channel.disc.fd, -1);
+    EXPECT_FALSE(isOpenDescriptor(fd)) << "file left open after the failed write-out";
+    EXPECT_FALSE(failureOf([&] { closeChannel(channel); }).has_value()) << "reported again at the next close";
+
+    TempFolder folder;
+    const std::string next = folder.file("next.dat");
+    openChannel(channel, Destination::DiscFile, next);
+    writeText(channel, "next run\r\n");
+    closeChannel(channel);
+    EXPECT_EQ(readWholeFile(next), "next run\r\n") << "the failed run's text came along";
 }
 
 // Exit codes of the child that writes against a file-size limit.
@@ -404,10 +422,18 @@ TEST_F(PrinterChannel, TheSpoolerReceivesTheBytesAndItsFailureIsReportedAtTheClo
     EXPECT_EQ(channel.printer.spooler, -1);
     EXPECT_NO_THROW(closeChannel(channel));
 
+    // After a failure the spooler's own is not reported; it is still waited for, so that
+    // it does not stay behind, and the printer is closed.
     openChannel(channel, Destination::Printer, "Quad.Dat");
     writeText(channel, "HEX 3");
-    EXPECT_NO_THROW(closeChannelAfterFailure(channel)) << "after a failure the spooler's is not reported";
+    const pid_t spooler = channel.printer.spooler;
+    ASSERT_GT(spooler, 0);
+    closeChannelAfterFailure(channel);
     EXPECT_EQ(channel.printer.spooler, -1);
+    EXPECT_EQ(channel.printer.fd, -1);
+    errno = 0;
+    EXPECT_EQ(::waitpid(spooler, nullptr, WNOHANG), -1) << "the spooler was not waited for";
+    EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace

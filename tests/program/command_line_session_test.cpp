@@ -286,8 +286,13 @@ TEST(SeededDialog, EqualsTheDialogUnderAFrozenClock) {
     EXPECT_TRUE(testing::readWholeFile(seeded.file("Quad.Dat")) == listing);
 
     TempFolder unseeded;
-    run(unseeded, {}, otherClock, replies);
-    EXPECT_FALSE(testing::readWholeFile(unseeded.file("Quad.Dat")) == listing) << "the clock alone differs";
+    const RunResult byOtherClock = run(unseeded, {}, otherClock, replies);
+    ASSERT_EQ(byOtherClock.exitStatus, 0) << byOtherClock.errors;
+    EXPECT_EQ(byOtherClock.errors, "");
+    EXPECT_EQ(byOtherClock.output, byClock.output) << "the same title and dialog";
+    const std::string other = testing::readWholeFile(unseeded.file("Quad.Dat"));
+    ASSERT_GT(other.size(), 1000u) << "no whole listing written";
+    EXPECT_FALSE(other == listing) << "the clock alone differs";
 }
 
 TEST(CommandLineSession, RefusalsWriteNothingAndExitTwo) {

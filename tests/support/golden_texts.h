@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "common/fatal_error.h"
 
@@ -64,11 +65,74 @@ inline std::string shownRow(const std::string& text) {
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-/// The report text of a failure, without the CR LF around it; its message is one of
-/// the message table's, which the common tests check word for word.
+// The fatal report's messages and code addresses, written out here once: every expected
+// report line is made from these, never from the program's own tables, and the common
+// tests hold the program's tables to them.
+struct GoldenMessage {
+    FatalError error;
+    std::string_view text;
+};
+inline constexpr std::array<GoldenMessage, 16> goldenMessages{{
+    {FatalError::BadFileName, "Bad file name"},
+    {FatalError::PathNotFound, "Path not found"},
+    {FatalError::PathFileAccessError, "Path/File access error"},
+    {FatalError::PermissionDenied, "Permission denied"},
+    {FatalError::TooManyFiles, "Too many files"},
+    {FatalError::DiskFull, "Disk full"},
+    {FatalError::DiskNotReady, "Disk not ready"},
+    {FatalError::DiskMediaError, "Disk-media error"},
+    {FatalError::DeviceUnavailable, "Device unavailable"},
+    {FatalError::DeviceTimeout, "Device timeout"},
+    {FatalError::OutOfPaper, "Out of paper"},
+    {FatalError::DeviceFault, "Device fault"},
+    {FatalError::DeviceIoError, "Device I/O error"},
+    {FatalError::OutOfMemory, "Out of memory"},
+    {FatalError::Break, "*Break*"},
+    {FatalError::InputPastEndOfFile, "Input past end of file"},
+}};
+
+struct GoldenAddress {
+    CodeLocation location;
+    std::string_view text;
+};
+inline constexpr std::array<GoldenAddress, 14> goldenAddresses{{
+    {CodeLocation::DiscNameCheck, "1A2F:0114"},
+    {CodeLocation::DiscOpen, "1A2F:0162"},
+    {CodeLocation::DiscCreate, "1A2F:01A8"},
+    {CodeLocation::DiscTruncate, "1A2F:0226"},
+    {CodeLocation::DiscWrite, "1A2F:02B4"},
+    {CodeLocation::DiscClose, "1A2F:0310"},
+    {CodeLocation::PrinterOpen, "1B04:0032"},
+    {CodeLocation::PrinterWrite, "1B04:00C6"},
+    {CodeLocation::PrinterClose, "1B04:0140"},
+    {CodeLocation::ConsoleRead, "1C77:0458"},
+    {CodeLocation::ConsoleBreak, "1C77:04E2"},
+    {CodeLocation::StartUpMemory, "0F00:0008"},
+    {CodeLocation::DiscSeek, "1A2F:0290"},
+    {CodeLocation::PrinterSpooler, "1B04:0188"},
+}};
+
+/// The message written down for a failure; a kind missing from the table gives a text no
+/// report shows, so that the comparison fails.
+inline std::string_view goldenMessage(FatalError error) {
+    for (const GoldenMessage& row : goldenMessages) {
+        if (row.error == error) return row.text;
+    }
+    return "(no message written down)";
+}
+
+/// The address written down for a statement; one missing gives a text no report shows.
+inline std::string_view goldenAddress(CodeLocation location) {
+    for (const GoldenAddress& row : goldenAddresses) {
+        if (row.location == location) return row.text;
+    }
+    return "(no address written down)";
+}
+
+/// The report text of a failure, without the CR LF around it.
 inline std::string reportText(FatalError error, CodeLocation location) {
-    return std::string(fatalErrorMessage(error)) + " in module VARLO    at address " +
-           std::string(codeLocationText(location));
+    return std::string(goldenMessage(error)) + " in module VARLO    at address " +
+           std::string(goldenAddress(location));
 }
 
 /// The report line as it is written: CR LF, the report text, CR LF.
