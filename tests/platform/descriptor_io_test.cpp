@@ -2,22 +2,27 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
-#include <sys/time.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "platform/signals.h"
 #include "support/known_bytes.h"
+#include "support/process_launcher.h"
 
 namespace korvanth {
 namespace {
+
+using namespace std::chrono_literals;
 
 using testing::knownBytes;
 
@@ -25,28 +30,49 @@ std::atomic<int> interruptions{0};
 
 void countInterruption(int) { ++interruptions; }
 
-// A timer that keeps interrupting the calling thread's reads and writes: its handler
-// is installed without SA_RESTART, so a blocked call returns early.
-struct InterruptingTimer {
+// A handler installed without SA_RESTART, so that a blocked call it interrupts returns
+// early instead of going on.
+struct InterruptionHandler {
     struct sigaction previous {};
-    InterruptingTimer() {
+    InterruptionHandler() {
         struct sigaction action {};
         action.sa_handler = countInterruption;
         sigemptyset(&action.sa_mask);
         sigaction(SIGALRM, &action, &previous);
         interruptions = 0;
-        itimerval every{{0, 200}, {0, 200}};
-        setitimer(ITIMER_REAL, &every, nullptr);
     }
-    ~InterruptingTimer() {
-        itimerval off{};
-        setitimer(ITIMER_REAL, &off, nullptr);
-        sigaction(SIGALRM, &previous, nullptr);
-    }
+    ~InterruptionHandler() { sigaction(SIGALRM, &previous, nullptr); }
 };
 
-// The helper thread must not take the timer's signals, or the call under test would
-// never see one.
+// A thread of this process as the kernel knows it.
+struct TestedThread {
+    pthread_t handle = ::pthread_self();
+    pid_t id = static_cast<pid_t>(::syscall(SYS_gettid));
+    std::string proc = "/proc/self/task/" + std::to_string(id);
+};
+
+// Whether the thread sleeps in system call `call`: its state is S and the call is that one.
+bool sleepsIn(const TestedThread& thread, long call) {
+    std::ifstream stat(thread.proc + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= line.size() || line[nameEnd + 2] != 'S') return false;
+    std::ifstream syscallFile(thread.proc + "/syscall");
+    long number = -1;
+    return syscallFile >> number && number == call;
+}
+
+// Sends the signal once the thread is seen asleep in `call`, and waits for its handler
+// to have run: the call it interrupted has then returned.
+bool interruptWhenAsleepIn(const TestedThread& thread, long call) {
+    const int before = interruptions;
+    if (!testing::waitUntil([&] { return sleepsIn(thread, call); }, 10s)) return false;
+    ::pthread_kill(thread.handle, SIGALRM);
+    return testing::waitUntil([&] { return interruptions > before; }, 10s);
+}
+
+// The helper thread must not take the signals sent to the tested one.
 std::thread threadWithoutAlarms(auto&& work) {
     sigset_t alarm;
     sigset_t previous;
@@ -58,71 +84,86 @@ std::thread threadWithoutAlarms(auto&& work) {
     return thread;
 }
 
+bool threadStateReadable(const TestedThread& thread) {
+    std::ifstream in(thread.proc + "/syscall");
+    std::string text;
+    return static_cast<bool>(in >> text);
+}
+
 constexpr std::size_t manyPipesFull = 4 << 20;
 
+// The signal comes twice, each time once the write is seen blocked on the full pipe: the
+// first write has put a pipe's worth in and is cut short, the next has put nothing in
+// and fails with EINTR. Neither is an ending signal, so the loop goes on.
 TEST(DescriptorIo, AWriteInterruptedAndCutShortStillDeliversEveryByteInOrder) {
+    const TestedThread tested;
+    if (!threadStateReadable(tested))
+        GTEST_SKIP() << "no " << tested.proc << "/syscall to see the write wait";
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     const std::string bytes = knownBytes(manyPipesFull);
     std::string received;
+    bool interrupted = false;
+    InterruptionHandler handler;
     std::thread reader = threadWithoutAlarms([&] {
+        interrupted = interruptWhenAsleepIn(tested, SYS_write) && interruptWhenAsleepIn(tested, SYS_write);
         char buffer[4096];
         ssize_t got;
         while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0) received.append(buffer, got);
     });
-    WriteAllResult result;
-    {
-        InterruptingTimer timer;
-        result = writeAll(ends[1], bytes);
-    }
+    const WriteAllResult result = writeAll(ends[1], bytes);
     ::close(ends[1]);
     reader.join();
     ::close(ends[0]);
+    EXPECT_TRUE(interrupted) << "the write was not seen waiting";
+    EXPECT_EQ(interruptions.load(), 2);
     EXPECT_EQ(result.error, 0);
     EXPECT_EQ(result.written, bytes.size());
     EXPECT_TRUE(received == bytes) << "received " << received.size() << " of " << bytes.size() << " bytes";
-    EXPECT_GT(interruptions.load(), 0) << "the write was never interrupted";
 }
 
+// Before each piece the read is seen waiting on the empty pipe and interrupted: it fails
+// with EINTR, and the loop reads on.
 TEST(DescriptorIo, AReadInterruptedOnTheWayGathersEverythingToTheEnd) {
+    const TestedThread tested;
+    if (!threadStateReadable(tested)) GTEST_SKIP() << "no " << tested.proc << "/syscall to see the read wait";
     ::signal(SIGPIPE, SIG_IGN);
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    const std::string bytes = knownBytes(manyPipesFull);
-    // The pieces come slowly, so that the read mostly waits and the timer finds it waiting.
     constexpr std::size_t piece = 40000;
+    constexpr int pieces = 6;
+    const std::string bytes = knownBytes(piece * pieces);
+    bool interrupted = true;
+    InterruptionHandler handler;
     std::thread writer = threadWithoutAlarms([&] {
-        for (std::size_t at = 0; at < bytes.size(); at += piece) {
-            const std::size_t size = std::min(piece, bytes.size() - at);
-            if (::write(ends[1], bytes.data() + at, size) != static_cast<ssize_t>(size)) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (std::size_t at = 0; at < bytes.size() && interrupted; at += piece) {
+            interrupted = interruptWhenAsleepIn(tested, SYS_read);
+            if (::write(ends[1], bytes.data() + at, piece) != static_cast<ssize_t>(piece)) break;
         }
         ::close(ends[1]);
     });
     std::string received = "kept";
-    int error = -1;
-    {
-        InterruptingTimer timer;
-        error = readToEnd(ends[0], received);
-    }
+    const int error = readToEnd(ends[0], received);
     // Closed first, so that a read that gave up early cannot leave the writer waiting.
     ::close(ends[0]);
     writer.join();
+    EXPECT_TRUE(interrupted) << "the read was not seen waiting";
+    EXPECT_EQ(interruptions.load(), pieces);
     EXPECT_EQ(error, 0);
     EXPECT_TRUE(received == "kept" + bytes) << "received " << received.size() << " bytes";
-    EXPECT_GT(interruptions.load(), 0) << "the read was never interrupted";
+}
+
+TEST(DescriptorIo, AFullDeviceIsReportedAsNoSpace) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0) GTEST_SKIP() << "no /dev/full to refuse the write";
+    const WriteAllResult result = writeAll(full, "abc");
+    EXPECT_EQ(result.error, ENOSPC);
+    EXPECT_EQ(result.written, 0u);
+    ::close(full);
 }
 
 TEST(DescriptorIo, AFailureIsReportedWithItsErrno) {
     ::signal(SIGPIPE, SIG_IGN);
-    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (full >= 0) {
-        const WriteAllResult result = writeAll(full, "abc");
-        EXPECT_EQ(result.error, ENOSPC);
-        EXPECT_EQ(result.written, 0u);
-        ::close(full);
-    }
-
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ::close(ends[0]);

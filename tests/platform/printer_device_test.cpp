@@ -97,11 +97,14 @@ TEST(PrinterDevice, FailuresComeBackAsErrno) {
     EXPECT_NE(openPrinter(device, {PrinterPlace::Kind::Spooler, folder.file("lp")}), 0);
     EXPECT_EQ(device.fd, -1);
     EXPECT_EQ(device.spooler, -1);
-    if (fs::exists("/dev/full")) {
-        ASSERT_EQ(openPrinter(device, {PrinterPlace::Kind::Device, "/dev/full"}), 0);
-        EXPECT_EQ(writePrinter(device, "x"), ENOSPC);
-        EXPECT_EQ(closePrinter(device), 0);
-    }
+}
+
+TEST(PrinterDevice, AFullDeviceRefusesTheWriteWithNoSpace) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to refuse the write";
+    PrinterDevice device;
+    ASSERT_EQ(openPrinter(device, {PrinterPlace::Kind::Device, "/dev/full"}), 0);
+    EXPECT_EQ(writePrinter(device, "x"), ENOSPC);
+    EXPECT_EQ(closePrinter(device), 0);
 }
 
 TEST(PrinterDevice, TheSpoolerGetsTheBytesAndItsExitStatusCounts) {

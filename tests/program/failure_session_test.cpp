@@ -104,37 +104,42 @@ TEST(FailureSession, PrinterFileGetsThePrinterListing) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("Quad.Dat")));
 }
 
+struct PrinterFailureCase {
+    std::string name;
+    std::vector<std::string> environment;
+    FatalError error;
+    CodeLocation location;
+};
+
+void expectPrinterFailure(const PrinterFailureCase& c) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    RunResult result = run(folder, "\np\n\n\n\nN\n", c.environment);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(result.output.ends_with(testing::printerHighestPrompt + "\r\n" + printerStandby +
+                                        reportLine(c.error, c.location)))
+        << result.output;
+}
+
 TEST(FailureSession, PrinterFailures) {
-    struct Case {
-        std::string name;
-        std::vector<std::string> environment;
-        FatalError error;
-        CodeLocation location;
-    };
-    const bool machineHasPrinter =
-        std::filesystem::exists("/dev/lp0") || std::filesystem::exists("/dev/usb/lp0");
-    std::vector<Case> cases{
-        {"out of paper", {"KORVANTH_PRINTER=/dev/full"}, FatalError::OutOfPaper, CodeLocation::PrinterWrite},
-        {"cannot open",
-         {"KORVANTH_PRINTER=/nonexistent/dir/lp"},
-         FatalError::DeviceUnavailable,
-         CodeLocation::PrinterOpen},
-    };
-    if (!machineHasPrinter) {
-        cases.push_back({"no printer",
-                         {"PATH=/nonexistent", "KORVANTH_PRINTER"},
-                         FatalError::DeviceUnavailable,
-                         CodeLocation::PrinterOpen});
+    expectPrinterFailure({"cannot open",
+                          {"KORVANTH_PRINTER=/nonexistent/dir/lp"},
+                          FatalError::DeviceUnavailable,
+                          CodeLocation::PrinterOpen});
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to be a printer out of paper";
+    expectPrinterFailure(
+        {"out of paper", {"KORVANTH_PRINTER=/dev/full"}, FatalError::OutOfPaper, CodeLocation::PrinterWrite});
+}
+
+// Without a printer named, the program looks for the machine's own and then the spooler.
+TEST(FailureSession, NoPrinterAtAllIsDeviceUnavailable) {
+    if (std::filesystem::exists("/dev/lp0") || std::filesystem::exists("/dev/usb/lp0")) {
+        GTEST_SKIP() << "this machine has a printer, which the program would find";
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        RunResult result = run(folder, "\np\n\n\n\nN\n", c.environment);
-        EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_TRUE(result.output.ends_with(testing::printerHighestPrompt + "\r\n" + printerStandby +
-                                            reportLine(c.error, c.location)))
-            << result.output;
-    }
+    expectPrinterFailure({"no printer",
+                          {"PATH=/nonexistent", "KORVANTH_PRINTER"},
+                          FatalError::DeviceUnavailable,
+                          CodeLocation::PrinterOpen});
 }
 
 // The sector a printed listing had reached: the number in its last page title.

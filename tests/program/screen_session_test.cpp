@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,16 @@ struct ProgramPane {
         int pid = 0;
         testing::waitUntil([&] { return std::stringstream(file(".pid")) >> pid && pid > 0; });
         return pid;
+    }
+
+    /// Whether the program is seen waiting for a key: asleep in the poll of the terminal
+    /// alone (a wait for a device polls the device as well), its pause before it over.
+    bool waitsForAKey() const {
+        std::ifstream in("/proc/" + std::to_string(programPid()) + "/syscall");
+        long call = -1;
+        std::string descriptors;
+        std::string count;
+        return in >> call >> descriptors >> count && call == SYS_ppoll && count == "0x1";
     }
 };
 
@@ -332,7 +343,9 @@ TEST_F(ScreenSession, CtrlCAtAPromptBreaksAndWaitsForAKey) {
 
     ASSERT_TRUE(pane.waitForRow(4, keyPromptRow)) << pane.session.capture();
     EXPECT_EQ(pane.row(3), quadrantRow + "  12*Break*");
-    EXPECT_FALSE(pane.session.exitStatus(1000ms).has_value()) << "ended without waiting for a key";
+    ASSERT_TRUE(testing::waitUntil([&] { return pane.waitsForAKey(); }, dialogTimeout))
+        << "not seen waiting for a key";
+    EXPECT_FALSE(pane.session.exitStatus(0ms).has_value()) << "ended without waiting for a key";
     pane.session.sendKeys({"x"});
     ASSERT_EQ(pane.session.exitStatus(), 130);
     EXPECT_EQ(pane.row(4), keyPromptRow);
@@ -356,7 +369,9 @@ TEST_F(ScreenSession, FailureReportWaitsForAKey) {
     EXPECT_EQ(pane.session.capture().find("How many Sectors"), std::string::npos)
         << "no question after the failure";
 
-    EXPECT_FALSE(pane.session.exitStatus(1000ms).has_value()) << "ended without waiting for a key";
+    ASSERT_TRUE(testing::waitUntil([&] { return pane.waitsForAKey(); }, dialogTimeout))
+        << "not seen waiting for a key";
+    EXPECT_FALSE(pane.session.exitStatus(0ms).has_value()) << "ended without waiting for a key";
     pane.session.sendKeys({"Space"});
     ASSERT_EQ(pane.session.exitStatus(), 1);
     EXPECT_TRUE(pane.terminalRestored());
