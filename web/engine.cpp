@@ -202,6 +202,11 @@ __attribute__((noinline)) GenerateStatus generateQuadrant(const char* seed, cons
                                                           const char* sectors, const char* lowest,
                                                           const char* highest, const char* style) {
     forgetListing();
+    // An answer the page found no room for on the heap comes as null: memory ran out
+    // before the run began.
+    for (const char* answer : {seed, quadrant, sectors, lowest, highest, style}) {
+        if (answer == nullptr) throw std::bad_alloc();
+    }
     CommandLine line;
     if (const GenerateStatus refused = settle(line, seed, quadrant, printer, sectors, lowest, highest, style);
         refused != Generated) {
@@ -381,7 +386,10 @@ EMSCRIPTEN_KEEPALIVE const char* korvanthNames() {
 /// One quadrant as `korvanth --seed SEED` writes it with these answers (blank: not
 /// given): the disc listing, or with `printer` the printer's. The status is a
 /// GenerateStatus; the answer is the listing, or the words for what was refused or
-/// failed. The notes say which answers the rules changed, one line each.
+/// failed. The notes say which answers the rules changed, one line each. The page puts
+/// each answer on the module's heap, as long as it is (a null one, for which there was
+/// no room, is a run out of memory): the stack that string arguments are copied onto
+/// holds a few megabytes, and every answer is read whole, as the command line reads it.
 EMSCRIPTEN_KEEPALIVE int korvanthGenerate(const char* seed, const char* quadrant, int printer,
                                           const char* sectors, const char* lowest, const char* highest,
                                           const char* style) {
@@ -409,7 +417,7 @@ EMSCRIPTEN_KEEPALIVE const char* korvanthNotes() { return engine.notes.c_str(); 
 
 /// A reply as the dialog's number rules read it: an outcome of korvanthNames's
 /// "numberReply". For a value, korvanthNumberValue gives it, and the answer is its
-/// shortest text.
+/// shortest text. The reply is on the heap, as korvanthGenerate's answers are.
 EMSCRIPTEN_KEEPALIVE int korvanthNumberReply(const char* reply) {
     engine.answered = &engine.answer;
     const NumberReply number = parseNumberReply(reply);

@@ -173,7 +173,9 @@ std::optional<NumberView> takeNumberItem(Cursor& cursor) {
     for (; blank < rest.size() && rest[blank] != ' '; ++blank) {
         const char character = rest[blank];
         plainDigits = plainDigits && character >= '0' && character <= '9';
-        if (plainDigits) whole = whole * 10 + (character - '0');
+        // A longer number is read as a float below, so the integer stops at the plain
+        // digits' count, before it could overflow.
+        if (plainDigits && blank <= plainDigitCount) whole = whole * 10 + (character - '0');
     }
     if (blank == rest.size() || blank == 1) return std::nullopt;
     const bool negative = rest[0] == '-';

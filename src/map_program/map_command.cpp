@@ -99,6 +99,17 @@ void writeError(const std::string& message) {
     std::fputs(line.c_str(), stderr);
 }
 
+// Help and version are all the program was asked for: when they cannot be written
+// whole (a full device), that is its failure, not a success.
+int printAndExit(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        writeError("standard output: " + std::string(std::strerror(errno)));
+        return 1;
+    }
+    return 0;
+}
+
 constexpr std::string_view standardInputName = "-";
 
 // "-" names standard input, as in most commands that read a file.
@@ -308,15 +319,8 @@ int runMapCommand(const std::vector<std::string>& arguments, std::string_view ve
         return refusedExitStatus;
     }
     const MapOptions& options = parsed.options;
-    if (options.help) {
-        const std::string usage = usageText();
-        std::fwrite(usage.data(), 1, usage.size(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("korvanth-map %.*s\n", static_cast<int>(version.size()), version.data());
-        return 0;
-    }
+    if (options.help) return printAndExit(usageText());
+    if (options.version) return printAndExit("korvanth-map " + std::string(version) + "\n");
     // Memory that cannot be had is a failure of the conversion like any other; the
     // staging folder is gone by the time it is reported.
     try {

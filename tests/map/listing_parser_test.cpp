@@ -339,6 +339,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   return lineOf(row);
                               },
                               "seven nine-place numbers"},
+                      Refusal{"QuadrantNumberBeyondIntegers",
+                              [](std::vector<std::string>& lines, const ListingFixture& fixture) {
+                                  // More digits than an int holds: read past them, they must
+                                  // not overflow on the way to the refusal.
+                                  const std::size_t title = fixture.lineStarting("Quadrant   1 ");
+                                  lines[title].replace(lines[title].find("Quadrant   1 "), 13,
+                                                       "Quadrant   99999999999 ");
+                                  return lineOf(title);
+                              },
+                              "expected the title line \"Quadrant  n      Sector  n ...\" of the page "
+                              "header of sector 1, found \"              Quadrant   99999999999      "
+                              "Sector   1        ...\""},
+                      Refusal{"HexNumberBeyondIntegers",
+                              [](std::vector<std::string>& lines, const ListingFixture& fixture) {
+                                  const std::size_t row = fixture.hexLine(5);
+                                  lines[row] = "                  -99999999999         Nebulae";
+                                  return lineOf(row);
+                              },
+                              "expected the line of hex 5 of sector 1"},
                       Refusal{"PageNumberSkipped",
                               [](std::vector<std::string>& lines, const ListingFixture& fixture) {
                                   const std::size_t title = fixture.lineStarting("Page    3 ");

@@ -359,5 +359,21 @@ TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
               "korvanth-map: --numbering takes rows or columns, not \"spiral\" (see korvanth-map --help)\n");
 }
 
+// All that was asked for is the text: when it cannot be written, that is no success.
+TEST(MapProgram, HelpOrVersionThatCannotBeWrittenIsAFailure) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to write help and version into";
+    TempFolder folder;
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        testing::Launch launch;
+        launch.command = {KORVANTH_MAP_BINARY, option};
+        launch.folder = folder.path;
+        launch.outputFile = "/dev/full";
+        const testing::RunResult result = testing::run(launch);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.errors, "korvanth-map: standard output: No space left on device\n");
+    }
+}
+
 }  // namespace
 }  // namespace korvanth

@@ -20,8 +20,16 @@
   function wrapEngine(module) {
     // Its statuses, kinds and the dialog's words, by name (korvanthNames in engine.cpp).
     const names = JSON.parse(module.UTF8ToString(module._korvanthNames()));
-    const generate = module.cwrap('korvanthGenerate', 'number',
-      ['string', 'string', 'number', 'string', 'string', 'string', 'string']);
+    // An answer goes to the engine on the module's heap: the stack that a call's string
+    // arguments are copied onto holds a few megabytes, and an answer (or the address it
+    // came from) may be longer. One with no room left for it goes as 0, which the engine
+    // says is out of memory.
+    const onHeap = (text) => {
+      const size = module.lengthBytesUTF8(text) + 1;
+      const at = module._malloc(size);
+      if (at !== 0) module.stringToUTF8(text, at, size);
+      return at;
+    };
     const answerBytes = () => {
       const at = module._korvanthAnswer();
       return module.HEAPU8.slice(at, at + module._korvanthAnswerSize());
@@ -31,8 +39,13 @@
       names,
       // The status; the listing or the message is then the answer.
       generate(answers) {
-        return generate(answers.seed, answers.quadrant, answers.printer ? 1 : 0, answers.sectors,
-          answers.lowest, answers.highest, answers.style);
+        const texts = ['seed', 'quadrant', 'sectors', 'lowest', 'highest', 'style'].map((name) => onHeap(answers[name]));
+        const [seed, quadrant, sectors, lowest, highest, style] = texts;
+        try {
+          return module._korvanthGenerate(seed, quadrant, answers.printer ? 1 : 0, sectors, lowest, highest, style);
+        } finally {
+          texts.forEach((at) => module._free(at));
+        }
       },
       answerBytes,
       answerText,

@@ -1,9 +1,10 @@
 // The WebAssembly engine against the native programs: the same replies and seed give
 // the same listing, byte for byte, and the listing the same exports as korvanth-map's.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { before, describe, test } from 'node:test';
 
-import { loadEngine, nativeDialog, nativeListing, nativeMapFiles } from './support.mjs';
+import { commandLine, loadEngine, nativeDialog, nativeListing, nativeMapFiles, paths } from './support.mjs';
 
 let engine;
 before(async () => {
@@ -115,4 +116,71 @@ test('the dialog\'s words and defaults are the native dialog\'s', () => {
     assert.equal(given.notes, blank.notes);
     // And each is the one the prompt shows.
     for (const question of Object.values(questions)) assert.ok(question.prompt.includes(`<${question.default}>`));
+});
+
+// Far more than the few megabytes of the module's stack, which its string arguments
+// were once copied onto: from about 1.3 million characters the engine broke for good.
+const tenMillion = 10_000_000;
+
+describe('an answer of ten million characters', () => {
+    // Each reply gives the same message read whole, as the page reads it, and cut to
+    // the 255 characters the dialog keeps of a line: the native dialog, given the same
+    // line, says the same words after the part it echoes.
+    const refusals = [
+        { name: 'nines for the quadrant', answer: 'quadrant', reply: '9'.repeat(tenMillion), line: 0,
+            message: 'Overflow\nRedo from start' },
+        { name: 'letters for the sectors', answer: 'sectors', reply: 'x'.repeat(tenMillion), line: 3,
+            message: 'Redo from start' },
+        { name: 'commas for the style', answer: 'style', reply: ','.repeat(tenMillion), line: 6,
+            message: 'Redo from start' },
+    ];
+    let expected;
+    before(() => {
+        expected = nativeListing({ seed: noon, sectors: '1' }).bytes;
+    });
+
+    for (const { name, answer, reply, line, message } of refusals) {
+        test(`${name}: the dialog's message, and the next run works`, () => {
+            const web = engine.generate({ seed: noon, [answer]: reply });
+            assert.equal(web.status, engine.names.status[`${answer}Refused`]);
+            assert.equal(web.bytes.toString(), message);
+            const replies = ['', 'D', '', '', '', '', '', ''];
+            replies[line] = reply;
+            const screen = nativeDialog(replies);
+            // The prompt's default, the reply as far as it is kept, then the message.
+            const said = `>  ${reply.slice(0, 255)}\r\n\r\n${message.replaceAll('\n', '\r\n')}\r\n`;
+            assert.ok(screen.includes(said), 'the native dialog says the same');
+            assert.ok(engine.generate({ seed: noon, sectors: '1' }).bytes.equals(expected));
+        });
+    }
+
+    test('a seed that is no time of day is refused, and the next run works', () => {
+        const web = engine.generate({ seed: '1'.repeat(tenMillion) });
+        assert.equal(web.status, engine.names.status.seedRefused);
+        assert.equal(web.bytes.toString(), 'the seed is a time of day HH:MM:SS or HH:MM:SS.hh');
+        assert.ok(engine.generate({ seed: noon, sectors: '1' }).bytes.equals(expected));
+    });
+
+    test('a quadrant number with ten million blanks after it is that number', () => {
+        const web = engine.generate({ seed: noon, quadrant: `7${' '.repeat(tenMillion)}`, sectors: '1' });
+        assert.equal(web.status, engine.names.status.generated, web.bytes.toString());
+        assert.equal(web.notes, '');
+        assert.ok(web.bytes.equals(nativeListing({ seed: noon, quadrant: '7', sectors: '1' }).bytes));
+    });
+});
+
+// The page's answers are the command line's, which has no 255-character limit of its own:
+// blanks past the dialog's limit do not hide what follows them.
+test('an answer longer than a dialog line is read whole, as the command line reads it', () => {
+    const cases = [
+        [{ quadrant: `${' '.repeat(100_000)}x` }, 'quadrantRefused', 2],
+        [{ sectors: `${' '.repeat(100_000)}2` }, 'generated', 0],
+    ];
+    for (const [answers, status, exitStatus] of cases) {
+        const web = engine.generate({ seed: noon, ...answers });
+        assert.equal(web.status, engine.names.status[status], Object.keys(answers)[0]);
+        const native = spawnSync(paths.korvanth, commandLine({ seed: noon, ...answers }), { maxBuffer: 1 << 26 });
+        assert.equal(native.status, exitStatus, native.stderr.toString().slice(0, 200));
+        if (exitStatus === 0) assert.ok(web.bytes.equals(native.stdout), 'the same listing');
+    }
 });

@@ -24,14 +24,27 @@ export async function loadEngine() {
         const at = module._korvanthAnswer();
         return Buffer.from(module.HEAPU8.slice(at, at + module._korvanthAnswerSize()));
     };
-    const generate = module.cwrap('korvanthGenerate', 'number',
-        ['string', 'string', 'number', 'string', 'string', 'string', 'string']);
-    const numberReply = module.cwrap('korvanthNumberReply', 'number', ['string']);
+    // Each answer on the module's heap, as the page puts it there; 0 where there is no room.
+    const onHeap = (text) => {
+        const size = module.lengthBytesUTF8(text) + 1;
+        const at = module._malloc(size);
+        if (at !== 0) module.stringToUTF8(text, at, size);
+        return at;
+    };
+    const withTexts = (texts, call) => {
+        const places = texts.map(onHeap);
+        try {
+            return call(...places);
+        } finally {
+            places.forEach((at) => module._free(at));
+        }
+    };
     return {
         names,
         /// { status, bytes, notes }: status generated and the listing, or what was refused or failed.
         generate({ seed, quadrant = '', printer = false, sectors = '', lowest = '', highest = '', style = '' }) {
-            const status = generate(seed, quadrant, printer ? 1 : 0, sectors, lowest, highest, style);
+            const status = withTexts([seed, quadrant, sectors, lowest, highest, style],
+                (...at) => module._korvanthGenerate(at[0], at[1], printer ? 1 : 0, ...at.slice(2)));
             return { status, bytes: answerBytes(), notes: module.UTF8ToString(module._korvanthNotes()) };
         },
         /// { status, text }: the listing read back, or where it is not one.
@@ -55,7 +68,10 @@ export async function loadEngine() {
         },
         /// { status, value, text }: the reply as the number rules read it.
         numberReply(reply) {
-            const status = numberReply(reply);
+            const status = withTexts([reply], (at) => {
+                if (at === 0) throw new Error('no room for the reply');
+                return module._korvanthNumberReply(at);
+            });
             return { status, value: module._korvanthNumberValue(), text: answerBytes().toString('latin1') };
         },
     };
@@ -90,12 +106,12 @@ export function nativeListing(answers) {
     }
 }
 
-/// What the native dialog writes on its screen when every question is left blank (and
-/// the disc file is the destination).
-export function nativeDialog() {
+/// What the native dialog writes on its screen for these replies, one a line; by default
+/// every question is left blank (and the disc file is the destination).
+export function nativeDialog(replies = ['', 'D', '', '', '', '', '', '']) {
     const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-dialog-'));
     try {
-        const answers = ['', 'D', '', '', '', '', '', ''].join('\n');
+        const answers = replies.join('\n');
         const run = spawnSync(paths.korvanth, [], { cwd: folder, input: answers, maxBuffer: 1 << 26 });
         return run.stdout.toString('latin1');
     } finally {

@@ -36,14 +36,14 @@ describe('the page', { skip: reason ?? false }, () => {
         await browser?.close();
     });
 
-    async function openPage(address = '') {
+    async function openPage(address = '', settled = /Ready|Generated/) {
         const page = await context.newPage();
         const errors = [];
         const requests = [];
         page.on('pageerror', (error) => errors.push(error));
         page.on('request', (request) => requests.push(request.url()));
         await page.goto(pageUrl + address);
-        await page.locator('#status', { hasText: /Ready|Generated/ }).waitFor();
+        await page.locator('#status', { hasText: settled }).waitFor();
         page.errors = errors;
         page.requests = requests;
         return page;
@@ -230,6 +230,29 @@ describe('the page', { skip: reason ?? false }, () => {
         const second = await page.inputValue('#seed');
         assert.match(second, seedForm);
         assert.notEqual(second, first);
+        await page.close();
+    });
+
+    // The engine's string arguments were once copied onto its stack of a few megabytes:
+    // from about 1.3 million characters it failed, and went on failing until a reload.
+    test('a link or a field far longer than the stack gets the dialog\'s message, and Generate still works', async () => {
+        const page = await openPage(`#seed=${noon}&sectors=1&quadrant=${'9'.repeat(1_500_000)}`, 'Nothing generated');
+        assert.equal(await page.textContent('#status'), 'Nothing generated: an answer is refused.');
+        assert.equal(await page.textContent('[data-answer="quadrant"] .message'), 'Overflow\nRedo from start');
+        // Ten million characters, as a paste would put them there.
+        await page.fill('#quadrant', '');
+        await page.$eval('#sectors', (box) => {
+            box.value = 'x'.repeat(10_000_000);
+        });
+        await page.click('#generate');
+        await page.locator('[data-answer="sectors"] .message', { hasText: 'Redo from start' }).waitFor();
+        assert.equal(await page.textContent('#status'), 'Nothing generated: an answer is refused.');
+        await page.fill('#sectors', `1${' '.repeat(100_000)}`);
+        await page.click('#generate');
+        await page.locator('#status', { hasText: 'Generated' }).waitFor();
+        const listing = await download(page, '#download-listing');
+        assert.ok(listing.bytes.equals(nativeListing({ seed: noon, sectors: '1' }).bytes));
+        assert.deepEqual(page.errors, []);
         await page.close();
     });
 
