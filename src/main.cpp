@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ int printAndExit(const std::string& text) {
 
 int main(int argc, char** argv) {
     // Nothing can be shown or reported without the standard descriptors.
-    if (!fillClosedStandardDescriptors()) return 1;
+    const std::optional<ClosedAtStart> start = fillClosedStandardDescriptors();
+    if (!start) return 1;
     const CommandLineParse parsed = parseCommandLine({argv + 1, argv + argc});
     if (!parsed.ok) {
         std::fputs(refusedCommandLine("korvanth", parsed.error).c_str(), stderr);
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
     }
 
     const CommandLine& line = parsed.line;
-    if (line.scripted) return runScripted(*program, line, readTimeOfDay());
+    if (line.scripted) return runScripted(*program, line, readTimeOfDay(), start->closed[STDOUT_FILENO]);
 
     Console& console = program->console;
     if (standardStreamsAreTerminals()) {

@@ -108,7 +108,8 @@ ScriptedAnswers scriptedAnswers(const CommandLine& line) {
     return answers;
 }
 
-int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime) {
+int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime,
+                bool standardOutputClosedAtStart) {
     const ScriptedAnswers answers = scriptedAnswers(line);
     const TimeOfDay seed = line.seed.value_or(clockTime);
     if (!line.quiet) {
@@ -125,6 +126,11 @@ int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime) 
         program.run.settings = answers.settings;
         seedFromTimeOfDay(program.random, seed);
         if (answers.toStandardOutput) {
+            // Its descriptor is /dev/null, put there so that no file takes its number: a
+            // listing sent there would be lost while the run said it was written. It is
+            // a drive with nothing in it.
+            if (standardOutputClosedAtStart)
+                throw FatalFailure{FatalError::DiskNotReady, CodeLocation::DiscOpen};
             openChannelToStandardOutput(program.channel);
         } else {
             openChannel(program.channel, answers.destination, answers.fileName);
