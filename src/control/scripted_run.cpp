@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <new>
 #include <optional>
 
 #include "control/quadrant_run.h"
@@ -139,6 +140,10 @@ int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime,
         return 0;
     } catch (const FatalFailure& failure) {
         reportFatalErrorOnStandardError(failure);
+        closeChannelAfterFailure(program.channel);
+        return failureExitStatus;
+    } catch (const std::bad_alloc&) {
+        reportFatalErrorOnStandardError(outOfMemoryFailure);
         closeChannelAfterFailure(program.channel);
         return failureExitStatus;
     } catch (const Interruption& interruption) {
