@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "control/program_driver.h"
 #include "control/scripted_run.h"
 #include "failure/fatal_report.h"
+#include "failure/memory_reserve.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/printer_device.h"
@@ -55,12 +57,9 @@ int printAndExit(const std::string& text) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Nothing can be shown or reported without the standard descriptors.
-    if (!fillClosedStandardDescriptors()) return 1;
-    const CommandLineParse parsed = parseCommandLine({argv + 1, argv + argc});
+// Everything after the standard descriptors and the memory reserve are in place.
+int runMain(const std::vector<std::string>& arguments, const ClosedAtStart& start) {
+    const CommandLineParse parsed = parseCommandLine(arguments);
     if (!parsed.ok) {
         std::fputs(refusedCommandLine("korvanth", parsed.error).c_str(), stderr);
         return refusedExitStatus;
@@ -78,8 +77,7 @@ int main(int argc, char** argv) {
     MachineDevices devices;
     std::unique_ptr<Program> program(new (std::nothrow) Program{devices});
     if (!program && parsed.line.scripted) {
-        std::fprintf(stderr, "korvanth: %s\n",
-                     std::string(fatalErrorMessage(FatalError::OutOfMemory)).c_str());
+        reportFatalErrorOnStandardError(outOfMemoryFailure);
         return failureExitStatus;
     }
     if (!program) {
@@ -89,9 +87,11 @@ int main(int argc, char** argv) {
     }
 
     const CommandLine& line = parsed.line;
-    if (line.scripted) return runScripted(*program, line, readTimeOfDay());
+    if (line.scripted) return runScripted(*program, line, readTimeOfDay(), start.closed[STDOUT_FILENO]);
 
     Console& console = program->console;
+    // Given back on every way out, a start of the terminal that fails halfway included.
+    TerminalGuard guard;
     if (standardStreamsAreTerminals()) {
         TerminalSize size = terminalSize();
         if (size.columns < neededColumns || size.rows < neededRows) {
@@ -116,6 +116,25 @@ int main(int argc, char** argv) {
     // Replies typed on a terminal line by line: a wait for a device ends if it hangs up.
     if (console.mode == ConsoleMode::Stream && isatty(STDIN_FILENO) == 1)
         watchTerminal(STDIN_FILENO, nullptr);
-    TerminalGuard guard;
     return runProgram(*program, line.seed.value_or(readTimeOfDay()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing can be shown or reported without the standard descriptors.
+    const std::optional<ClosedAtStart> start = fillClosedStandardDescriptors();
+    if (!start) return 1;
+    // Running out of memory before the command line is read, or outside a run, is said
+    // on standard error: it is not known yet, or no longer, whether a screen shows it.
+    if (!holdMemoryReserve()) {
+        reportFatalErrorOnStandardError(outOfMemoryFailure);
+        return failureExitStatus;
+    }
+    try {
+        return runMain({argv + 1, argv + argc}, *start);
+    } catch (const std::bad_alloc&) {
+        reportFatalErrorOnStandardError(outOfMemoryFailure);
+        return failureExitStatus;
+    }
 }

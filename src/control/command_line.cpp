@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "common/option_table.h"
 #include "control/reply_rules.h"
@@ -39,13 +40,16 @@ bool takeNumber(CommandLine& line, std::string_view typed, std::string& fault) {
 
 template <std::optional<std::string> CommandLine::*answer>
 bool takeText(CommandLine& line, std::string_view typed, std::string& fault) {
-    std::optional<std::string> reply = parseTextReply(typed);
-    if (!reply) {
-        fault = "\"" + std::string(typed) + "\": a comma is read only within double quotes";
-        return false;
+    TextReply reply = readTextReply(typed);
+    if (reply.outcome == TextReply::Outcome::Text) {
+        line.*answer = std::move(reply.text);
+        return true;
     }
-    line.*answer = *reply;
-    return true;
+    fault = "\"" + std::string(typed) + "\": " +
+            (reply.outcome == TextReply::Outcome::CommaOutsideQuotes
+                 ? "a comma is read only within double quotes"
+                 : "only blanks may follow the closing double quote");
+    return false;
 }
 
 bool takeSeed(CommandLine& line, std::string_view typed, std::string& fault) {

@@ -1,6 +1,7 @@
 #include "control/program_driver.h"
 
 #include <array>
+#include <new>
 #include <string_view>
 
 #include "control/console_prompt.h"
@@ -81,11 +82,23 @@ bool askForAnotherRun(Program& program) {
     }
 }
 
-}  // namespace
-
 // After a failure or a signal the channel is closed here, with whatever was written
 // kept; the quadrant run closes it in order. After a failure the report shows first,
 // as the close may wait for the printer's spooler.
+int endProgramAfterFailure(Program& program, const FatalFailure& failure) {
+    // A signal that stops the report on a stalled console ends the program there.
+    try {
+        reportFatalError(program.console, failure);
+    } catch (const Interruption& interruption) {
+        closeChannelAfterFailure(program.channel);
+        return signalExitStatus(interruption);
+    }
+    closeChannelAfterFailure(program.channel);
+    return endAfterFailure(program.console, failure);
+}
+
+}  // namespace
+
 int runProgram(Program& program, TimeOfDay seedTime) {
     try {
         startUp(program, seedTime);
@@ -95,15 +108,9 @@ int runProgram(Program& program, TimeOfDay seedTime) {
         } while (askForAnotherRun(program));
         return 0;
     } catch (const FatalFailure& failure) {
-        // A signal that stops the report on a stalled console ends the program there.
-        try {
-            reportFatalError(program.console, failure);
-        } catch (const Interruption& interruption) {
-            closeChannelAfterFailure(program.channel);
-            return signalExitStatus(interruption);
-        }
-        closeChannelAfterFailure(program.channel);
-        return endAfterFailure(program.console, failure);
+        return endProgramAfterFailure(program, failure);
+    } catch (const std::bad_alloc&) {
+        return endProgramAfterFailure(program, outOfMemoryFailure);
     } catch (const Interruption& interruption) {
         closeChannelAfterFailure(program.channel);
         return signalExitStatus(interruption);

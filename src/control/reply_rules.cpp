@@ -1,5 +1,7 @@
 #include "control/reply_rules.h"
 
+#include <utility>
+
 #include "common/float_text.h"
 
 namespace korvanth {
@@ -170,27 +172,37 @@ NumberReply parseNumberReply(std::string_view reply) {
     return decimalNumber(text);
 }
 
-std::optional<std::string> parseTextReply(std::string_view reply) {
+TextReply readTextReply(std::string_view reply) {
     const std::size_t start = reply.find_first_not_of(' ');
     if (start == std::string_view::npos) {
-        return std::string();
+        return {};
     }
     reply.remove_prefix(start);
     if (reply.front() == '"') {
         reply.remove_prefix(1);
         const std::size_t closing = reply.find('"');
         if (closing == std::string_view::npos) {
-            return std::string(reply);
+            return {TextReply::Outcome::Text, std::string(reply)};
         }
-        if (reply.find_first_not_of(' ', closing + 1) != std::string_view::npos) {
-            return std::nullopt;
+        const std::string_view after = reply.substr(closing + 1);
+        if (after.find_first_not_of(' ') != std::string_view::npos) {
+            // A comma after the quotes is one outside them.
+            return {after.find(',') != std::string_view::npos ? TextReply::Outcome::CommaOutsideQuotes
+                                                              : TextReply::Outcome::TextAfterClosingQuote,
+                    {}};
         }
-        return std::string(reply.substr(0, closing));
+        return {TextReply::Outcome::Text, std::string(reply.substr(0, closing))};
     }
     if (reply.find(',') != std::string_view::npos) {
-        return std::nullopt;
+        return {TextReply::Outcome::CommaOutsideQuotes, {}};
     }
-    return std::string(reply.substr(0, reply.find_last_not_of(' ') + 1));
+    return {TextReply::Outcome::Text, std::string(reply.substr(0, reply.find_last_not_of(' ') + 1))};
+}
+
+std::optional<std::string> parseTextReply(std::string_view reply) {
+    TextReply read = readTextReply(reply);
+    if (read.outcome != TextReply::Outcome::Text) return std::nullopt;
+    return std::move(read.text);
 }
 
 }  // namespace korvanth

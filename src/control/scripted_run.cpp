@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <new>
 #include <optional>
 
 #include "control/quadrant_run.h"
@@ -16,6 +17,13 @@ namespace {
 
 // What the dialog reads when a question is answered with Enter alone.
 float emptyNumberReply() { return parseNumberReply("").value; }
+
+// An empty or blank value is the empty reply, which takes the default as a value not
+// given does, without a word.
+std::optional<NumberOption> typedAnswer(const std::optional<NumberOption>& option) {
+    if (option && option->typed.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+    return option;
+}
 
 float replyOf(const std::optional<NumberOption>& option) {
     return option ? option->value : emptyNumberReply();
@@ -39,9 +47,10 @@ void settleNumber(ScriptedAnswers& answers, std::string_view option, const std::
 
 void settleHighest(ScriptedAnswers& answers, const CommandLine& line) {
     RunSettings& settings = answers.settings;
-    settings.highestValue = highestValueOrDefault(replyOf(line.highest), settings.lowestValue);
-    if (line.highest) {
-        settleNumber(answers, "highest", line.highest, settings.highestValue, belowOneReason);
+    const std::optional<NumberOption> highest = typedAnswer(line.highest);
+    settings.highestValue = highestValueOrDefault(replyOf(highest), settings.lowestValue);
+    if (highest) {
+        settleNumber(answers, "highest", highest, settings.highestValue, belowOneReason);
         return;
     }
     // The highest value that empty replies give; it gives way to a lowest value at or
@@ -81,23 +90,27 @@ void writeError(const std::string& message) {
 ScriptedAnswers scriptedAnswers(const CommandLine& line) {
     ScriptedAnswers answers;
     RunSettings& settings = answers.settings;
-    settings.quadrantNumber = quadrantNumberOrDefault(replyOf(line.quadrant));
-    settleNumber(answers, "quadrant", line.quadrant, settings.quadrantNumber, quadrantReason);
+    const std::optional<NumberOption> quadrant = typedAnswer(line.quadrant);
+    settings.quadrantNumber = quadrantNumberOrDefault(replyOf(quadrant));
+    settleNumber(answers, "quadrant", quadrant, settings.quadrantNumber, quadrantReason);
     answers.destination = line.printer ? Destination::Printer : Destination::DiscFile;
     if (!line.printer) {
         answers.toStandardOutput = line.output == standardOutputName;
         if (!answers.toStandardOutput) answers.fileName = fileNameOrDefault(line.output.value_or(""));
     }
-    settings.sectorCount = sectorCountOrDefault(replyOf(line.sectors));
-    settleNumber(answers, "sectors", line.sectors, settings.sectorCount, sectorReason);
-    settings.lowestValue = lowestValueOrDefault(replyOf(line.lowest));
-    settleNumber(answers, "lowest", line.lowest, settings.lowestValue, belowOneReason);
+    const std::optional<NumberOption> sectors = typedAnswer(line.sectors);
+    settings.sectorCount = sectorCountOrDefault(replyOf(sectors));
+    settleNumber(answers, "sectors", sectors, settings.sectorCount, sectorReason);
+    const std::optional<NumberOption> lowest = typedAnswer(line.lowest);
+    settings.lowestValue = lowestValueOrDefault(replyOf(lowest));
+    settleNumber(answers, "lowest", lowest, settings.lowestValue, belowOneReason);
     settleHighest(answers, line);
     settleStyle(answers, line);
     return answers;
 }
 
-int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime) {
+int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime,
+                bool standardOutputClosedAtStart) {
     const ScriptedAnswers answers = scriptedAnswers(line);
     const TimeOfDay seed = line.seed.value_or(clockTime);
     if (!line.quiet) {
@@ -114,6 +127,11 @@ int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime) 
         program.run.settings = answers.settings;
         seedFromTimeOfDay(program.random, seed);
         if (answers.toStandardOutput) {
+            // Its descriptor is /dev/null, put there so that no file takes its number: a
+            // listing sent there would be lost while the run said it was written. It is
+            // a drive with nothing in it.
+            if (standardOutputClosedAtStart)
+                throw FatalFailure{FatalError::DiskNotReady, CodeLocation::DiscOpen};
             openChannelToStandardOutput(program.channel);
         } else {
             openChannel(program.channel, answers.destination, answers.fileName);
@@ -122,6 +140,10 @@ int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime) 
         return 0;
     } catch (const FatalFailure& failure) {
         reportFatalErrorOnStandardError(failure);
+        closeChannelAfterFailure(program.channel);
+        return failureExitStatus;
+    } catch (const std::bad_alloc&) {
+        reportFatalErrorOnStandardError(outOfMemoryFailure);
         closeChannelAfterFailure(program.channel);
         return failureExitStatus;
     } catch (const Interruption& interruption) {

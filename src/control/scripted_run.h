@@ -22,7 +22,9 @@ struct ScriptedAnswers {
 
 ScriptedAnswers scriptedAnswers(const CommandLine& line);
 
-/// Runs the quadrant and returns the exit status; messages go to standard error.
-int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime);
+/// Runs the quadrant and returns the exit status; messages go to standard error. A
+/// standard output that was closed at start is no place for the listing.
+int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime,
+                bool standardOutputClosedAtStart);
 
 }  // namespace korvanth

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
-#include <string>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
 
 namespace korvanth {
 
@@ -25,26 +28,40 @@ void awaitKeystroke(Console& console) {
     refreshConsole(console);
 }
 
-// The message, and where it happened unless memory ran out.
-std::string reportText(const FatalFailure& failure) {
-    std::string text(fatalErrorMessage(failure.error));
-    if (failure.error != FatalError::OutOfMemory) {
-        text += " in module ";
-        text += moduleName;
-        text += " at address ";
-        text += codeLocationText(failure.location);
-    }
-    return text;
+// A report line is built in place: after memory ran out there may be none to build it in.
+struct ReportText {
+    std::array<char, 128> bytes;  // left unset: only what size counts is read
+    std::size_t size = 0;
+};
+
+void append(ReportText& text, std::string_view part) {
+    const std::size_t taken = std::min(part.size(), text.bytes.size() - text.size);
+    std::copy_n(part.data(), taken, text.bytes.data() + text.size);
+    text.size += taken;
 }
 
-// CR LF, the message, the module and the address, CR LF.
-std::string fatalReportLine(const FatalFailure& failure) { return "\r\n" + reportText(failure) + "\r\n"; }
+std::string_view textOf(const ReportText& text) { return {text.bytes.data(), text.size}; }
+
+// The message, and where it happened unless memory ran out, between `before` and `after`.
+ReportText reportText(const FatalFailure& failure, std::string_view before, std::string_view after) {
+    ReportText text;
+    append(text, before);
+    append(text, fatalErrorMessage(failure.error));
+    if (failure.error != FatalError::OutOfMemory) {
+        append(text, " in module ");
+        append(text, moduleName);
+        append(text, " at address ");
+        append(text, codeLocationText(failure.location));
+    }
+    append(text, after);
+    return text;
+}
 
 }  // namespace
 
 void reportFatalErrorOnStandardError(const FatalFailure& failure) {
-    const std::string line = "korvanth: " + reportText(failure) + "\n";
-    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    const ReportText line = reportText(failure, "korvanth: ", "\n");
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line.bytes.data(), line.size);
 }
 
 int signalExitStatus(const Interruption& interruption) { return 128 + interruption.signalNumber; }
@@ -54,13 +71,14 @@ void reportFatalError(Console& console, const FatalFailure& failure) {
         discardWaitingKeys(console);
         consoleWrite(console, fatalErrorMessage(FatalError::Break));
     } else {
-        consoleWrite(console, fatalReportLine(failure));
+        // CR LF, the message, the module and the address, CR LF.
+        consoleWrite(console, textOf(reportText(failure, "\r\n", "\r\n")));
     }
     refreshConsole(console);
 }
 
 int endAfterFailure(Console& console, const FatalFailure& failure) {
-    if (console.mode == ConsoleMode::Screen && failure.error != FatalError::OutOfMemory) {
+    if (console.mode == ConsoleMode::Screen) {
         // A signal while the prompt waits ends the program as it would anywhere else,
         // not by escaping the report.
         try {

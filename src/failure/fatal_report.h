@@ -11,6 +11,9 @@ namespace korvanth {
 inline constexpr int failureExitStatus = 1;
 inline constexpr int breakExitStatus = 130;
 
+/// Running out of memory, wherever it happens: its report names no address.
+inline constexpr FatalFailure outOfMemoryFailure{FatalError::OutOfMemory, CodeLocation::StartUpMemory};
+
 /// Writes the report line of `failure` on the console.
 void reportFatalError(Console& console, const FatalFailure& failure);
 

@@ -22,7 +22,9 @@ namespace korvanth {
 
 namespace {
 
-const std::vector<std::string> deviceCandidates{"/dev/lp0", "/dev/usb/lp0"};
+// Built when a printer is looked for, not before main: an allocation that fails before
+// the program has set up its out-of-memory report could only abort.
+std::vector<std::string> deviceCandidates() { return {"/dev/lp0", "/dev/usb/lp0"}; }
 
 bool exists(const std::string& path) {
     struct stat status {};
@@ -160,7 +162,7 @@ PrinterPlace choosePrinter(const char* named, const std::vector<std::string>& de
 
 PrinterPlace findPrinter() {
     const char* searchPath = std::getenv("PATH");
-    return choosePrinter(std::getenv("KORVANTH_PRINTER"), deviceCandidates,
+    return choosePrinter(std::getenv("KORVANTH_PRINTER"), deviceCandidates(),
                          searchPath == nullptr ? "" : searchPath);
 }
 

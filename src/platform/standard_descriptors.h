@@ -3,9 +3,18 @@
 // and text meant for the screen would land in it.
 #pragma once
 
+#include <array>
+#include <optional>
+
 namespace korvanth {
 
-/// Opens /dev/null on each of the three that is closed; false when that fails.
-bool fillClosedStandardDescriptors();
+/// Which of the three, by number, the program was started with closed.
+struct ClosedAtStart {
+    std::array<bool, 3> closed{};
+};
+
+/// Opens /dev/null on each of the three that is closed and says which they were;
+/// nothing when that fails.
+std::optional<ClosedAtStart> fillClosedStandardDescriptors();
 
 }  // namespace korvanth

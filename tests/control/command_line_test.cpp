@@ -151,6 +151,9 @@ TEST(CommandLine, RefusalsNameTheOption) {
         {{"--highest", "1E40"}, "--highest 1E40 is too large for a number (Overflow)"},
         {{"--output", "a,b"}, "--output \"a,b\": a comma is read only within double quotes"},
         {{"--style", "S,P"}, "--style \"S,P\": a comma is read only within double quotes"},
+        {{"--style", "\"S\",P"}, "--style \"\"S\",P\": a comma is read only within double quotes"},
+        {{"--style", "\"\"\""}, "--style \"\"\"\"\": only blanks may follow the closing double quote"},
+        {{"--output", "\"a\" b"}, "--output \"\"a\" b\": only blanks may follow the closing double quote"},
         {{"--seed", "25:00:00"},
          "--seed takes a time of day HH:MM:SS or HH:MM:SS.hh (hours 0-23, minutes and seconds 0-59, "
          "hundredths 0-99), not \"25:00:00\""},

@@ -103,5 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"a,b", std::nullopt}, TextCase{"1,", std::nullopt},
                       TextCase{",", std::nullopt}, TextCase{"MiXeD", "MiXeD"}, TextCase{"a\"b", "a\"b"}));
 
+// A refusal names the rule the reply broke, which the command line's message says.
+TEST(TextRules, ARefusalSaysWhichRuleWasBroken) {
+    using Outcome = TextReply::Outcome;
+    struct Case {
+        std::string reply;
+        Outcome outcome;
+    };
+    for (const Case& c :
+         {Case{"a,b", Outcome::CommaOutsideQuotes}, Case{"\"a\",b", Outcome::CommaOutsideQuotes},
+          Case{"\"a\" x,", Outcome::CommaOutsideQuotes}, Case{"\"\"\"", Outcome::TextAfterClosingQuote},
+          Case{"\"a\" x", Outcome::TextAfterClosingQuote}, Case{"\"a,b\"", Outcome::Text},
+          Case{"\"a\"  ", Outcome::Text}}) {
+        EXPECT_EQ(readTextReply(c.reply).outcome, c.outcome) << c.reply;
+    }
+}
+
 }  // namespace
 }  // namespace korvanth

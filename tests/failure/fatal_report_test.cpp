@@ -55,22 +55,32 @@ TEST(FatalReport, ReportLines) {
     }
 }
 
+// Running out of memory in the middle of the dialog waits for the key as every other
+// failure does.
 TEST(FatalReport, ScreenReportWaitsForOneKey) {
-    ReportFixture fixture;
-    fixture.console.mode = ConsoleMode::Screen;
-    fixture.devices.keys = {Key{KeyKind::Character, 'x'}, Key{KeyKind::Character, 'y'}};
-    const FatalFailure failure{FatalError::PathNotFound, CodeLocation::DiscCreate};
-    reportFatalError(fixture.console, failure);
-    EXPECT_EQ(endAfterFailure(fixture.console, failure), 1);
-    EXPECT_EQ(fixture.devices.keys.size(), 1u) << "exactly one key is taken";
-    EXPECT_EQ(fixture.devices.pausedMilliseconds, 300) << "keys typed before the prompt are dropped";
-    EXPECT_EQ(fixture.devices.discards, 1);
-    EXPECT_EQ(screenRowText(fixture.console.screen, 1).substr(0, 1), " ");
-    const std::string report = testing::reportText(FatalError::PathNotFound, CodeLocation::DiscCreate);
-    EXPECT_EQ(screenRowText(fixture.console.screen, 2), report + std::string(80 - report.size(), ' '));
-    const std::string& prompt = testing::keyPrompt;
-    EXPECT_EQ(screenRowText(fixture.console.screen, 4), prompt + std::string(80 - prompt.size(), ' '));
-    EXPECT_EQ(fixture.console.screen.cursorRow, 5);
+    struct Case {
+        FatalFailure failure;
+        std::string report;
+    };
+    for (const Case& c : {Case{{FatalError::PathNotFound, CodeLocation::DiscCreate},
+                               testing::reportText(FatalError::PathNotFound, CodeLocation::DiscCreate)},
+                          Case{{FatalError::OutOfMemory, CodeLocation::StartUpMemory}, "Out of memory"}}) {
+        SCOPED_TRACE(c.report);
+        ReportFixture fixture;
+        fixture.console.mode = ConsoleMode::Screen;
+        fixture.devices.keys = {Key{KeyKind::Character, 'x'}, Key{KeyKind::Character, 'y'}};
+        reportFatalError(fixture.console, c.failure);
+        EXPECT_EQ(endAfterFailure(fixture.console, c.failure), 1);
+        EXPECT_EQ(fixture.devices.keys.size(), 1u) << "exactly one key is taken";
+        EXPECT_EQ(fixture.devices.pausedMilliseconds, 300) << "keys typed before the prompt are dropped";
+        EXPECT_EQ(fixture.devices.discards, 1);
+        EXPECT_EQ(screenRowText(fixture.console.screen, 1).substr(0, 1), " ");
+        EXPECT_EQ(screenRowText(fixture.console.screen, 2),
+                  c.report + std::string(80 - c.report.size(), ' '));
+        const std::string& prompt = testing::keyPrompt;
+        EXPECT_EQ(screenRowText(fixture.console.screen, 4), prompt + std::string(80 - prompt.size(), ' '));
+        EXPECT_EQ(fixture.console.screen.cursorRow, 5);
+    }
 }
 
 }  // namespace

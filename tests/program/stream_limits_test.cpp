@@ -2,7 +2,9 @@
 // descriptors, and reply lines without end, under a limited address space.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,39 @@ TEST(StreamLimits, ClosedStandardDescriptorsNeverBecomeADestination) {
         ASSERT_EQ(lines.size(), expected.size());
         // Three empty lines, the title line, an empty line, the column header, an empty line.
         for (std::size_t line = 0; line < 7; ++line) EXPECT_EQ(lines[line], expected[line]) << line;
+    }
+}
+
+// `--output -` names standard output; one the program was started without is /dev/null
+// by then, and a listing sent there would be lost behind a success.
+TEST(StreamLimits, ListingOntoAClosedStandardOutputIsRefused) {
+    struct Case {
+        const char* name;
+        std::vector<int> closed;
+        int status;
+        std::string errors;
+    };
+    const std::string notReady = "korvanth: Disk not ready in module VARLO    at address 1A2F:0162\n";
+    for (const Case& c : {Case{"standard output closed", {1}, 1, notReady},
+                          Case{"standard output and error closed", {1, 2}, 1, ""},
+                          Case{"standard input closed", {0}, 0, ""}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        Launch launch = korvanthLaunch(folder);
+        launch.clock.reset();  // libfaketime's own descriptor would fill the closed one
+        launch.command.insert(launch.command.end(),
+                              {"--seed", "12:00:00", "--sectors", "1", "--output", "-"});
+        launch.closedDescriptors = c.closed;
+        const RunResult result = testing::run(launch);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitStatus, c.status);
+        EXPECT_EQ(result.errors, c.errors);
+        if (c.status == 0) {
+            EXPECT_TRUE(result.output.starts_with("\r\n\r\n\r\n")) << "the listing";
+        } else {
+            EXPECT_EQ(result.output, "") << "nothing reaches the test's own standard output";
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 0) << "no file made";
     }
 }
 
