@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -143,7 +144,8 @@ bool writeFile(const StagingFolder& staging, const std::string& name, std::strin
     StagedFile file;
     if (!beginStagedFile(staging, name, file, error)) return false;
     if (!writeStagedFile(file, bytes, error)) {
-        endStagedFile(file, error);
+        std::string closing;
+        endStagedFile(file, closing);
         return false;
     }
     return endStagedFile(file, error);
@@ -211,22 +213,27 @@ bool writeAll(const std::vector<QuadrantMap>& runs, const MapOptions& options, c
     return writeFile(staging, std::string(indexHtmlName), runsIndexHtml(folders), error);
 }
 
-// Nothing reaches the output folder unless every file was written whole.
+// Nothing reaches the output folder unless every file was written whole; a commit that
+// fails leaves the folder as it was.
 bool exportQuadrants(const std::vector<QuadrantMap>& runs, const MapOptions& options,
                      const std::string& folder, std::string& error) {
     StagingFolder staging;
     if (!openStaging(folder, "korvanth-map", staging, error)) return false;
+    std::string leftover;
     try {
         // A signal noted from here on lets the commit finish: the folder is never partial.
         if (writeAll(runs, options, staging, error) && pendingSignal() == 0 &&
             commitStaging(staging, replaceablePictureNames(), error)) {
-            return true;
+            // The old files that went into the staging folder go with it.
+            if (discardStaging(staging, error)) return true;
+            error = "the new files are in " + folder + ", but " + error;
+            return false;
         }
     } catch (...) {
-        discardStaging(staging);
+        discardStaging(staging, leftover);
         throw;
     }
-    discardStaging(staging);
+    if (!discardStaging(staging, leftover) && !error.empty()) error += "; " + leftover;
     return false;
 }
 
@@ -317,6 +324,8 @@ int runMapCommand(const std::vector<std::string>& arguments, std::string_view ve
         std::printf("korvanth-map %.*s\n", static_cast<int>(version.size()), version.data());
         return 0;
     }
+    // A file-size limit is a failed write, reported as any other, not a silent death.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Memory that cannot be had is a failure of the conversion like any other; the
     // staging folder is gone by the time it is reported.
     try {
