@@ -209,16 +209,14 @@ std::string moveError(const fs::path& from, const fs::path& to, int error) {
                        error);
 }
 
-bool renameEntry(const fs::path& from, const fs::path& to, CommitLog& log, std::string& error) {
+// 0, or the errno of a rename that failed.
+int renameEntry(const fs::path& from, const fs::path& to, CommitLog& log) {
     // A name taken since the plan is not overwritten: it is not this commit's to lose.
     const bool renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ||
                          (cannotRenameSo(errno) && ::rename(from.c_str(), to.c_str()) == 0);
-    if (!renamed) {
-        error = moveError(from, to, errno);
-        return false;
-    }
+    if (!renamed) return errno;
     log.changes.push_back({false, from, to});
-    return true;
+    return 0;
 }
 
 // An old entry goes into the staging folder, whole and under a name of its own.
@@ -231,7 +229,9 @@ bool putAside(const StagingFolder& staging, const fs::path& place, CommitLog& lo
         }
         log.aside = pattern;
     }
-    return renameEntry(place, log.aside / std::to_string(log.asideCount++), log, error);
+    const int failed = renameEntry(place, log.aside / std::to_string(log.asideCount++), log);
+    if (failed != 0) error = failureText("cannot remove " + place.string(), failed);
+    return failed == 0;
 }
 
 // The staged entry takes its place; the old one there goes into the staging folder.
@@ -239,7 +239,11 @@ bool putAside(const StagingFolder& staging, const fs::path& place, CommitLog& lo
 // does not make the file system write the new one out at once. Where the file system
 // cannot exchange, the old entry is first put aside.
 bool putInPlace(const StagingFolder& staging, const Move& move, CommitLog& log, std::string& error) {
-    if (!move.taken) return renameEntry(move.staged, move.place, log, error);
+    if (!move.taken) {
+        const int failed = renameEntry(move.staged, move.place, log);
+        if (failed != 0) error = moveError(move.staged, move.place, failed);
+        return failed == 0;
+    }
     if (::renameat2(AT_FDCWD, move.staged.c_str(), AT_FDCWD, move.place.c_str(), RENAME_EXCHANGE) == 0) {
         log.changes.push_back({true, move.staged, move.place});
         return true;
@@ -248,7 +252,10 @@ bool putInPlace(const StagingFolder& staging, const Move& move, CommitLog& log, 
         error = moveError(move.staged, move.place, errno);
         return false;
     }
-    return putAside(staging, move.place, log, error) && renameEntry(move.staged, move.place, log, error);
+    if (!putAside(staging, move.place, log, error)) return false;
+    const int failed = renameEntry(move.staged, move.place, log);
+    if (failed != 0) error = moveError(move.staged, move.place, failed);
+    return failed == 0;
 }
 
 // Every change undone, the last first; false with what could not be put back.
@@ -343,7 +350,11 @@ bool renameIntoPlace(StagingFolder& staging, bool& taken, std::string& error) {
     }
     fs::path parent = fs::path(staging.target).parent_path();
     if (parent.empty()) parent = ".";
-    if (syncFolder(parent, error)) return true;
+    if (syncFolder(parent, error)) {
+        // The staging folder is the new folder now: nothing is left to discard.
+        staging.staging.clear();
+        return true;
+    }
     if (::rename(staging.target.c_str(), staging.staging.c_str()) != 0) {
         error += "; " + failureText("cannot remove " + staging.target, errno);
     }
