@@ -13,58 +13,20 @@
 #include <thread>
 #include <vector>
 
-#include "support/process_launcher.h"
-#include "support/temp_folder.h"
+#include "support/fault_runs.h"
 
 namespace korvanth {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::copyTree;
 using testing::readWholeFile;
+using testing::runIn;
 using testing::RunResult;
 using testing::TempFolder;
+using testing::Tree;
+using testing::treeOf;
 using testing::writeWholeFile;
-
-// Every file under a folder, hidden ones too, by its path inside it; a folder is an
-// entry ending in "/".
-using Tree = std::map<std::string, std::string>;
-
-Tree treeOf(const fs::path& folder) {
-    Tree tree;
-    std::error_code missing;
-    for (auto entry = fs::recursive_directory_iterator(folder, missing);
-         entry != fs::recursive_directory_iterator(); ++entry) {
-        const std::string name = fs::relative(entry->path(), folder).string();
-        if (entry->is_directory()) {
-            tree[name + "/"] = "";
-        } else {
-            tree[name] = readWholeFile(entry->path().string());
-        }
-    }
-    return tree;
-}
-
-void copyTree(const Tree& tree, const fs::path& folder) {
-    fs::create_directories(folder);
-    for (const auto& [name, bytes] : tree) {
-        if (name.back() == '/') {
-            fs::create_directories(folder / name);
-        } else {
-            writeWholeFile((folder / name).string(), bytes);
-        }
-    }
-}
-
-RunResult runIn(const fs::path& folder, std::vector<std::string> command, const std::string& fault = "",
-                const std::string& counts = "") {
-    testing::Launch launch;
-    launch.command = std::move(command);
-    launch.folder = folder;
-    launch.environment = {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY};
-    if (!fault.empty()) launch.environment.push_back("KORVANTH_FAULT=" + fault);
-    if (!counts.empty()) launch.environment.push_back("KORVANTH_FAULT_COUNTS=" + counts);
-    return testing::run(launch);
-}
 
 // How many calls of each function a run made, from the preload's count file.
 std::map<std::string, int> callCounts(const std::string& file) {
@@ -178,7 +140,7 @@ TEST(FaultSweep, ConversionLeavesTheFolderOldOrWhollyNewUnderEveryFailingCall) {
         const RunResult counted =
             runIn(clean.path, {mapBinary, "-o", "out", "new.dat"}, "", clean.file("counts"));
         ASSERT_EQ(counted.exitStatus, 0) << counted.errors;
-        ASSERT_EQ(treeOf(clean.path / "out"), expected);
+        ASSERT_TRUE(treeOf(clean.path / "out") == expected);
         std::map<std::string, int> swept;
         const std::vector<std::string> faults =
             faultsOf(callCounts(clean.file("counts")), folderFunctions, sweptErrnos, swept);
