@@ -239,20 +239,17 @@ bool putAside(const StagingFolder& staging, const fs::path& place, CommitLog& lo
 // does not make the file system write the new one out at once. Where the file system
 // cannot exchange, the old entry is first put aside.
 bool putInPlace(const StagingFolder& staging, const Move& move, CommitLog& log, std::string& error) {
-    if (!move.taken) {
-        const int failed = renameEntry(move.staged, move.place, log);
-        if (failed != 0) error = moveError(move.staged, move.place, failed);
-        return failed == 0;
+    if (move.taken) {
+        if (::renameat2(AT_FDCWD, move.staged.c_str(), AT_FDCWD, move.place.c_str(), RENAME_EXCHANGE) == 0) {
+            log.changes.push_back({true, move.staged, move.place});
+            return true;
+        }
+        if (!cannotRenameSo(errno)) {
+            error = moveError(move.staged, move.place, errno);
+            return false;
+        }
+        if (!putAside(staging, move.place, log, error)) return false;
     }
-    if (::renameat2(AT_FDCWD, move.staged.c_str(), AT_FDCWD, move.place.c_str(), RENAME_EXCHANGE) == 0) {
-        log.changes.push_back({true, move.staged, move.place});
-        return true;
-    }
-    if (!cannotRenameSo(errno)) {
-        error = moveError(move.staged, move.place, errno);
-        return false;
-    }
-    if (!putAside(staging, move.place, log, error)) return false;
     const int failed = renameEntry(move.staged, move.place, log);
     if (failed != 0) error = moveError(move.staged, move.place, failed);
     return failed == 0;
