@@ -60,7 +60,6 @@ std::string withoutStagingName(std::string text) {
 }
 
 TEST(CommitRefusal, EachFailingCallIsNamedAndLeavesTheFolderAsItWas) {
-    if (testing::addressSanitized) GTEST_SKIP() << "the preload's calls come before AddressSanitizer's own";
     struct Case {
         const char* fault;
         const char* message;
@@ -102,7 +101,6 @@ TEST(CommitRefusal, EachFailingCallIsNamedAndLeavesTheFolderAsItWas) {
 // A new folder appears by one rename; when it, or making its parent durable, fails,
 // there is no folder and nothing beside it.
 TEST(CommitRefusal, NewFolderIsNotThereWhenItsRenameOrItsParentsSyncFails) {
-    if (testing::addressSanitized) GTEST_SKIP() << "the preload's calls come before AddressSanitizer's own";
     const std::string listing = listingOf(2);
     for (const auto& [fault, message] :
          {std::pair{"rename:1:EIO", "cannot create out: Input/output error"},

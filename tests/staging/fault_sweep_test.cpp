@@ -123,7 +123,6 @@ struct FolderSweep {
 // success, and no staging folder anywhere: only when the commit was made and the old
 // files could not be removed does their folder stay, and the message says where.
 TEST(FaultSweep, ConversionLeavesTheFolderOldOrWhollyNewUnderEveryFailingCall) {
-    if (testing::addressSanitized) GTEST_SKIP() << "the preload's calls come before AddressSanitizer's own";
     const std::string listing = listingOf(2);
     Tree old = convertedTree(listingOf(3), nullptr);
     old["notes.txt"] = "the game master's notes";
@@ -188,7 +187,6 @@ TEST(FaultSweep, ConversionLeavesTheFolderOldOrWhollyNewUnderEveryFailingCall) {
 // A disc file holds the start of the listing, exactly, and the report names the failure
 // as the fatal-error table words it for that errno, at the address of the call.
 TEST(FaultSweep, DiscRunKeepsAnExactPrefixAndNamesTheFailureUnderEveryFailingWriteAndClose) {
-    if (testing::addressSanitized) GTEST_SKIP() << "the preload's calls come before AddressSanitizer's own";
     const std::vector<std::string> command{korvanthBinary, "--seed", "12:00:00", "--output", "F", "--quiet"};
     TempFolder clean;
     const RunResult counted = runIn(clean.path, command, "", clean.file("counts"));
