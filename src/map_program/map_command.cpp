@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -154,7 +155,8 @@ bool writeFile(const StagingFolder& staging, const std::string& name, std::strin
     StagedFile file;
     if (!beginStagedFile(staging, name, file, error)) return false;
     if (!writeStagedFile(file, bytes, error)) {
-        endStagedFile(file, error);
+        std::string closing;
+        endStagedFile(file, closing);
         return false;
     }
     return endStagedFile(file, error);
@@ -222,22 +224,27 @@ bool writeAll(const std::vector<QuadrantMap>& runs, const MapOptions& options, c
     return writeFile(staging, std::string(indexHtmlName), runsIndexHtml(folders), error);
 }
 
-// Nothing reaches the output folder unless every file was written whole.
+// Nothing reaches the output folder unless every file was written whole; a commit that
+// fails leaves the folder as it was.
 bool exportQuadrants(const std::vector<QuadrantMap>& runs, const MapOptions& options,
                      const std::string& folder, std::string& error) {
     StagingFolder staging;
     if (!openStaging(folder, "korvanth-map", staging, error)) return false;
+    std::string leftover;
     try {
         // A signal noted from here on lets the commit finish: the folder is never partial.
         if (writeAll(runs, options, staging, error) && pendingSignal() == 0 &&
             commitStaging(staging, replaceablePictureNames(), error)) {
-            return true;
+            // The old files that went into the staging folder go with it.
+            if (discardStaging(staging, error)) return true;
+            error = "the new files are in " + folder + ", but " + error;
+            return false;
         }
     } catch (...) {
-        discardStaging(staging);
+        discardStaging(staging, leftover);
         throw;
     }
-    discardStaging(staging);
+    if (!discardStaging(staging, leftover) && !error.empty()) error += "; " + leftover;
     return false;
 }
 
@@ -321,6 +328,8 @@ int runMapCommand(const std::vector<std::string>& arguments, std::string_view ve
     const MapOptions& options = parsed.options;
     if (options.help) return printAndExit(usageText());
     if (options.version) return printAndExit("korvanth-map " + std::string(version) + "\n");
+    // A file-size limit is a failed write, reported as any other, not a silent death.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Memory that cannot be had is a failure of the conversion like any other; the
     // staging folder is gone by the time it is reported.
     try {

@@ -37,6 +37,7 @@ TEST(StagedFolder, NewFolderAppearsWithEverythingStagedAndNothingBeside) {
     ASSERT_TRUE(makeStagedFolder(staging, "run", error)) << error;
     stage(staging, "run/b.txt", "two");
     ASSERT_TRUE(commitStaging(staging, {"stale.txt"}, error)) << error;
+    ASSERT_TRUE(discardStaging(staging, error)) << error;
     EXPECT_EQ(folderContents(folder.path), std::vector<std::string>{"out"});
     EXPECT_EQ(folderContents(folder.path / "out"), (std::vector<std::string>{"a.txt", "run"}));
     EXPECT_EQ(readWholeFile(folder.file("out/run/b.txt")), "two");
@@ -62,6 +63,7 @@ TEST(StagedFolder, ExistingFolderLosesOnlyTheStaleNamesNotStaged) {
     ASSERT_TRUE(makeStagedFolder(staging, "run", error)) << error;
     stage(staging, "run/b.txt", "new");
     ASSERT_TRUE(commitStaging(staging, {"old-1", "old-2"}, error)) << error;
+    ASSERT_TRUE(discardStaging(staging, error)) << error;
     EXPECT_EQ(folderContents(out), (std::vector<std::string>{"a.txt", "keep.txt", "old-2", "run"}));
     EXPECT_EQ(folderContents(out / "run"), (std::vector<std::string>{"b.txt", "keep.txt"}));
     EXPECT_EQ(readWholeFile((out / "a.txt").string()), "new");
@@ -99,7 +101,7 @@ TEST(StagedFolder, EntryOfTheWrongKindInTheWayChangesNothing) {
         std::string expected = test.error;
         expected.replace(expected.find("OUT"), 3, out.string());
         EXPECT_EQ(error, expected);
-        discardStaging(staging);
+        ASSERT_TRUE(discardStaging(staging, error)) << error;
         EXPECT_EQ(readWholeFile((out / "a.txt").string()), "old");
         const std::string kept = inTheWay.back() == '/' ? inTheWay.substr(0, inTheWay.size() - 1) : inTheWay;
         EXPECT_EQ(folderContents(out), (std::vector<std::string>{"a.txt", kept}));
@@ -112,7 +114,7 @@ TEST(StagedFolder, DiscardLeavesTheFolderAsItWas) {
     std::string error;
     ASSERT_TRUE(openStaging(folder.file("out"), "writer", staging, error)) << error;
     stage(staging, "a.txt", "new");
-    discardStaging(staging);
+    ASSERT_TRUE(discardStaging(staging, error)) << error;
     EXPECT_EQ(folderContents(folder.path), std::vector<std::string>{});
 }
 
