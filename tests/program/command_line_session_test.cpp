@@ -304,6 +304,7 @@ TEST(CommandLineSession, RefusalsWriteNothingAndExitTwo) {
          "--seed takes a time of day HH:MM:SS or HH:MM:SS.hh (hours 0-23, minutes and seconds 0-59, "
          "hundredths 0-99), not \"12:00\""},
         {{"--output", "x.dat", "--printer"}, "--output and --printer cannot be given together"},
+        {{"--output", ""}, "--output takes a file name, not \"\""},
         {{"x.dat"}, "unexpected argument \"x.dat\""},
     };
     for (const Case& c : cases) {
@@ -370,13 +371,13 @@ TEST(CommandLineSession, HelpListsEveryOption) {
               "      --seed TIME     seed the random source from this time of day, HH:MM:SS or\n"
               "                      HH:MM:SS.hh, instead of the clock\n"
               "      --quadrant N    the quadrant's number\n"
-              "      --output FILE   write the listing to FILE; - is standard output\n"
+              "  -o, --output FILE   write the listing to FILE; - is standard output\n"
               "      --printer       send the listing to the printer, as the dialog's P does\n"
               "      --sectors N     how many sectors, 1 to 9\n"
               "      --lowest N      the lowest planetary value\n"
               "      --highest N     the highest planetary value\n"
               "      --style S|P     the print style: S standard (55 lines), P page feeder (50)\n"
-              "      --quiet         print nothing on standard error unless something fails\n"
+              "  -q, --quiet         print nothing on standard error unless something fails\n"
               "  -h, --help          show this help and exit\n"
               "  -V, --version       show the version and exit\n"
               "\n"
