@@ -1,6 +1,7 @@
 // Drawing the screen model on the terminal, in the terminal's colours.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "terminal/curses_library.h"
 #include "terminal/terminal.h"
@@ -92,6 +93,9 @@ int firstShownRow(const ScreenModel& screen) {
 }  // namespace
 
 void startTerminalColours() {
+    // NO_COLOR set and not empty asks every program for the terminal's own colours.
+    const char* noColour = std::getenv("NO_COLOR");
+    if (noColour != nullptr && *noColour != '\0') return;
     if (!curses().has_colors() || curses().start_color() == ERR) return;
     state.colours = true;
     state.defaultColours = curses().use_default_colors() == OK;

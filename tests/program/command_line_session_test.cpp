@@ -190,33 +190,62 @@ TEST(ScriptedRun, TheSeedLineFollowsTheClock) {
     EXPECT_EQ(result.errors, "korvanth: seed " + seedText + " (repeat with --seed " + seedText + ")\n");
 }
 
+// The report line is the same as everywhere; a second line follows it where there is
+// something to do: no printer to be found, or a folder that does not exist.
 TEST(ScriptedRun, FailuresGoToStandardErrorAndKeepWhatWasWritten) {
     struct Case {
         std::string name;
         Arguments options;
         std::string report;
+        std::string hint;  // the second line, or empty
+        bool noPrinterAtAll = false;
     };
     const Case cases[] = {
         {"full disc",
          {"--output", "/dev/full", "--quiet"},
-         reportText(FatalError::DiskFull, CodeLocation::DiscWrite)},
+         reportText(FatalError::DiskFull, CodeLocation::DiscWrite),
+         ""},
         {"missing folder",
          {"--output", "nodir/q.dat"},
-         reportText(FatalError::PathNotFound, CodeLocation::DiscCreate)},
+         reportText(FatalError::PathNotFound, CodeLocation::DiscCreate),
+         "the folder nodir does not exist"},
+        {"missing folders, in the name's own form",
+         {"--output", "C:nodir\\deeper\\q.dat", "--quiet"},
+         reportText(FatalError::PathNotFound, CodeLocation::DiscCreate),
+         "the folder nodir/deeper does not exist"},
+        {"a file where a folder should be",
+         {"--output", "afile/q.dat"},
+         reportText(FatalError::PathNotFound, CodeLocation::DiscOpen),
+         ""},
         {"bad name",
          {"--output", "a*b.dat"},
-         reportText(FatalError::BadFileName, CodeLocation::DiscNameCheck)},
-        {"no printer",
+         reportText(FatalError::BadFileName, CodeLocation::DiscNameCheck),
+         ""},
+        {"named printer missing",
          {"--printer", "--quiet"},
-         reportText(FatalError::DeviceUnavailable, CodeLocation::PrinterOpen)},
+         reportText(FatalError::DeviceUnavailable, CodeLocation::PrinterOpen),
+         ""},
+        {"no printer found",
+         {"--printer", "--quiet"},
+         reportText(FatalError::DeviceUnavailable, CodeLocation::PrinterOpen),
+         "no printer was found: set KORVANTH_PRINTER to a file or a device to print to",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        const RunResult result = run(folder, seeded(c.options), otherClock, "",
-                                     {"KORVANTH_PRINTER=" + folder.file("nodir/printer")});
+        testing::writeWholeFile(folder.file("afile"), "");
+        if (c.noPrinterAtAll &&
+            (std::filesystem::exists("/dev/lp0") || std::filesystem::exists("/dev/usb/lp0")))
+            continue;  // this machine has a printer device
+        // No printer at all: none named, and no spooler on the PATH.
+        const std::vector<std::string> environment =
+            c.noPrinterAtAll ? std::vector<std::string>{"KORVANTH_PRINTER", "PATH=" + folder.file("nodir")}
+                             : std::vector<std::string>{"KORVANTH_PRINTER=" + folder.file("nodir/printer")};
+        const RunResult result = run(folder, seeded(c.options), otherClock, "", environment);
         EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_EQ(result.errors, "korvanth: " + c.report + "\n");
+        EXPECT_EQ(result.errors,
+                  "korvanth: " + c.report + "\n" + (c.hint.empty() ? "" : "korvanth: " + c.hint + "\n"));
         EXPECT_EQ(result.output, "");
     }
 
