@@ -7,16 +7,10 @@ set(KORVANTH_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 # compiler contract or reorder it.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
+# The terminal layer loads ncurses itself when it first starts the screen
+# (src/terminal/curses_library.cpp): only its header is needed to build.
 set(CURSES_NEED_NCURSES TRUE)
 find_package(Curses REQUIRED)
-# KORVANTH_STATIC_TERMINAL: ncurses linked in from its archives, so that the programs
-# load no terminal library (the README's "How it decides" says why).
-set(korvanth_terminal_libraries ${CURSES_LIBRARIES})
-if(KORVANTH_STATIC_TERMINAL)
-  find_library(KORVANTH_NCURSES_ARCHIVE NAMES libncurses.a REQUIRED)
-  find_library(KORVANTH_TINFO_ARCHIVE NAMES libtinfo.a REQUIRED)
-  set(korvanth_terminal_libraries ${KORVANTH_NCURSES_ARCHIVE} ${KORVANTH_TINFO_ARCHIVE})
-endif()
 
 get_filename_component(korvanth_source_root ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
 
@@ -39,9 +33,9 @@ endfunction()
 korvanth_folder_library(common)
 korvanth_folder_library(layout korvanth_common)
 korvanth_folder_library(platform korvanth_common)
-# The terminal layer is the only code that needs curses: a folder and a library of its
+# The terminal layer is the only code that knows curses: a folder and a library of its
 # own, so that everything else (korvanth-map and the web engine too) goes without it.
-korvanth_folder_library(terminal korvanth_platform ${korvanth_terminal_libraries})
+korvanth_folder_library(terminal korvanth_platform ${CMAKE_DL_LIBS})
 target_include_directories(korvanth_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
 korvanth_folder_library(generation korvanth_common)
 korvanth_folder_library(output korvanth_layout korvanth_platform korvanth_common)

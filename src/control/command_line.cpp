@@ -52,6 +52,15 @@ bool takeText(CommandLine& line, std::string_view typed, std::string& fault) {
     return false;
 }
 
+// An empty value on a command line is a slip, not the dialog's empty reply that takes
+// Quad.Dat: the file is named, or --output is left out.
+bool takeOutput(CommandLine& line, std::string_view typed, std::string& fault) {
+    if (!takeText<&CommandLine::output>(line, typed, fault)) return false;
+    if (!line.output->empty()) return true;
+    fault = refusedValue("a file name", typed);
+    return false;
+}
+
 bool takeSeed(CommandLine& line, std::string_view typed, std::string& fault) {
     line.seed = parseTimeOfDay(typed);
     if (!line.seed) {
@@ -69,8 +78,7 @@ constexpr std::array<OptionRow<CommandLine>, 11> optionRows{{
      "HH:MM:SS.hh, instead of the clock",
      takeSeed, Setting},
     {"quadrant", 0, "N", "the quadrant's number", takeNumber<&CommandLine::quadrant>, Answer},
-    {"output", 0, "FILE", "write the listing to FILE; - is standard output", takeText<&CommandLine::output>,
-     Answer},
+    {"output", 'o', "FILE", "write the listing to FILE; - is standard output", takeOutput, Answer},
     {"printer", 0, "", "send the listing to the printer, as the dialog's P does",
      setFlag<&CommandLine::printer>, Answer},
     {"sectors", 0, "N", "how many sectors, 1 to 9", takeNumber<&CommandLine::sectors>, Answer},
@@ -78,7 +86,7 @@ constexpr std::array<OptionRow<CommandLine>, 11> optionRows{{
     {"highest", 0, "N", "the highest planetary value", takeNumber<&CommandLine::highest>, Answer},
     {"style", 0, "S|P", "the print style: S standard (55 lines), P page feeder (50)",
      takeText<&CommandLine::style>, Answer},
-    {"quiet", 0, "", "print nothing on standard error unless something fails", setFlag<&CommandLine::quiet>,
+    {"quiet", 'q', "", "print nothing on standard error unless something fails", setFlag<&CommandLine::quiet>,
      Setting},
     {"help", 'h', "", "show this help and exit", setFlag<&CommandLine::help>, Alone},
     {"version", 'V', "", "show the version and exit", setFlag<&CommandLine::version>, Alone},
@@ -196,7 +204,13 @@ std::string wrapped(std::string_view paragraph) {
 }  // namespace
 
 std::optional<TimeOfDay> parseTimeOfDay(std::string_view text) {
-    // Exactly two digits a field: "12:00:00.5" could mean 5 or 50 hundredths.
+    // The hour may have one digit, as clocks write it; every other field exactly two:
+    // "12:00:00.5" could mean 5 or 50 hundredths.
+    std::string withTwoDigitHour;
+    if (!text.empty() && text.size() != 8 && text.size() != 11) {
+        withTwoDigitHour = "0" + std::string(text);
+        text = withTwoDigitHour;
+    }
     if (text.size() != 8 && text.size() != 11) return std::nullopt;
     const std::string_view shape = text.size() == 8 ? "00:00:00" : "00:00:00.00";
     for (std::size_t at = 0; at < text.size(); ++at) {

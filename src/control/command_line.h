@@ -48,7 +48,8 @@ std::string usageText();
 /// The name of `--output` that stands for standard output.
 inline constexpr std::string_view standardOutputName = "-";
 
-/// HH:MM:SS or HH:MM:SS.hh within the day; nothing for any other form.
+/// HH:MM:SS or HH:MM:SS.hh within the day, the hour also of one digit; nothing for any
+/// other form.
 std::optional<TimeOfDay> parseTimeOfDay(std::string_view text);
 
 /// HH:MM:SS.hh, the form that --seed reads back.

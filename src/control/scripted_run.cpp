@@ -1,7 +1,9 @@
 #include "control/scripted_run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <new>
 #include <optional>
 
@@ -10,6 +12,8 @@
 #include "control/settings_dialog.h"
 #include "failure/fatal_report.h"
 #include "layout/number_text.h"
+#include "output/disc_file_name.h"
+#include "platform/printer_device.h"
 
 namespace korvanth {
 
@@ -85,6 +89,33 @@ void writeError(const std::string& message) {
     [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
+// The folder the disc file was to be made in, when it does not exist.
+std::optional<std::string> missingFolder(const std::string& fileName) {
+    const std::optional<std::string> path = discFilePath(fileName);
+    if (!path) return std::nullopt;
+    const std::size_t slash = path->rfind('/');
+    if (slash == std::string::npos) return std::nullopt;
+    const std::string folder = slash == 0 ? "/" : path->substr(0, slash);
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0 || errno != ENOENT) return std::nullopt;
+    return folder;
+}
+
+// A second line after a failure's report, saying what to do where there is something to
+// do; the report itself is the same as everywhere else.
+void writeHint(const FatalFailure& failure, const ScriptedAnswers& answers) {
+    if (answers.destination == Destination::Printer && failure.error == FatalError::DeviceUnavailable &&
+        findPrinter().kind == PrinterPlace::Kind::None) {
+        writeError("no printer was found: set KORVANTH_PRINTER to a file or a device to print to");
+        return;
+    }
+    if (answers.destination == Destination::DiscFile && !answers.toStandardOutput &&
+        failure.error == FatalError::PathNotFound) {
+        if (const std::optional<std::string> folder = missingFolder(answers.fileName))
+            writeError("the folder " + *folder + " does not exist");
+    }
+}
+
 }  // namespace
 
 ScriptedAnswers scriptedAnswers(const CommandLine& line) {
@@ -140,6 +171,7 @@ int runScripted(Program& program, const CommandLine& line, TimeOfDay clockTime,
         return 0;
     } catch (const FatalFailure& failure) {
         reportFatalErrorOnStandardError(failure);
+        writeHint(failure, answers);
         closeChannelAfterFailure(program.channel);
         return failureExitStatus;
     } catch (const std::bad_alloc&) {

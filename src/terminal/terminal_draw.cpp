@@ -1,9 +1,9 @@
 // Drawing the screen model on the terminal, in the terminal's colours.
-#include <curses.h>
-
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
+#include "terminal/curses_library.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_parts.h"
 
@@ -38,7 +38,7 @@ short cursesColour(int colour, bool foreground) {
         return foreground ? COLOR_WHITE : COLOR_BLACK;
     }
     short base = paletteToCurses[static_cast<std::size_t>(colour % 8)];
-    if (colour >= 8 && COLORS >= paletteSize) return static_cast<short>(base + 8);
+    if (colour >= 8 && *curses().colours >= paletteSize) return static_cast<short>(base + 8);
     return base;
 }
 
@@ -51,13 +51,13 @@ attr_t colourAttributes(int foreground, int background) {
     std::size_t slot = static_cast<std::size_t>(fgSlot * colourSlots + bgSlot);
     if (state.pairs[slot] == 0) {
         if (fgSlot == 0 && bgSlot == 0 && state.defaultColours) return A_NORMAL;
-        if (state.nextPair >= COLOR_PAIRS) return A_NORMAL;
+        if (state.nextPair >= *curses().colourPairs) return A_NORMAL;
         short pair = static_cast<short>(state.nextPair++);
-        init_pair(pair, cursesColour(foreground, true), cursesColour(background, false));
+        curses().init_pair(pair, cursesColour(foreground, true), cursesColour(background, false));
         state.pairs[slot] = pair;
     }
     attr_t attributes = COLOR_PAIR(state.pairs[slot]);
-    if (foreground >= 8 && foreground < paletteSize && COLORS < paletteSize) attributes |= A_BOLD;
+    if (foreground >= 8 && foreground < paletteSize && *curses().colours < paletteSize) attributes |= A_BOLD;
     return attributes;
 }
 
@@ -85,16 +85,20 @@ int rowAfterContent(const ScreenModel& screen) {
 // fewer rows than the model and the cursor's row, the prompt being answered, would be
 // cut off; then the view moves down just far enough to show it on the bottom row.
 int firstShownRow(const ScreenModel& screen) {
-    if (LINES >= screenRows) return 1;
-    return std::clamp(screen.cursorRow - LINES + 1, 1, screenRows - std::max(LINES, 1) + 1);
+    const int lines = *curses().lines;
+    if (lines >= screenRows) return 1;
+    return std::clamp(screen.cursorRow - lines + 1, 1, screenRows - std::max(lines, 1) + 1);
 }
 
 }  // namespace
 
 void startTerminalColours() {
-    if (!has_colors() || start_color() == ERR) return;
+    // NO_COLOR set and not empty asks every program for the terminal's own colours.
+    const char* noColour = std::getenv("NO_COLOR");
+    if (noColour != nullptr && *noColour != '\0') return;
+    if (!curses().has_colors() || curses().start_color() == ERR) return;
     state.colours = true;
-    state.defaultColours = use_default_colors() == OK;
+    state.defaultColours = curses().use_default_colors() == OK;
 }
 
 void redrawAllAtNextDraw() { state.redrawAll = true; }
@@ -103,33 +107,37 @@ int terminalPromptRow() { return state.promptRow; }
 
 void drawScreen(const ScreenModel& screen) {
     if (!terminalIsLive()) return;
+    const CursesLibrary& library = curses();
+    WINDOW* window = *library.screen;
+    const int lines = *library.lines;
+    const int columns = *library.columns;
     if (state.redrawAll) {
-        clearok(curscr, TRUE);
+        library.clearok(*library.current, TRUE);
         state.redrawAll = false;
     }
     attr_t border = colourAttributes(screen.border, screen.border);
     const int firstRow = firstShownRow(screen);
-    int shownRows = std::min(LINES, screenRows - firstRow + 1);
-    int shownColumns = std::min(COLS, screenColumns);
-    for (int row = 0; row < LINES; ++row) {
-        for (int column = 0; column < COLS; ++column) {
+    int shownRows = std::min(lines, screenRows - firstRow + 1);
+    int shownColumns = std::min(columns, screenColumns);
+    for (int row = 0; row < lines; ++row) {
+        for (int column = 0; column < columns; ++column) {
             chtype shown = ' ' | border;
             if (row < shownRows && column < shownColumns) {
                 const Cell& cell = cellAt(screen, row + firstRow, column + 1);
                 shown = shownCharacter(cell.character) | colourAttributes(cell.foreground, cell.background);
             }
-            mvaddch(row, column, shown);
+            if (library.wmove(window, row, column) != ERR) library.waddch(window, shown);
         }
     }
     int cursorRow = std::clamp(screen.cursorRow - firstRow + 1, 1, std::max(shownRows, 1)) - 1;
     int cursorColumn = std::clamp(screen.cursorColumn, 1, std::max(shownColumns, 1)) - 1;
-    move(cursorRow, cursorColumn);
-    refresh();
+    library.wmove(window, cursorRow, cursorColumn);
+    library.wrefresh(window);
     state.promptRow = std::max(rowAfterContent(screen) - (firstRow - 1), 0);
 }
 
 void terminalBeep() {
-    if (terminalIsLive()) beep();
+    if (terminalIsLive()) curses().beep();
 }
 
 }  // namespace korvanth

@@ -1,10 +1,9 @@
 // Decoding the terminal's keys into the keys the reply editor knows.
 #include "platform/signals.h"
+#include "terminal/curses_library.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_parts.h"
 
-#include <curses.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <array>
@@ -83,9 +82,10 @@ KeyKind kindOfCode(int code) {
 constexpr int signalNoted = -2;
 
 int keyWithoutWaiting() {
-    nodelay(stdscr, TRUE);
-    const int code = getch();
-    nodelay(stdscr, FALSE);
+    WINDOW* window = *curses().screen;
+    curses().nodelay(window, TRUE);
+    const int code = curses().wgetch(window);
+    curses().nodelay(window, FALSE);
     return code;
 }
 
@@ -98,26 +98,26 @@ int nextKeyCode() {
     if (!waitForInputOrSignal(STDIN_FILENO)) return signalNoted;
     code = keyWithoutWaiting();
     if (code != ERR) return code;
-    return getch();
+    return curses().wgetch(*curses().screen);
 }
 
 }  // namespace
 
 void bindTerminalKeys() {
     for (std::size_t i = 0; i < extendedKeys.size(); ++i) {
-        const char* sequence = tigetstr(extendedKeys[i].capability);
+        const char* sequence = curses().tigetstr(extendedKeys[i].capability);
         if (isCapability(sequence)) {
-            int code = key_defined(sequence);
+            int code = curses().key_defined(sequence);
             if (code > 0) {
                 extendedCodes[i] = code;
                 continue;
             }
         }
-        int existing = key_defined(extendedKeys[i].xtermSequence);
+        int existing = curses().key_defined(extendedKeys[i].xtermSequence);
         if (existing > 0) {
             extendedCodes[i] = existing;
         } else if (existing == 0) {
-            define_key(extendedKeys[i].xtermSequence, extendedKeys[i].ownCode);
+            curses().define_key(extendedKeys[i].xtermSequence, extendedKeys[i].ownCode);
         }
     }
 }
@@ -165,7 +165,7 @@ bool breakTypedAmongWaitingKeys() {
 }
 
 void discardTerminalInput() {
-    if (terminalIsLive()) flushinp();
+    if (terminalIsLive()) curses().flushinp();
 }
 
 }  // namespace korvanth

@@ -1,11 +1,10 @@
 // Starting and stopping the terminal, and what its description offers.
 #include "platform/signals.h"
+#include "terminal/curses_library.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_parts.h"
 
-#include <curses.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,10 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-// term.h names every capability as a macro; these two would clash with ordinary
-// field names such as TerminalSize::columns (which is why terminal.h comes first).
-#undef columns
-#undef lines
+// term.h's capability macros reach the description through cur_term: here, the loaded
+// library's own.
+#undef CUR
+#define CUR ((TERMTYPE*)(*curses().terminal))->
 
 namespace korvanth {
 
@@ -36,10 +35,10 @@ void stayOnNormalScreen() {
     std::string leave = exit_ca_mode;
     enter_ca_mode = nullptr;
     exit_ca_mode = nullptr;
-    refresh();
-    tputs(leave.c_str(), 1, putchar);
+    curses().wrefresh(*curses().screen);
+    curses().tputs(leave.c_str(), 1, putchar);
     std::fflush(stdout);
-    clearok(curscr, TRUE);
+    curses().clearok(*curses().current, TRUE);
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ TerminalSize terminalSize() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
         return {size.ws_col, size.ws_row};
     }
-    if (running) return {COLS, LINES};
+    if (running) return {*curses().columns, *curses().lines};
     return {};
 }
 
@@ -65,33 +64,35 @@ bool startTerminal(std::string& reason) {
         reason = "TERM is not set, so the terminal's type is not known";
         return false;
     }
+    if (!loadCurses(reason)) return false;
+    const CursesLibrary& library = curses();
     int status = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+    if (library.setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
         reason = named + (status == 0 ? " is not known" : " has a description that cannot be read");
         return false;
     }
-    bool addressable = isCapability(tigetstr("cup"));
-    del_curterm(cur_term);
+    bool addressable = isCapability(library.tigetstr("cup"));
+    library.del_curterm(*library.terminal);
     if (!addressable) {
         reason = named + " cannot move the cursor";
         return false;
     }
 
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
+    if (library.newterm(nullptr, stdout, stdin) == nullptr) {
         reason = named + " cannot be started";
         return false;
     }
     running = true;
     stopped = 0;
     stayOnNormalScreen();
-    set_escdelay(escapeDelayMilliseconds);
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    intrflush(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    curs_set(1);
+    library.set_escdelay(escapeDelayMilliseconds);
+    library.raw();
+    library.noecho();
+    library.nonl();
+    library.keypad(*library.screen, TRUE);
+    library.intrflush(*library.screen, FALSE);
+    library.scrollok(*library.screen, FALSE);
+    library.curs_set(1);
     startTerminalColours();
     bindTerminalKeys();
     // In raw mode Ctrl+C is a key: a wait for a device ends on it as on SIGINT.
@@ -104,14 +105,14 @@ void stopTerminal() {
     stopped = 1;
     watchTerminal(-1, nullptr);
     int promptRow = terminalPromptRow();
-    int lastRow = LINES - 1;
-    endwin();
+    int lastRow = *curses().lines - 1;
+    curses().endwin();
     // endwin leaves the cursor on the terminal's bottom row; the shell carries on
     // under the last text instead, scrolling once when that text fills the bottom row.
     if (promptRow <= lastRow) {
-        putp(tparm(tigetstr("cup"), promptRow, 0));
+        curses().putp(curses().tparm(curses().tigetstr("cup"), promptRow, 0));
     } else {
-        putp("\n");
+        curses().putp("\n");
     }
     std::fflush(stdout);
 }

@@ -25,7 +25,13 @@ TEST(SeedText, ReadsOnlyTheTwoFormsWithinTheDay) {
         {"24:00:00", std::nullopt},
         {"12:60:00", std::nullopt},
         {"12:00:60", std::nullopt},
-        {"1:00:00", std::nullopt},
+        {"1:00:00", TimeOfDay{1, 0, 0, 0}},
+        {"9:05:03.07", TimeOfDay{9, 5, 3, 7}},
+        {"0:00:00", TimeOfDay{0, 0, 0, 0}},
+        {"1:00:00.5", std::nullopt},
+        {"1:0:00", std::nullopt},
+        {"123:00:00", std::nullopt},
+        {":00:00", std::nullopt},
         {"12:00", std::nullopt},
         {"12:00:00.5", std::nullopt},
         {"12:00:00.123", std::nullopt},
@@ -112,6 +118,34 @@ TEST(CommandLine, OptionsTakeValuesThatStartLikeOptions) {
     EXPECT_EQ(parse.line.quadrant->value, -3);
 }
 
+TEST(CommandLine, OutputAndQuietHaveShortForms) {
+    struct ShortCase {
+        Arguments arguments;
+        std::string output;
+        bool quiet;
+    };
+    const ShortCase cases[] = {
+        {{"-o", "x.dat"}, "x.dat", false}, {{"-ox.dat"}, "x.dat", false},  {{"-q", "-o", "-"}, "-", true},
+        {{"-qo", "y.dat"}, "y.dat", true}, {{"-o", "-", "-q"}, "-", true},
+    };
+    for (const ShortCase& c : cases) {
+        const CommandLineParse parse = parseCommandLine(c.arguments);
+        ASSERT_TRUE(parse.ok) << parse.error;
+        EXPECT_EQ(parse.line.output, c.output) << c.arguments.front();
+        EXPECT_EQ(parse.line.quiet, c.quiet) << c.arguments.front();
+        EXPECT_TRUE(parse.line.scripted) << c.arguments.front();
+    }
+}
+
+// Only the file's name may not be empty: any other empty value is the dialog's empty
+// reply, which takes the default.
+TEST(CommandLine, AnEmptyValueTakesTheDefaultButNoFileName) {
+    const CommandLineParse parse = parseCommandLine({"--quadrant", "", "--style", "", "-q"});
+    ASSERT_TRUE(parse.ok) << parse.error;
+    EXPECT_EQ(parse.line.style, "");
+    EXPECT_TRUE(parse.line.scripted);
+}
+
 TEST(CommandLine, TheLastOfARepeatedOptionCounts) {
     const CommandLineParse parse = parseCommandLine({"--sectors", "2", "--sectors", "4"});
     ASSERT_TRUE(parse.ok) << parse.error;
@@ -150,6 +184,11 @@ TEST(CommandLine, RefusalsNameTheOption) {
         {{"--lowest", "5,6"}, "--lowest takes a number, not \"5,6\""},
         {{"--highest", "1E40"}, "--highest 1E40 is too large for a number (Overflow)"},
         {{"--output", "a,b"}, "--output \"a,b\": a comma is read only within double quotes"},
+        {{"--output", ""}, "--output takes a file name, not \"\""},
+        {{"--output="}, "--output takes a file name, not \"\""},
+        {{"-o", ""}, "--output takes a file name, not \"\""},
+        {{"--output", "  "}, "--output takes a file name, not \"  \""},
+        {{"--output", "\"\""}, "--output takes a file name, not \"\"\"\""},
         {{"--style", "S,P"}, "--style \"S,P\": a comma is read only within double quotes"},
         {{"--style", "\"S\",P"}, "--style \"\"S\",P\": a comma is read only within double quotes"},
         {{"--style", "\"\"\""}, "--style \"\"\"\"\": only blanks may follow the closing double quote"},

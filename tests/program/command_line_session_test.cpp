@@ -195,33 +195,62 @@ TEST(ScriptedRun, TheSeedLineFollowsTheClock) {
     EXPECT_EQ(result.errors, "korvanth: seed " + seedText + " (repeat with --seed " + seedText + ")\n");
 }
 
+// The report line is the same as everywhere; a second line follows it where there is
+// something to do: no printer to be found, or a folder that does not exist.
 TEST(ScriptedRun, FailuresGoToStandardErrorAndKeepWhatWasWritten) {
     struct Case {
         std::string name;
         Arguments options;
         std::string report;
+        std::string hint;  // the second line, or empty
+        bool noPrinterAtAll = false;
     };
     const Case cases[] = {
         {"full disc",
          {"--output", "/dev/full", "--quiet"},
-         reportText(FatalError::DiskFull, CodeLocation::DiscWrite)},
+         reportText(FatalError::DiskFull, CodeLocation::DiscWrite),
+         ""},
         {"missing folder",
          {"--output", "nodir/q.dat"},
-         reportText(FatalError::PathNotFound, CodeLocation::DiscCreate)},
+         reportText(FatalError::PathNotFound, CodeLocation::DiscCreate),
+         "the folder nodir does not exist"},
+        {"missing folders, in the name's own form",
+         {"--output", "C:nodir\\deeper\\q.dat", "--quiet"},
+         reportText(FatalError::PathNotFound, CodeLocation::DiscCreate),
+         "the folder nodir/deeper does not exist"},
+        {"a file where a folder should be",
+         {"--output", "afile/q.dat"},
+         reportText(FatalError::PathNotFound, CodeLocation::DiscOpen),
+         ""},
         {"bad name",
          {"--output", "a*b.dat"},
-         reportText(FatalError::BadFileName, CodeLocation::DiscNameCheck)},
-        {"no printer",
+         reportText(FatalError::BadFileName, CodeLocation::DiscNameCheck),
+         ""},
+        {"named printer missing",
          {"--printer", "--quiet"},
-         reportText(FatalError::DeviceUnavailable, CodeLocation::PrinterOpen)},
+         reportText(FatalError::DeviceUnavailable, CodeLocation::PrinterOpen),
+         ""},
+        {"no printer found",
+         {"--printer", "--quiet"},
+         reportText(FatalError::DeviceUnavailable, CodeLocation::PrinterOpen),
+         "no printer was found: set KORVANTH_PRINTER to a file or a device to print to",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        const RunResult result = run(folder, seeded(c.options), otherClock, "",
-                                     {"KORVANTH_PRINTER=" + folder.file("nodir/printer")});
+        testing::writeWholeFile(folder.file("afile"), "");
+        if (c.noPrinterAtAll &&
+            (std::filesystem::exists("/dev/lp0") || std::filesystem::exists("/dev/usb/lp0")))
+            continue;  // this machine has a printer device
+        // No printer at all: none named, and no spooler on the PATH.
+        const std::vector<std::string> environment =
+            c.noPrinterAtAll ? std::vector<std::string>{"KORVANTH_PRINTER", "PATH=" + folder.file("nodir")}
+                             : std::vector<std::string>{"KORVANTH_PRINTER=" + folder.file("nodir/printer")};
+        const RunResult result = run(folder, seeded(c.options), otherClock, "", environment);
         EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_EQ(result.errors, "korvanth: " + c.report + "\n");
+        EXPECT_EQ(result.errors,
+                  "korvanth: " + c.report + "\n" + (c.hint.empty() ? "" : "korvanth: " + c.hint + "\n"));
         EXPECT_EQ(result.output, "");
     }
 
@@ -314,6 +343,7 @@ TEST(CommandLineSession, RefusalsWriteNothingAndExitTwo) {
          "--seed takes a time of day HH:MM:SS or HH:MM:SS.hh (hours 0-23, minutes and seconds 0-59, "
          "hundredths 0-99), not \"12:00\""},
         {{"--output", "x.dat", "--printer"}, "--output and --printer cannot be given together"},
+        {{"--output", ""}, "--output takes a file name, not \"\""},
         {{"x.dat"}, "unexpected argument \"x.dat\""},
     };
     for (const Case& c : cases) {
@@ -380,13 +410,13 @@ TEST(CommandLineSession, HelpListsEveryOption) {
               "      --seed TIME     seed the random source from this time of day, HH:MM:SS or\n"
               "                      HH:MM:SS.hh, instead of the clock\n"
               "      --quadrant N    the quadrant's number\n"
-              "      --output FILE   write the listing to FILE; - is standard output\n"
+              "  -o, --output FILE   write the listing to FILE; - is standard output\n"
               "      --printer       send the listing to the printer, as the dialog's P does\n"
               "      --sectors N     how many sectors, 1 to 9\n"
               "      --lowest N      the lowest planetary value\n"
               "      --highest N     the highest planetary value\n"
               "      --style S|P     the print style: S standard (55 lines), P page feeder (50)\n"
-              "      --quiet         print nothing on standard error unless something fails\n"
+              "  -q, --quiet         print nothing on standard error unless something fails\n"
               "  -h, --help          show this help and exit\n"
               "  -V, --version       show the version and exit\n"
               "\n"

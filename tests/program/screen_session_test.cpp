@@ -216,6 +216,29 @@ TEST_F(ScreenSession, BorderAroundTheScreenTurnsGreyWithTheColours) {
     pane.breakOff();
 }
 
+// NO_COLOR set and not empty keeps the terminal's own colours on the whole screen, the
+// text as it is; set but empty it asks for nothing.
+TEST_F(ScreenSession, NoColourKeepsTheTerminalsColours) {
+    struct Case {
+        std::string noColour;
+        PaneColour dialog;
+    };
+    const Case cases[] = {{"NO_COLOR=1", terminalDefault}, {"NO_COLOR=", blackOnGrey}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.noColour);
+        ProgramPane pane(100, 30, {"TERM=tmux-256color", c.noColour});
+        ASSERT_TRUE(pane.session.started);
+        ASSERT_TRUE(pane.waitForDialog()) << pane.session.capture();
+        EXPECT_EQ(pane.row(3), quadrantRow);
+        EXPECT_EQ(pane.cursor(), "3 33");
+        const ColourGrid dialog = paneColours(pane.session.capture(true));
+        EXPECT_EQ(firstCellNotIn(dialog, 1, 25, 1, 80, c.dialog), "");
+        const PaneColour border = c.dialog == terminalDefault ? terminalDefault : PaneColour{7, 7};
+        EXPECT_EQ(firstCellNotIn(dialog, 1, 30, 81, 100, border), "") << "right of the screen";
+        pane.breakOff();
+    }
+}
+
 // Every editing key once, on the way to a name with a run of blanks in it; each
 // key's effect shows in the name (a key that did nothing or too much spoils it).
 TEST_F(ScreenSession, EditingKeysShapeTheReplies) {
