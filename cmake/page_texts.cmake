@@ -50,6 +50,6 @@ function(korvanth_page_texts target)
     set(KORVANTH_VIEWER_${kind} "${text}")
   endforeach()
   configure_file(${korvanth_page_folder}/page_texts.h.in ${CMAKE_CURRENT_BINARY_DIR}/generated/map/page_texts.h @ONLY)
-  # Public: the tests read the page's parts as the program carries them.
+  # Public: the tests read the page's texts as the program carries them.
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/generated)
 endfunction()

@@ -40,8 +40,8 @@ std::string numberText(float value) {
     } else {
         digits.assign(exact.digits.data(), significantDigits);
         e += exact.count - significantDigits;
-        // The dropped part is at least half a unit of the last digit kept exactly
-        // when its first digit is 5 or more.
+        // The dropped digits are at least half a unit of the last digit kept exactly
+        // when the first of them is 5 or more.
         if (exact.digits[significantDigits] >= '5') incrementDigits(digits);
     }
     while (digits.size() > 1 && digits.back() == '0') {

@@ -221,7 +221,7 @@ constexpr std::array<CsvColumnRow, 10> csvColumns{{
     {CsvColumn::Terrain, "terrain", CsvScope::Contents},
 }};
 
-// A row is put together from parts made once for many rows, one part for each scope:
+// A row is put together from pieces made once for many rows, one for each scope:
 // the columns of a scope follow each other.
 constexpr bool scopesFollowEachOther() {
     for (std::size_t index = 1; index < csvColumns.size(); ++index) {
@@ -229,7 +229,7 @@ constexpr bool scopesFollowEachOther() {
     }
     return true;
 }
-static_assert(scopesFollowEachOther(), "a CSV row's parts are whole columns in order");
+static_assert(scopesFollowEachOther(), "a CSV row's pieces are whole columns in order");
 
 constexpr std::string_view csvLineEnd = "\r\n";
 
@@ -289,7 +289,7 @@ std::size_t csvFieldsRoom(const CsvRowSource& row) {
            csvColumns.size() + 8 * wholeNumberRoom + csvLineEnd.size() + 8;
 }
 
-// The fields of `scope` as a text, for a part made once for many rows.
+// The fields of `scope` as a text, for a piece made once for many rows.
 template <CsvScope scope>
 std::string csvFieldsText(const CsvRowSource& row) {
     std::string text(csvFieldsRoom(row), '\0');

@@ -125,7 +125,7 @@ const tenMillion = 10_000_000;
 describe('an answer of ten million characters', () => {
     // Each reply gives the same message read whole, as the page reads it, and cut to
     // the 255 characters the dialog keeps of a line: the native dialog, given the same
-    // line, says the same words after the part it echoes.
+    // line, says the same words after the characters it echoes back.
     const refusals = [
         { name: 'nines for the quadrant', answer: 'quadrant', reply: '9'.repeat(tenMillion), line: 0,
             message: 'Overflow\nRedo from start' },
