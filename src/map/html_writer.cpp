@@ -194,7 +194,7 @@ void appendPrintPages(std::string& out, const QuadrantMap& map) {
 }
 
 // What each slot of the page's template is filled with.
-struct PageParts {
+struct PageInputs {
     const QuadrantMap& map;
     const DrawingOptions& options;
     const QuadrantDrawing& drawing;
@@ -202,17 +202,17 @@ struct PageParts {
 
 struct PageSlot {
     std::string_view name;
-    void (*fill)(std::string& out, const PageParts& parts);
+    void (*fill)(std::string& out, const PageInputs& page);
 };
 
-void appendSectorLinks(std::string& out, const PageParts& parts) {
-    for (const MapSector& sector : parts.map.sectors) {
+void appendSectorLinks(std::string& out, const PageInputs& page) {
+    for (const MapSector& sector : page.map.sectors) {
         const std::string number = std::to_string(sector.sectorNumber);
         out += "<a href=\"#" + sectorViewId(sector.sectorNumber) + "\">Sector " + number + "</a>";
     }
 }
 
-void appendLegendKey(std::string& out, const PageParts&) {
+void appendLegendKey(std::string& out, const PageInputs&) {
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         out += "<li><svg viewBox=\"-21 -18 42 36\" aria-hidden=\"true\"><use href=\"#sample-";
         appendWholeNumber(out, entry);
@@ -223,8 +223,8 @@ void appendLegendKey(std::string& out, const PageParts&) {
 }
 
 // What the page shows at once needs only the terrain symbols and the legend's samples.
-void appendDefinitions(std::string& out, const PageParts& parts) {
-    out += parts.drawing.shared.marks;
+void appendDefinitions(std::string& out, const PageInputs& page) {
+    out += page.drawing.shared.marks;
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         out += "<g id=\"sample-";
         appendWholeNumber(out, entry);
@@ -237,8 +237,8 @@ void appendDefinitions(std::string& out, const PageParts& parts) {
 // Everything else waits as text in scripts that do not run, to be parsed only when a
 // sector is shown or the page printed: in templates the parser would build it all at
 // once, and in the page the browser would lay it out, both before the page appears.
-void appendSharedParts(std::string& out, const PageParts& parts) {
-    const SharedDrawing& shared = parts.drawing.shared;
+void appendSharedParts(std::string& out, const PageInputs& page) {
+    const SharedDrawing& shared = page.drawing.shared;
     appendSubsectorClips(out);
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
         const std::size_t at = static_cast<std::size_t>(subsector);
@@ -255,8 +255,8 @@ void appendSharedParts(std::string& out, const PageParts& parts) {
     out += "</g>\n";
 }
 
-void appendSectorMaps(std::string& out, const PageParts& parts) {
-    const QuadrantMap& map = parts.map;
+void appendSectorMaps(std::string& out, const PageInputs& page) {
+    const QuadrantMap& map = page.map;
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const std::string number = std::to_string(map.sectors[index].sectorNumber);
         const std::string view = sectorViewId(map.sectors[index].sectorNumber);
@@ -264,21 +264,21 @@ void appendSectorMaps(std::string& out, const PageParts& parts) {
                "\"><svg id=\"" + view + "\" class=\"view\" data-sector=\"" + number + "\"";
         appendViewBox(out, sectorMapBox());
         out += "><g id=\"map-" + number + "\">\n";
-        appendSectorMap(out, parts.drawing.sectors[index], nullptr, "map-" + number);
+        appendSectorMap(out, page.drawing.sectors[index], nullptr, "map-" + number);
         out += "</g></svg></script>\n";
     }
 }
 
 constexpr std::array<PageSlot, 14> pageSlots{{
     {"quadrant",
-     [](std::string& out, const PageParts& parts) { appendEscaped(out, parts.map.quadrantNumber.text); }},
+     [](std::string& out, const PageInputs& page) { appendEscaped(out, page.map.quadrantNumber.text); }},
     {"style",
-     [](std::string& out, const PageParts& parts) {
+     [](std::string& out, const PageInputs& page) {
          out += viewerStyle;
-         out += parts.drawing.shared.styles;
+         out += page.drawing.shared.styles;
      }},
     {"printSizes",
-     [](std::string& out, const PageParts&) {
+     [](std::string& out, const PageInputs&) {
          out += "@media print{";
          appendPrintSize(out, "subsector-page", subsectorBox(0), subsectorScale);
          appendPrintSize(out, "key-page", sectorMapBox(), sectorScale);
@@ -287,18 +287,18 @@ constexpr std::array<PageSlot, 14> pageSlots{{
          out += '}';
      }},
     {"sectorLinks", appendSectorLinks},
-    {"overviewViewBox", [](std::string& out, const PageParts&) { appendViewBox(out, overviewBox()); }},
-    {"overview", [](std::string& out, const PageParts& parts) { out += parts.drawing.overview; }},
+    {"overviewViewBox", [](std::string& out, const PageInputs&) { appendViewBox(out, overviewBox()); }},
+    {"overview", [](std::string& out, const PageInputs& page) { out += page.drawing.overview; }},
     {"legendKey", appendLegendKey},
     // Folded away, the tables cost nothing until they are opened.
-    {"totals", [](std::string& out, const PageParts& parts) { appendTotals(out, parts.map); }},
+    {"totals", [](std::string& out, const PageInputs& page) { appendTotals(out, page.map); }},
     {"definitions", appendDefinitions},
     {"sharedParts", appendSharedParts},
     {"sectorMaps", appendSectorMaps},
-    {"printPages", [](std::string& out, const PageParts& parts) { appendPrintPages(out, parts.map); }},
+    {"printPages", [](std::string& out, const PageInputs& page) { appendPrintPages(out, page.map); }},
     {"mapData", [](std::string& out,
-                   const PageParts& parts) { appendViewerData(out, parts.map, parts.options.numbering); }},
-    {"script", [](std::string& out, const PageParts&) { out += viewerScript; }},
+                   const PageInputs& page) { appendViewerData(out, page.map, page.options.numbering); }},
+    {"script", [](std::string& out, const PageInputs&) { out += viewerScript; }},
 }};
 
 constexpr std::string_view slotOpening = "{{";
@@ -333,7 +333,7 @@ static_assert(templateMatchesSlots(), "src/map/page/viewer.html and the slots of
 }  // namespace
 
 std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing) {
-    const PageParts parts{map, options, drawing};
+    const PageInputs page{map, options, drawing};
     std::string out;
     out.reserve(1024 * 1024);
     std::size_t at = 0;
@@ -342,7 +342,7 @@ std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, con
         out += viewerPage.substr(at, open - at);
         const std::size_t nameAt = open + slotOpening.size();
         const std::size_t close = viewerPage.find(slotClosing, nameAt);
-        slotNamed(viewerPage.substr(nameAt, close - nameAt))->fill(out, parts);
+        slotNamed(viewerPage.substr(nameAt, close - nameAt))->fill(out, page);
         at = close + slotClosing.size();
     }
     out += viewerPage.substr(at);

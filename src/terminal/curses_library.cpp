@@ -21,45 +21,47 @@ bool bind(void* handle, const char* name, Entry& entry, std::string& missing) {
 // curses library loads as its own dependency, so one handle finds both).
 bool bindAll(void* handle, std::string& missing) {
     bool all = true;
-#define KORVANTH_BIND(entry, name) all = bind(handle, name, library.entry, missing) && all
-    KORVANTH_BIND(setupterm, "setupterm");
-    KORVANTH_BIND(tigetstr, "tigetstr");
-    KORVANTH_BIND(del_curterm, "del_curterm");
-    KORVANTH_BIND(tparm, "tparm");
-    KORVANTH_BIND(tputs, "tputs");
-    KORVANTH_BIND(putp, "putp");
-    KORVANTH_BIND(newterm, "newterm");
-    KORVANTH_BIND(endwin, "endwin");
-    KORVANTH_BIND(set_escdelay, "set_escdelay");
-    KORVANTH_BIND(raw, "raw");
-    KORVANTH_BIND(noecho, "noecho");
-    KORVANTH_BIND(nonl, "nonl");
-    KORVANTH_BIND(keypad, "keypad");
-    KORVANTH_BIND(intrflush, "intrflush");
-    KORVANTH_BIND(scrollok, "scrollok");
-    KORVANTH_BIND(clearok, "clearok");
-    KORVANTH_BIND(curs_set, "curs_set");
-    KORVANTH_BIND(nodelay, "nodelay");
-    KORVANTH_BIND(wgetch, "wgetch");
-    KORVANTH_BIND(key_defined, "key_defined");
-    KORVANTH_BIND(define_key, "define_key");
-    KORVANTH_BIND(flushinp, "flushinp");
-    KORVANTH_BIND(has_colors, "has_colors");
-    KORVANTH_BIND(start_color, "start_color");
-    KORVANTH_BIND(use_default_colors, "use_default_colors");
-    KORVANTH_BIND(init_pair, "init_pair");
-    KORVANTH_BIND(wmove, "wmove");
-    KORVANTH_BIND(waddch, "waddch");
-    KORVANTH_BIND(wrefresh, "wrefresh");
-    KORVANTH_BIND(beep, "beep");
-    KORVANTH_BIND(lines, "LINES");
-    KORVANTH_BIND(columns, "COLS");
-    KORVANTH_BIND(colours, "COLORS");
-    KORVANTH_BIND(colourPairs, "COLOR_PAIRS");
-    KORVANTH_BIND(screen, "stdscr");
-    KORVANTH_BIND(current, "curscr");
-    KORVANTH_BIND(terminal, "cur_term");
+#define KORVANTH_BIND_NAMED(entry, name) all = bind(handle, name, library.entry, missing) && all
+#define KORVANTH_BIND(entry) KORVANTH_BIND_NAMED(entry, #entry)
+    KORVANTH_BIND(setupterm);
+    KORVANTH_BIND(tigetstr);
+    KORVANTH_BIND(del_curterm);
+    KORVANTH_BIND(tparm);
+    KORVANTH_BIND(tputs);
+    KORVANTH_BIND(putp);
+    KORVANTH_BIND(newterm);
+    KORVANTH_BIND(endwin);
+    KORVANTH_BIND(set_escdelay);
+    KORVANTH_BIND(raw);
+    KORVANTH_BIND(noecho);
+    KORVANTH_BIND(nonl);
+    KORVANTH_BIND(keypad);
+    KORVANTH_BIND(intrflush);
+    KORVANTH_BIND(scrollok);
+    KORVANTH_BIND(clearok);
+    KORVANTH_BIND(curs_set);
+    KORVANTH_BIND(nodelay);
+    KORVANTH_BIND(wgetch);
+    KORVANTH_BIND(key_defined);
+    KORVANTH_BIND(define_key);
+    KORVANTH_BIND(flushinp);
+    KORVANTH_BIND(has_colors);
+    KORVANTH_BIND(start_color);
+    KORVANTH_BIND(use_default_colors);
+    KORVANTH_BIND(init_pair);
+    KORVANTH_BIND(wmove);
+    KORVANTH_BIND(waddch);
+    KORVANTH_BIND(wrefresh);
+    KORVANTH_BIND(beep);
+    KORVANTH_BIND_NAMED(lines, "LINES");
+    KORVANTH_BIND_NAMED(columns, "COLS");
+    KORVANTH_BIND_NAMED(colours, "COLORS");
+    KORVANTH_BIND_NAMED(colourPairs, "COLOR_PAIRS");
+    KORVANTH_BIND_NAMED(screen, "stdscr");
+    KORVANTH_BIND_NAMED(current, "curscr");
+    KORVANTH_BIND_NAMED(terminal, "cur_term");
 #undef KORVANTH_BIND
+#undef KORVANTH_BIND_NAMED
     return all;
 }
 

@@ -25,15 +25,6 @@ using testing::writeWholeFile;
 
 const std::string mapBinary = KORVANTH_MAP_BINARY;
 
-std::string listingOf(int sectors) {
-    TempFolder folder;
-    const RunResult made = testing::runCommand({KORVANTH_BINARY, "--seed", "12:00:00", "--sectors",
-                                                std::to_string(sectors), "--output", "l.dat", "--quiet"},
-                                               folder.path);
-    EXPECT_EQ(made.exitStatus, 0) << made.errors;
-    return readWholeFile(folder.file("l.dat"));
-}
-
 // A folder with a three-sector conversion and the user's notes in it, and a two-sector
 // listing beside it to convert there.
 struct OlderConversion {
@@ -41,12 +32,12 @@ struct OlderConversion {
     fs::path out = folder.path / "out";
     Tree old;
     OlderConversion() {
-        writeWholeFile(folder.file("three.dat"), listingOf(3));
+        writeWholeFile(folder.file("three.dat"), testing::seededListing(3));
         EXPECT_EQ(testing::runCommand({mapBinary, "-q", "-o", "out", "three.dat"}, folder.path).exitStatus,
                   0);
         writeWholeFile((out / "notes.txt").string(), "the game master's notes");
         fs::remove(folder.path / "three.dat");
-        writeWholeFile(folder.file("two.dat"), listingOf(2));
+        writeWholeFile(folder.file("two.dat"), testing::seededListing(2));
         old = treeOf(out);
     }
 };
@@ -101,7 +92,7 @@ TEST(CommitRefusal, EachFailingCallIsNamedAndLeavesTheFolderAsItWas) {
 // A new folder appears by one rename; when it, or making its parent durable, fails,
 // there is no folder and nothing beside it.
 TEST(CommitRefusal, NewFolderIsNotThereWhenItsRenameOrItsParentsSyncFails) {
-    const std::string listing = listingOf(2);
+    const std::string listing = testing::seededListing(2);
     for (const auto& [fault, message] :
          {std::pair{"rename:1:EIO", "cannot create out: Input/output error"},
           std::pair{"chmod:1:EPERM", "cannot create out: Operation not permitted"},

@@ -85,16 +85,6 @@ std::string sweptText(const std::map<std::string, int>& swept) {
 const std::string mapBinary = KORVANTH_MAP_BINARY;
 const std::string korvanthBinary = KORVANTH_BINARY;
 
-// A listing of `sectors` sectors, as korvanth writes it.
-std::string listingOf(int sectors) {
-    TempFolder folder;
-    const RunResult made = testing::runCommand({korvanthBinary, "--seed", "12:00:00", "--sectors",
-                                                std::to_string(sectors), "--output", "l.dat", "--quiet"},
-                                               folder.path);
-    EXPECT_EQ(made.exitStatus, 0) << made.errors;
-    return readWholeFile(folder.file("l.dat"));
-}
-
 // The folder a conversion of `listing` makes in `old` (a folder's tree, or none).
 Tree convertedTree(const std::string& listing, const Tree* old) {
     TempFolder folder;
@@ -123,8 +113,8 @@ struct FolderSweep {
 // success, and no staging folder anywhere: only when the commit was made and the old
 // files could not be removed does their folder stay, and the message says where.
 TEST(FaultSweep, ConversionLeavesTheFolderOldOrWhollyNewUnderEveryFailingCall) {
-    const std::string listing = listingOf(2);
-    Tree old = convertedTree(listingOf(3), nullptr);
+    const std::string listing = testing::seededListing(2);
+    Tree old = convertedTree(testing::seededListing(3), nullptr);
     old["notes.txt"] = "the game master's notes";
     for (const FolderSweep& test : {FolderSweep{"existing", true, 2}, FolderSweep{"new", false, 2}}) {
         SCOPED_TRACE(test.name);
@@ -225,9 +215,9 @@ TEST(FaultSweep, DiscRunKeepsAnExactPrefixAndNamesTheFailureUnderEveryFailingWri
 // it succeeded, and the folder then holds one listing's whole output, never a mixture.
 TEST(FaultSweep, ConversionsAtOnceIntoOneFolderEachLeaveOneWholeOutput) {
     if (testing::addressSanitized) GTEST_SKIP() << "hundreds of races take too long under the sanitizers";
-    const std::string two = listingOf(2);
-    const std::string three = listingOf(3);
-    Tree old = convertedTree(listingOf(1), nullptr);
+    const std::string two = testing::seededListing(2);
+    const std::string three = testing::seededListing(3);
+    Tree old = convertedTree(testing::seededListing(1), nullptr);
     old["notes.txt"] = "the game master's notes";
     Tree fromTwo = convertedTree(two, &old);
     Tree fromThree = convertedTree(three, &old);

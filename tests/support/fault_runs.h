@@ -2,6 +2,8 @@
 // and the whole trees of folders they leave, to compare.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -42,6 +44,16 @@ inline void copyTree(const Tree& tree, const std::filesystem::path& folder) {
             writeWholeFile((folder / name).string(), bytes);
         }
     }
+}
+
+/// A listing of `sectors` sectors as korvanth writes it, of one fixed seed.
+inline std::string seededListing(int sectors) {
+    TempFolder folder;
+    const RunResult made = runCommand({KORVANTH_BINARY, "--seed", "12:00:00", "--sectors",
+                                       std::to_string(sectors), "--output", "l.dat", "--quiet"},
+                                      folder.path);
+    EXPECT_EQ(made.exitStatus, 0) << made.errors;
+    return readWholeFile(folder.file("l.dat"));
 }
 
 /// Runs `command` in `folder` under the fault preload: failing `fault` (NAME:K:ERRNO)
