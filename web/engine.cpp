@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/digit_text.h"
 #include "common/fatal_error.h"
 #include "common/float_text.h"
 #include "common/run_state.h"
@@ -25,6 +26,7 @@
 #include "map/data_export.h"
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
+#include "map/markup_text.h"
 #include "map/svg_writer.h"
 #include "output/output_channel.h"
 #include "platform/console.h"
@@ -245,10 +247,10 @@ __attribute__((noinline)) int readListing() {
     engine.parsed = parseListing(engine.listing);
     if (!engine.parsed.ok) {
         engine.answer =
-            "line " + std::to_string(engine.parsed.error.lineNumber) + ": " + engine.parsed.error.message;
+            "line " + wholeNumberText(engine.parsed.error.lineNumber) + ": " + engine.parsed.error.message;
         return 1;
     }
-    engine.answer = std::to_string(engine.parsed.map.sectors.size());
+    engine.answer = wholeNumberText(engine.parsed.map.sectors.size());
     return 0;
 }
 
@@ -285,28 +287,11 @@ int outOfMemory() {
     return 1;
 }
 
-// A text as JSON writes it, for the page's JSON.parse.
-void appendJsonText(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char character : text) {
-        const auto code = static_cast<unsigned char>(character);
-        if (code < 0x20) {
-            out += "\\u00";
-            out += "0123456789abcdef"[code >> 4];
-            out += "0123456789abcdef"[code & 15];
-            continue;
-        }
-        if (character == '"' || character == '\\') out += '\\';
-        out += character;
-    }
-    out += '"';
-}
-
 void appendNamedNumber(std::string& out, std::string_view name, int number, bool first) {
     if (!first) out += ',';
     appendJsonText(out, name);
     out += ':';
-    out += std::to_string(number);
+    appendWholeNumber(out, number);
 }
 
 void appendQuestion(std::string& out, std::string_view answer, const AskedQuestion& question) {
@@ -330,7 +315,9 @@ std::string namesText() {
     for (const StatusName& row : statusNames) {
         if (row.answer.empty()) continue;
         if (!first) out += ',';
-        appendJsonText(out, std::to_string(row.status));
+        out += '"';
+        appendWholeNumber(out, row.status);
+        out += '"';
         out += ':';
         appendJsonText(out, row.answer);
         first = false;

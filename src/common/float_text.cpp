@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/digit_text.h"
 #include "common/float_bits.h"
 
 namespace korvanth {
@@ -438,7 +439,7 @@ std::string shortestFloatText(float value) {
     }
     text += scientificExponent < 0 ? "e-" : "e+";
     if (std::abs(scientificExponent) < 10) text += '0';
-    text += std::to_string(std::abs(scientificExponent));
+    text += wholeNumberText(std::abs(scientificExponent));
     return text;
 }
 

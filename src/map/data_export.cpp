@@ -27,14 +27,6 @@ std::string_view numberingName(HexNumbering numbering) {
     return numbering == HexNumbering::Columns ? "columns" : "rows";
 }
 
-// Every text written is one of the program's fixed names or a number text, none of them
-// holding a quote, a backslash or a control character; the quotes are all JSON needs.
-void appendJsonText(std::string& out, std::string_view text) {
-    out += '"';
-    out += text;
-    out += '"';
-}
-
 void appendJsonKey(std::string& out, std::string_view key) {
     appendJsonText(out, key);
     out += ':';

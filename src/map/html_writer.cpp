@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/digit_text.h"
 #include "common/terrain_table.h"
 #include "map/markup_text.h"
 #include "map/output_names.h"
@@ -70,7 +71,7 @@ void appendTotals(std::string& out, const QuadrantMap& map) {
         "<tr><th>Sector</th><th>Systems</th><th>With a second planet</th><th>With a third planet</th></tr>\n";
     for (const MapSector& sector : map.sectors) {
         out += "<tr>";
-        appendCell(out, "td", std::to_string(sector.sectorNumber));
+        appendCell(out, "td", wholeNumberText(sector.sectorNumber));
         appendCell(out, "td", sector.singleSystems.text);
         appendCell(out, "td", sector.binarySystems.text);
         appendCell(out, "td", sector.tripleSystems.text);
@@ -169,8 +170,8 @@ void appendPrintPages(std::string& out, const QuadrantMap& map) {
     appendTotals(out, map);
     out += "</section>\n";
     for (const MapSector& sector : map.sectors) {
-        const std::string title = quadrant + " \xC2\xB7 Sector " + std::to_string(sector.sectorNumber);
-        const std::string use = "<use href=\"#map-" + std::to_string(sector.sectorNumber);
+        const std::string title = quadrant + " \xC2\xB7 Sector " + wholeNumberText(sector.sectorNumber);
+        const std::string use = "<use href=\"#map-" + wholeNumberText(sector.sectorNumber);
         out += "<section class=\"page\"><h2>";
         appendEscaped(out, title);
         out += "</h2><svg class=\"key-page\"";
@@ -207,7 +208,7 @@ struct PageSlot {
 
 void appendSectorLinks(std::string& out, const PageInputs& page) {
     for (const MapSector& sector : page.map.sectors) {
-        const std::string number = std::to_string(sector.sectorNumber);
+        const std::string number = wholeNumberText(sector.sectorNumber);
         out += "<a href=\"#" + sectorViewId(sector.sectorNumber) + "\">Sector " + number + "</a>";
     }
 }
@@ -258,7 +259,7 @@ void appendSharedParts(std::string& out, const PageInputs& page) {
 void appendSectorMaps(std::string& out, const PageInputs& page) {
     const QuadrantMap& map = page.map;
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
-        const std::string number = std::to_string(map.sectors[index].sectorNumber);
+        const std::string number = wholeNumberText(map.sectors[index].sectorNumber);
         const std::string view = sectorViewId(map.sectors[index].sectorNumber);
         out += "<script type=\"text/html\" id=\"" + view + std::string(pageIds.templateSuffix) +
                "\"><svg id=\"" + view + "\" class=\"view\" data-sector=\"" + number + "\"";
@@ -373,7 +374,7 @@ std::string runsIndexHtml(const std::vector<RunFolder>& runs) {
         out += "</a></td>";
         appendCell(out, "td", map.quadrantNumber.text);
         appendCell(out, "td", map.destination == Destination::Printer ? "printer" : "disc file");
-        appendCell(out, "td", std::to_string(map.sectors.size()));
+        appendCell(out, "td", wholeNumberText(map.sectors.size()));
         appendCell(out, "td", map.totals.singleSystems.text);
         appendCell(out, "td", map.totals.quadrantValue.text);
         out += "<td><a href=\"";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/digit_text.h"
 #include "common/float_text.h"
 #include "common/terrain_table.h"
 #include "layout/listing_layout.h"
@@ -112,7 +113,7 @@ std::optional<Line> nextLine(LineReader& reader) {
             throw ParseFailure{reader.physicalLine + 1,
                                "the listing ends here; expected the rest of the printer line begun at "
                                "line " +
-                                   std::to_string(line.number)};
+                                   wholeNumberText(line.number)};
         }
         reader.joined.append(*text);
     }
@@ -135,7 +136,7 @@ std::string quoted(std::string_view text) {
 
 std::string numberWord(double value) {
     if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        return std::to_string(static_cast<long long>(value));
+        return wholeNumberText(static_cast<long long>(value));
     }
     return numberText(static_cast<float>(value));
 }
@@ -290,7 +291,7 @@ void chooseDestination(Parser& parser, Destination destination) {
 }
 
 void readPageHeader(Parser& parser, int sectorNumber) {
-    const std::string what = "the page header of sector " + std::to_string(sectorNumber);
+    const std::string what = "the page header of sector " + wholeNumberText(sectorNumber);
     const Line title = require(parser, what);
     Cursor cursor{title.text};
     std::optional<NumberView> quadrant;
@@ -322,7 +323,7 @@ void readPageHeader(Parser& parser, int sectorNumber) {
         refuse(title, "quadrant " + parser.map.quadrantNumber.text + " in " + what);
     }
     if (sector->value != static_cast<float>(sectorNumber)) {
-        refuse(title, "sector " + std::to_string(sectorNumber) + " in " + what);
+        refuse(title, "sector " + wholeNumberText(sectorNumber) + " in " + what);
     }
     parser.pageNumber = parser.pageNumber + 1;
     if (page->value != parser.pageNumber) {
@@ -342,7 +343,7 @@ void readPageHeader(Parser& parser, int sectorNumber) {
 }
 
 std::string hexLineExpectation(int hexNumber, int sectorNumber) {
-    return "the line of hex " + std::to_string(hexNumber) + " of sector " + std::to_string(sectorNumber);
+    return "the line of hex " + wholeNumberText(hexNumber) + " of sector " + wholeNumberText(sectorNumber);
 }
 
 // The hex lines fill their hex where it stands: a hex made apart and moved into its place
@@ -355,11 +356,11 @@ void readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sector
     if (!isWhole(number->value, 1, hexesPerSector)) refuse(line, expectation());
     const int listedHex = static_cast<int>(number->value);
     if (listedHex != hexNumber) {
-        const std::string found = "hex " + std::to_string(listedHex);
+        const std::string found = "hex " + wholeNumberText(listedHex);
         throw ParseFailure{line.number,
                            listedHex < hexNumber
-                               ? found + " appears a second time; expected hex " + std::to_string(hexNumber)
-                               : "hex " + std::to_string(hexNumber) + " is missing; found " + found};
+                               ? found + " appears a second time; expected hex " + wholeNumberText(hexNumber)
+                               : "hex " + wholeNumberText(hexNumber) + " is missing; found " + found};
     }
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         if (sameText(cursor.rest, parser.terrainTexts[index])) {
@@ -369,7 +370,7 @@ void readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sector
         }
     }
     refuse(line, "one of the " + std::string(countWord(terrainClassCount)) + " terrain names after hex " +
-                     std::to_string(hexNumber));
+                     wholeNumberText(hexNumber));
 }
 
 void readSystemLine(Parser& parser, const Line& line, int hexNumber, int sectorNumber, MapHex& hex) {
@@ -390,8 +391,8 @@ void readSystemLine(Parser& parser, const Line& line, int hexNumber, int sectorN
         const std::string found = "hex " + std::string(fields[0].text);
         throw ParseFailure{line.number,
                            listedHex < static_cast<float>(hexNumber) && listedHex >= 1
-                               ? found + " appears a second time; expected hex " + std::to_string(hexNumber)
-                               : "hex " + std::to_string(hexNumber) + " is missing; found " + found};
+                               ? found + " appears a second time; expected hex " + wholeNumberText(hexNumber)
+                               : "hex " + wholeNumberText(hexNumber) + " is missing; found " + found};
     }
     hex.kind = HexKind::System;
     for (std::size_t index = 0; index < 3; ++index) {
@@ -402,7 +403,7 @@ void readSystemLine(Parser& parser, const Line& line, int hexNumber, int sectorN
         if ((!present && !absent) || (present && static_cast<int>(index) != hex.planetCount) ||
             (absent && index == 0)) {
             refuse(line, "a system of one to three planets with one to four moons each on the line of hex " +
-                             std::to_string(hexNumber));
+                             wholeNumberText(hexNumber));
         }
         if (present) {
             hex.planets[index].planetValue.text.assign(value.text);
@@ -422,10 +423,10 @@ void readHexLine(Parser& parser, MapSector& sector, int hexNumber) {
         const int following = emptyLinesAhead(parser);
         if (following != emptyLinesOfPageBreak - 1) {
             if (hexNumber > 1 && following == 0) {
-                throw ParseFailure{line->number, "the hex lines of sector " + std::to_string(sectorNumber) +
-                                                     " end after hex " + std::to_string(hexNumber - 1) +
+                throw ParseFailure{line->number, "the hex lines of sector " + wholeNumberText(sectorNumber) +
+                                                     " end after hex " + wholeNumberText(hexNumber - 1) +
                                                      "; expected the line of hex " +
-                                                     std::to_string(hexNumber)};
+                                                     wholeNumberText(hexNumber)};
             }
             refuse(*line, hexLineExpectation(hexNumber, sectorNumber) + " or a page break of " +
                               std::string(countWord(emptyLinesOfPageBreak)) +
@@ -463,15 +464,15 @@ void checkCount(int lineNumber, const ListedNumber& listed, std::int64_t counted
                 const std::string& where) {
     if (listed.value != static_cast<float>(counted)) {
         throw ParseFailure{lineNumber, where + " gives " + listed.text + " " + what +
-                                           ", but the hex lines hold " + std::to_string(counted)};
+                                           ", but the hex lines hold " + wholeNumberText(counted)};
     }
 }
 
 void readSectorSummary(Parser& parser, MapSector& sector, const SectorTally& tally) {
-    const std::string sectorName = "sector " + std::to_string(sector.sectorNumber);
+    const std::string sectorName = "sector " + wholeNumberText(sector.sectorNumber);
     for (int count = 0; count < emptyLinesBeforeSummary; ++count) {
         requireEmpty(parser,
-                     "an empty line after hex " + std::to_string(hexesPerSector) + " of " + sectorName);
+                     "an empty line after hex " + wholeNumberText(hexesPerSector) + " of " + sectorName);
     }
     struct SummaryRow {
         std::string_view label;
@@ -494,7 +495,7 @@ void readSectorSummary(Parser& parser, MapSector& sector, const SectorTally& tal
                    "the summary of " + sectorName);
     }
     for (int count = 0; count < emptyLinesAfterSummary; ++count) {
-        requireEmpty(parser, "the " + std::to_string(emptyLinesAfterSummary) +
+        requireEmpty(parser, "the " + wholeNumberText(emptyLinesAfterSummary) +
                                  " empty lines after the summary of " + sectorName);
     }
 }
@@ -594,7 +595,7 @@ void readQuadrant(Parser& parser) {
         }
         for (int count = emptyLinesBeforeReport + 2; count <= emptyLinesBeforeSector; ++count) {
             requireEmpty(parser, "the " + std::string(ordinalWord(static_cast<std::size_t>(count))) +
-                                     " empty line before sector " + std::to_string(sectorNumber + 1));
+                                     " empty line before sector " + wholeNumberText(sectorNumber + 1));
         }
         if (sectorNumber == maxSectors) {
             throw ParseFailure{parser.reader.physicalLine, "a quadrant has at most " +
@@ -643,7 +644,7 @@ ListingsParse parse(std::string_view bytes, bool several) {
             const bool more = anotherListingFollows(parser, several);
             if (more && result.runs.size() == maxListingsInAFile) {
                 throw ParseFailure{parser.reader.physicalLine + 1, "a file holds at most " +
-                                                                       std::to_string(maxListingsInAFile) +
+                                                                       wholeNumberText(maxListingsInAFile) +
                                                                        " listings; expected its end"};
             }
             reader = std::move(parser.reader);

@@ -41,6 +41,22 @@ void makeRoomSlowly(TextBatch& batch, std::size_t bytes) {
     batch.end = batch.room + bytes;
 }
 
+void appendJsonText(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char character : text) {
+        const auto code = static_cast<unsigned char>(character);
+        if (code < 0x20) {
+            out += "\\u00";
+            out += "0123456789abcdef"[code >> 4];
+            out += "0123456789abcdef"[code & 15];
+            continue;
+        }
+        if (character == '"' || character == '\\') out += '\\';
+        out += character;
+    }
+    out += '"';
+}
+
 void appendTenths(std::string& out, double value) {
     char buffer[tenthsRoom];
     out.append(buffer, static_cast<std::size_t>(putTenths(buffer, nearestInteger(value * 10)) - buffer));

@@ -15,6 +15,10 @@ namespace korvanth {
 /// Appends `text` with the characters that XML and HTML reserve written as entities.
 void appendEscaped(std::string& out, std::string_view text);
 
+/// Appends `text` as a JSON string: quoted, with quotes, backslashes and control
+/// characters escaped.
+void appendJsonText(std::string& out, std::string_view text);
+
 /// The nearest whole number, halves away from zero, as std::llround gives it.
 inline std::int64_t nearestInteger(double value) {
     // Within 2^52 the fraction left by truncation is exact, so comparing it with one half

@@ -1,5 +1,6 @@
 #include "map/output_names.h"
 
+#include "common/digit_text.h"
 #include "layout/listing_layout.h"
 #include "map/page_texts.h"
 
@@ -7,7 +8,7 @@ namespace korvanth {
 
 // A sector's view is named as the page's script finds it, and its picture after it.
 std::string sectorViewId(int sectorNumber) {
-    return std::string(pageIds.sectorPrefix) + std::to_string(sectorNumber);
+    return std::string(pageIds.sectorPrefix) + wholeNumberText(sectorNumber);
 }
 
 std::string sectorViewLink(int sectorNumber) {
@@ -17,7 +18,7 @@ std::string sectorViewLink(int sectorNumber) {
 std::string sectorSvgName(int sectorNumber) { return sectorViewId(sectorNumber) + ".svg"; }
 
 std::string runFolderName(const QuadrantMap& map, int run) {
-    return "quadrant-" + map.quadrantNumber.text + "-run-" + std::to_string(run);
+    return "quadrant-" + map.quadrantNumber.text + "-run-" + wholeNumberText(run);
 }
 
 std::vector<std::string> replaceablePictureNames() {

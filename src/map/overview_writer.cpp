@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/digit_text.h"
 #include "map/markup_text.h"
 #include "map/output_names.h"
 #include "map/picture_style.h"
@@ -67,7 +68,7 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
             hexOutline(paths[static_cast<std::size_t>(hex.terrainClass)], centre);
         }
     }
-    const std::string number = std::to_string(sector.sectorNumber);
+    const std::string number = wholeNumberText(sector.sectorNumber);
     // The same link serves the overview's own file and the index page, in which it stays
     // on the page.
     out += "<a href=\"";

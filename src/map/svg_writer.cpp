@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/digit_text.h"
 #include "common/terrain_table.h"
 #include "map/markup_text.h"
 #include "map/picture_style.h"
@@ -105,7 +106,7 @@ void addHexLabels(GlyphRun& upper, GlyphRun& lower, HexPosition position, const 
                   bool placeY) {
     const LabelLines lines = labelLines(options.labels);
     const Point centre = hexCentre(position);
-    const std::string number = std::to_string(hexNumberAt(position, options.numbering));
+    const std::string number = wholeNumberText(hexNumberAt(position, options.numbering));
     addLabel(upper, lines.upperIsCoordinate ? coordinateText(position) : number, centre.x,
              centre.y + upperLabelBaseline, labelSize, placeY);
     if (lines.lower) addLabel(lower, number, centre.x, centre.y + lowerLabelBaseline, labelSize, placeY);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <new>
 
+#include "common/digit_text.h"
 #include "common/option_table.h"
 #include "layout/listing_layout.h"
 #include "map/data_export.h"
@@ -132,8 +133,8 @@ bool takeListing(MapOptions& options, std::string_view path, std::string& error)
 std::size_t largestInput() { return largestListingBytes() * maxListingsInAFile; }
 
 std::string tooLargeMessage(const std::string& path) {
-    return listingName(path) + " is larger than " + std::to_string(maxListingsInAFile) +
-           " of the largest listings korvanth writes (" + std::to_string(largestInput()) + " bytes at most)";
+    return listingName(path) + " is larger than " + wholeNumberText(maxListingsInAFile) +
+           " of the largest listings korvanth writes (" + wholeNumberText(largestInput()) + " bytes at most)";
 }
 
 // False with the error, or with none when a signal that ends the program stopped it.
@@ -252,7 +253,7 @@ int signalExitStatus() { return 128 + pendingSignal(); }
 
 std::string sectorsOfQuadrant(const QuadrantMap& map) {
     const std::size_t sectors = map.sectors.size();
-    return std::to_string(sectors) + (sectors == 1 ? " sector" : " sectors") + " of quadrant " +
+    return wholeNumberText(sectors) + (sectors == 1 ? " sector" : " sectors") + " of quadrant " +
            map.quadrantNumber.text;
 }
 
@@ -260,7 +261,7 @@ std::string sectorsOfQuadrant(const QuadrantMap& map) {
 // runs "2 runs (9 sectors of quadrant 1, 2 sectors of quadrant 4)".
 std::string convertedSummary(const std::vector<QuadrantMap>& runs) {
     if (runs.size() == 1) return sectorsOfQuadrant(runs.front());
-    std::string summary = std::to_string(runs.size()) + " runs (";
+    std::string summary = wholeNumberText(runs.size()) + " runs (";
     for (const QuadrantMap& map : runs)
         summary += (&map == &runs.front() ? "" : ", ") + sectorsOfQuadrant(map);
     return summary + ")";
@@ -280,7 +281,7 @@ int convert(const MapOptions& options) {
     const ListingsParse listings = parseListings(bytes);
     if (!listings.ok) {
         return failed(listingName(options.listingPath) + ": line " +
-                      std::to_string(listings.error.lineNumber) + ": " + listings.error.message);
+                      wholeNumberText(listings.error.lineNumber) + ": " + listings.error.message);
     }
     const std::string folder =
         options.outputFolder.empty() ? defaultOutputFolder(options.listingPath) : options.outputFolder;

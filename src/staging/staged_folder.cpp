@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/digit_text.h"
 #include "platform/descriptor_io.h"
 #include "platform/signals.h"
 
@@ -229,7 +230,7 @@ bool putAside(const StagingFolder& staging, const fs::path& place, CommitLog& lo
         }
         log.aside = pattern;
     }
-    const int failed = renameEntry(place, log.aside / std::to_string(log.asideCount++), log);
+    const int failed = renameEntry(place, log.aside / wholeNumberText(log.asideCount++), log);
     if (failed != 0) error = failureText("cannot remove " + place.string(), failed);
     return failed == 0;
 }

@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include "common/digit_text.h"
+
 namespace korvanth {
 
 namespace {
@@ -69,7 +71,7 @@ bool bindAll(void* handle, std::string& missing) {
 
 bool loadCurses(std::string& reason) {
     if (loaded) return true;
-    const std::string soname = "libncurses.so." + std::to_string(NCURSES_VERSION_MAJOR);
+    const std::string soname = "libncurses.so." + wholeNumberText(NCURSES_VERSION_MAJOR);
     void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         reason = "the terminal library " + soname + " cannot be loaded";
