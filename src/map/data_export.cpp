@@ -192,15 +192,6 @@ constexpr std::string_view columnName(CsvColumn column, std::size_t planet = 0) 
     return {};
 }
 
-// Everything a row holds but its texts (the quadrant, the planet values, the terrain) and
-// its numbers, in either export: the column names (a JSON hex's keys), each with its quotes,
-// colon and comma, and the words system and terrain.
-constexpr std::size_t fixedWordsRoom() {
-    std::size_t room = 16;
-    for (const CsvColumnRow& row : csvColumns) room += row.name.size() + 4;
-    return room;
-}
-
 // Each hex's number, coordinate, subsector, column and row are the same in every sector:
 // their texts are made once for an export, hex n's at (n - 1) * placeBytes, each copied as
 // a whole slot.
@@ -229,7 +220,9 @@ struct HexPlaces {
 template <typename PutPlace>
 HexPlaces hexPlaces(HexNumbering numbering, PutPlace putPlace) {
     HexPlaces places;
-    places.chars.resize(placeBytes * hexesPerSector);
+    // A slot's pieces may be put as blocks, which the next slot overwrites: the last one's
+    // has a block to spare after it.
+    places.chars.resize(placeBytes * hexesPerSector + blockBytes);
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         char* const slot = places.chars.data() + placeBytes * static_cast<std::size_t>(hexNumber - 1);
         char* const end = putPlace(slot, hexNumber, hexPosition(hexNumber, numbering));
@@ -244,10 +237,14 @@ inline char* putPlace(char* at, const HexPlaces& places, int hexNumber) {
     return at + places.sizes[index];
 }
 
-// Room for all of a hex row but the texts counted by their lengths (the CSV's quadrant and
-// sector, a terrain ending, the planet values): its place's slot, at most four numbers
-// more (the planet count and three moon counts), the fixed words, and the block to spare.
-constexpr std::size_t rowRoom = placeBytes + 4 * wholeNumberRoom + fixedWordsRoom() + blockBytes;
+// Room for all of a hex row but its words and the texts counted by their lengths (the CSV's
+// quadrant and sector, a terrain ending, the JSON's keys, the planet values): a comma or
+// brace, its place's slot, at most four numbers more (the planet count and three moon
+// counts), and the block to spare.
+constexpr std::size_t rowRoom = 1 + placeBytes + 4 * wholeNumberRoom + blockBytes;
+
+// A CSV system row's words: its commas, "system" and the line end.
+constexpr std::size_t csvContentsWordsRoom = csvColumns.size() + 16;
 
 // ---- CSV
 
@@ -312,8 +309,8 @@ constexpr std::string_view csvLineEnd = "\r\n";
 std::size_t csvFieldsRoom(const CsvRowSource& row) {
     const bool system = row.hex->kind == HexKind::System;
     return csvTextRoom(row.quadrant) +
-           (system ? planetValuesRoom(*row.hex) : csvTextRoom(exportName(row.hex->terrainClass))) + rowRoom +
-           csvLineEnd.size();
+           (system ? planetValuesRoom(*row.hex) : csvTextRoom(exportName(row.hex->terrainClass))) +
+           csvContentsWordsRoom + rowRoom;
 }
 
 // The fields of `scope` as a text, for a piece made once for many rows.
@@ -351,7 +348,7 @@ void putCsvRows(TextBatch& rows, const QuadrantMap& map, const MapSector& sector
                 const TerrainEndings& endings) {
     const CsvRowSource sectorRow{map.quadrantNumber.text, sector.sectorNumber, 0, {}, &sector.hexes[0]};
     const PaddedText lead = padded(csvFieldsText<CsvScope::Sector>(sectorRow));
-    const std::size_t fixedRoom = lead.size + longest(endings) + rowRoom;
+    const std::size_t fixedRoom = lead.size + longest(endings) + csvContentsWordsRoom + rowRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
         const bool system = hex.kind == HexKind::System;
@@ -387,7 +384,7 @@ constexpr std::size_t placeColumnCount = [] {
 
 struct JsonPlaceKeys {
     std::array<const CsvColumnRow*, placeColumnCount> columns{};
-    std::array<std::string, placeColumnCount> keys;
+    std::array<PaddedText, placeColumnCount> keys;
 };
 
 JsonPlaceKeys jsonPlaceKeys() {
@@ -396,7 +393,7 @@ JsonPlaceKeys jsonPlaceKeys() {
     for (const CsvColumnRow& column : csvColumns) {
         if (column.scope != CsvScope::Place) continue;
         place.columns[at] = &column;
-        place.keys[at] = at == 0 ? "\n{" + jsonKeyText(column.name, true) : jsonKeyText(column.name);
+        place.keys[at] = padded(at == 0 ? "\n{" + jsonKeyText(column.name, true) : jsonKeyText(column.name));
         ++at;
     }
     return place;
@@ -409,7 +406,7 @@ char* putJsonPlace(char* at, const JsonPlaceKeys& place, int hexNumber, HexPosit
     const CsvRowSource row{{}, 0, hexNumber, position, &hex};
     for (std::size_t index = 0; index < placeColumnCount; ++index) {
         const CsvColumnRow& column = *place.columns[index];
-        at = putText(at, place.keys[index]);
+        at = putPadded(at, place.keys[index]);
         const bool text = column.column == CsvColumn::Coordinate || column.column == CsvColumn::Subsector;
         if (text) *at++ = '"';
         at = putCsvField(at, column, row);
@@ -421,22 +418,23 @@ char* putJsonPlace(char* at, const JsonPlaceKeys& place, int hexNumber, HexPosit
 // The keys of a system hex's contents, made once for an export: `,"kind":"system","planets":`
 // and each planet's `,"planetNValue":` and `,"planetNMoons":`.
 struct JsonSystemKeys {
-    std::string lead;
-    std::array<std::string, 3> values;
-    std::array<std::string, 3> moons;
+    PaddedText lead;
+    std::array<PaddedText, 3> values;
+    std::array<PaddedText, 3> moons;
     std::size_t room = 0;  // the longest contents but the numbers
 };
 
 JsonSystemKeys jsonSystemKeys() {
     JsonSystemKeys keys;
-    keys.lead = jsonKeyText(columnName(CsvColumn::Kind));
-    appendJsonText(keys.lead, "system");
-    keys.lead += jsonKeyText(columnName(CsvColumn::Planets));
-    keys.room = keys.lead.size() + 1;
+    std::string lead = jsonKeyText(columnName(CsvColumn::Kind));
+    appendJsonText(lead, "system");
+    lead += jsonKeyText(columnName(CsvColumn::Planets));
+    keys.lead = padded(std::move(lead));
+    keys.room = keys.lead.size + 1;
     for (std::size_t planet = 0; planet < keys.values.size(); ++planet) {
-        keys.values[planet] = jsonKeyText(columnName(CsvColumn::PlanetValue, planet));
-        keys.moons[planet] = jsonKeyText(columnName(CsvColumn::PlanetMoons, planet));
-        keys.room += keys.values[planet].size() + keys.moons[planet].size();
+        keys.values[planet] = padded(jsonKeyText(columnName(CsvColumn::PlanetValue, planet)));
+        keys.moons[planet] = padded(jsonKeyText(columnName(CsvColumn::PlanetMoons, planet)));
+        keys.room += keys.values[planet].size + keys.moons[planet].size;
     }
     return keys;
 }
@@ -552,13 +550,13 @@ void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const J
         if (hexNumber > 1) *at++ = ',';
         at = putPlace(at, parts.places, hexNumber);
         if (system) {
-            at = putText(at, keys.lead);
+            at = putPadded(at, keys.lead);
             at = putWholeNumber(at, hex.planetCount);
             // A value keeps every digit of its line: as JSON text, a number of any size.
             for (std::size_t planet = 0; planet < static_cast<std::size_t>(hex.planetCount); ++planet) {
-                at = putText(at, keys.values[planet]);
+                at = putPadded(at, keys.values[planet]);
                 at = putText(at, hex.planets[planet].planetValue.text);
-                at = putText(at, keys.moons[planet]);
+                at = putPadded(at, keys.moons[planet]);
                 at = putWholeNumber(at, hex.planets[planet].moonCount);
             }
             *at++ = '}';
