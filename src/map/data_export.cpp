@@ -257,48 +257,66 @@ struct CsvRowSource {
     const MapHex* hex = nullptr;
 };
 
-char* putCsvField(char* at, const CsvColumnRow& column, const CsvRowSource& row) {
+// The field of column `index`. Each row's fields are put by a list made when the program is
+// built, one piece for each column, with no choice among the columns as it runs.
+template <std::size_t index>
+char* putCsvField(char* at, const CsvRowSource& row) {
+    constexpr CsvColumnRow column = csvColumns[index];
     const MapHex& hex = *row.hex;
     const bool system = hex.kind == HexKind::System;
-    const bool planet = system && column.planet < static_cast<std::size_t>(hex.planetCount);
-    switch (column.column) {
-        case CsvColumn::Quadrant:
-            return putCsvText(at, row.quadrant);
-        case CsvColumn::Sector:
-            return putWholeNumber(at, row.sectorNumber);
-        case CsvColumn::Hex:
-            return putWholeNumber(at, row.hexNumber);
-        case CsvColumn::Coordinate:
-            return putCoordinate(at, row.position);
-        case CsvColumn::Subsector:
-            *at++ = subsectorLetter(subsectorIndex(row.position));
-            return at;
-        case CsvColumn::Column:
-            return putWholeNumber(at, row.position.column);
-        case CsvColumn::Row:
-            return putWholeNumber(at, row.position.row);
-        case CsvColumn::Kind:
-            return putText(at, system ? "system"sv : "terrain"sv);
-        case CsvColumn::Planets:
-            return putWholeNumber(at, system ? hex.planetCount : 0);
-        case CsvColumn::PlanetValue:
-            return planet ? putCsvText(at, hex.planets[column.planet].planetValue.text) : at;
-        case CsvColumn::PlanetMoons:
-            return planet ? putWholeNumber(at, hex.planets[column.planet].moonCount) : at;
-        case CsvColumn::Terrain:
-            return system ? at : putCsvText(at, exportName(hex.terrainClass));
+    if constexpr (column.column == CsvColumn::Quadrant) {
+        return putCsvText(at, row.quadrant);
+    } else if constexpr (column.column == CsvColumn::Sector) {
+        return putWholeNumber(at, row.sectorNumber);
+    } else if constexpr (column.column == CsvColumn::Hex) {
+        return putWholeNumber(at, row.hexNumber);
+    } else if constexpr (column.column == CsvColumn::Coordinate) {
+        return putCoordinate(at, row.position);
+    } else if constexpr (column.column == CsvColumn::Subsector) {
+        *at = subsectorLetter(subsectorIndex(row.position));
+        return at + 1;
+    } else if constexpr (column.column == CsvColumn::Column) {
+        return putWholeNumber(at, row.position.column);
+    } else if constexpr (column.column == CsvColumn::Row) {
+        return putWholeNumber(at, row.position.row);
+    } else if constexpr (column.column == CsvColumn::Kind) {
+        return putText(at, system ? "system"sv : "terrain"sv);
+    } else if constexpr (column.column == CsvColumn::Planets) {
+        return putWholeNumber(at, system ? hex.planetCount : 0);
+    } else if constexpr (column.column == CsvColumn::PlanetValue) {
+        if (!system || column.planet >= static_cast<std::size_t>(hex.planetCount)) return at;
+        return putCsvText(at, hex.planets[column.planet].planetValue.text);
+    } else if constexpr (column.column == CsvColumn::PlanetMoons) {
+        if (!system || column.planet >= static_cast<std::size_t>(hex.planetCount)) return at;
+        return putWholeNumber(at, hex.planets[column.planet].moonCount);
+    } else {
+        static_assert(column.column == CsvColumn::Terrain);
+        return system ? at : putCsvText(at, exportName(hex.terrainClass));
     }
-    return at;
+}
+
+// Calls `put.template operator()<index>()` for the index of every column of `scope`, in order.
+template <CsvScope scope, typename Put, std::size_t... index>
+void forColumnsOf(Put&& put, std::index_sequence<index...>) {
+    (
+        [&] {
+            if constexpr (csvColumns[index].scope == scope) put.template operator()<index>();
+        }(),
+        ...);
+}
+
+template <CsvScope scope, typename Put>
+void forColumnsOf(Put&& put) {
+    forColumnsOf<scope>(put, std::make_index_sequence<csvColumns.size()>());
 }
 
 // The fields of the columns of `scope`, each after a comma but the row's first.
 template <CsvScope scope>
 char* putCsvFields(char* at, const CsvRowSource& row) {
-    for (std::size_t index = 0; index < csvColumns.size(); ++index) {
-        if (csvColumns[index].scope != scope) continue;
-        if (index > 0) *at++ = ',';
-        at = putCsvField(at, csvColumns[index], row);
-    }
+    forColumnsOf<scope>([&]<std::size_t index>() {
+        if constexpr (index > 0) *at++ = ',';
+        at = putCsvField<index>(at, row);
+    });
     return at;
 }
 
@@ -374,44 +392,41 @@ std::string jsonKeyText(std::string_view name, bool first = false) {
     return text;
 }
 
-// The keys of a hex's place, `\n{"hex":` first, then `,"coordinate":` and the others,
-// made once for an export.
 constexpr std::size_t placeColumnCount = [] {
     std::size_t count = 0;
     for (const CsvColumnRow& column : csvColumns) count += column.scope == CsvScope::Place;
     return count;
 }();
 
-struct JsonPlaceKeys {
-    std::array<const CsvColumnRow*, placeColumnCount> columns{};
-    std::array<PaddedText, placeColumnCount> keys;
-};
+// The keys of a hex's place, `\n{"hex":` first, then `,"coordinate":` and the others,
+// made once for an export.
+using JsonPlaceKeys = std::array<PaddedText, placeColumnCount>;
 
 JsonPlaceKeys jsonPlaceKeys() {
-    JsonPlaceKeys place;
+    JsonPlaceKeys keys;
     std::size_t at = 0;
-    for (const CsvColumnRow& column : csvColumns) {
-        if (column.scope != CsvScope::Place) continue;
-        place.columns[at] = &column;
-        place.keys[at] = padded(at == 0 ? "\n{" + jsonKeyText(column.name, true) : jsonKeyText(column.name));
+    forColumnsOf<CsvScope::Place>([&]<std::size_t index>() {
+        const std::string_view name = csvColumns[index].name;
+        keys[at] = padded(at == 0 ? "\n{" + jsonKeyText(name, true) : jsonKeyText(name));
         ++at;
-    }
-    return place;
+    });
+    return keys;
 }
 
 // A hex's place by the CSV's names, its coordinate and subsector as JSON texts: they are
 // digits and a letter, which need no escapes.
-char* putJsonPlace(char* at, const JsonPlaceKeys& place, int hexNumber, HexPosition position) {
+char* putJsonPlace(char* at, const JsonPlaceKeys& keys, int hexNumber, HexPosition position) {
     MapHex hex;
     const CsvRowSource row{{}, 0, hexNumber, position, &hex};
-    for (std::size_t index = 0; index < placeColumnCount; ++index) {
-        const CsvColumnRow& column = *place.columns[index];
-        at = putPadded(at, place.keys[index]);
-        const bool text = column.column == CsvColumn::Coordinate || column.column == CsvColumn::Subsector;
-        if (text) *at++ = '"';
-        at = putCsvField(at, column, row);
-        if (text) *at++ = '"';
-    }
+    std::size_t key = 0;
+    forColumnsOf<CsvScope::Place>([&]<std::size_t index>() {
+        at = putPadded(at, keys[key++]);
+        constexpr CsvColumn column = csvColumns[index].column;
+        constexpr bool text = column == CsvColumn::Coordinate || column == CsvColumn::Subsector;
+        if constexpr (text) *at++ = '"';
+        at = putCsvField<index>(at, row);
+        if constexpr (text) *at++ = '"';
+    });
     return at;
 }
 
