@@ -166,8 +166,8 @@ bool writeFile(const StagingFolder& staging, const std::string& name, std::strin
 // Room for one hex in each output, a little above what a hex of a nine-sector listing
 // takes, so that each buffer is sized once for the whole conversion.
 constexpr std::size_t pictureBytesPerHex = 160;
-constexpr std::size_t csvBytesPerHex = 48;
-constexpr std::size_t jsonBytesPerHex = 96;
+constexpr std::size_t csvBytesPerHex = 52;
+constexpr std::size_t jsonBytesPerHex = 120;
 constexpr std::size_t hexesPerSector = 1024;
 
 // The sectors are drawn one after another, into one picture buffer that keeps its room

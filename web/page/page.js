@@ -186,12 +186,12 @@
 
   function showTotals(totals) {
     const rows = [
-      ['Single systems', totals.singleSystems],
-      ['Binary systems', totals.binarySystems],
-      ['Triple systems', totals.tripleSystems],
-      ['Satellites', totals.satellites],
-      ['Quadrant value', totals.quadrantValue],
-      ...Object.entries(totals.terrain),
+      ['Systems', totals.systems],
+      ['With a second planet', totals.systemsWithSecondPlanet],
+      ['With a third planet', totals.systemsWithThirdPlanet],
+      ['Moons', totals.moons],
+      ['Planet values', totals.planetValueSum],
+      ...Object.entries(totals.terrainHexes),
     ];
     const table = document.createElement('table');
     for (const [label, value] of rows) {

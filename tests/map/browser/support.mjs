@@ -40,11 +40,17 @@ export function convert(folder, args) {
   return execFileSync(korvanthMap, args, { cwd: folder, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
 }
 
-// quadrant.csv as one object per row, keyed by the header's names.
-export function readCsv(path) {
-  const [header, ...rows] = readFileSync(path, 'utf8').trim().split('\r\n');
+// quadrant.csv as one object per row, keyed by the header's names. A quadrant's fields
+// never need RFC 4180's quotes: a quoted one is refused rather than split wrongly.
+export function csvRows(text) {
+  if (text.includes('"')) throw new Error('a quoted CSV field');
+  const [header, ...rows] = text.trim().split('\r\n');
   const names = header.split(',');
   return rows.map((row) => Object.fromEntries(row.split(',').map((value, index) => [names[index], value])));
+}
+
+export function readCsv(path) {
+  return csvRows(readFileSync(path, 'utf8'));
 }
 
 // The hex labels of a sector picture, each at its middle. A text holds a row of labels on
@@ -74,24 +80,26 @@ export async function detailsOf(page) {
   return page.$$eval('#details dd', (fields) => Object.fromEntries(fields.map((dd) => [dd.dataset.field, dd.textContent])));
 }
 
+// The values of a CSV row's planets, in order; none for a terrain hex.
+export function planetValues(row) {
+  return [1, 2, 3].map((planet) => row[`planet${planet}Value`]).filter(Boolean);
+}
+
 // What the panel should show for a CSV row.
 export function expectedDetails(row) {
-  const twoDigits = (value) => value.padStart(2, '0');
-  const column = Number(row.column);
-  const rowNumber = Number(row.row);
   const expected = {
     hex: row.hex,
-    coordinate: twoDigits(row.column) + twoDigits(row.row),
-    subsector: 'ABCDEFGHIJKLMNOP'[Math.floor((rowNumber - 1) / 8) * 4 + Math.floor((column - 1) / 8)],
-    place: `${column}, ${rowNumber}`,
+    coordinate: row.coordinate,
+    subsector: row.subsector,
+    place: `${row.column}, ${row.row}`,
   };
   if (row.kind === 'system') {
-    const values = row.values.split(' ');
-    const moons = row.moons.split(' ');
-    expected.kind = values.length === 1 ? 'a system of 1 planet' : `a system of ${values.length} planets`;
-    values.forEach((value, index) => {
-      expected[`planet-${index + 1}`] = `value ${value}, ${moons[index]} ${moons[index] === '1' ? 'moon' : 'moons'}`;
-    });
+    const planets = Number(row.planets);
+    expected.kind = planets === 1 ? 'a system of 1 planet' : `a system of ${planets} planets`;
+    for (let planet = 1; planet <= planets; planet++) {
+      const moons = row[`planet${planet}Moons`];
+      expected[`planet-${planet}`] = `value ${row[`planet${planet}Value`]}, ${moons} ${moons === '1' ? 'moon' : 'moons'}`;
+    }
   } else {
     expected.kind = 'terrain';
     expected.terrain = row.terrain;

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { detailsOf, expectedDetails, hexPlace, pdfWords } from '../../../tests/map/browser/support.mjs';
+import { csvRows, detailsOf, expectedDetails, hexPlace, pdfWords } from '../../../tests/map/browser/support.mjs';
 import { nativeDialog, nativeListing, nativeMapFiles, paths } from '../support.mjs';
 import { launch, missing } from './browser.mjs';
 
@@ -119,9 +119,7 @@ describe('the page', { skip: reason ?? false }, () => {
         const page = await openPage(`#seed=${noon}&sectors=2`);
         await page.locator('#status', { hasText: 'Generated' }).waitFor();
         const native = nativeMapFiles((await download(page, '#download-listing')).bytes);
-        const [header, ...lines] = native.csv.trim().split('\r\n');
-        const names = header.split(',');
-        const rows = lines.map((line) => Object.fromEntries(line.split(',').map((value, at) => [names[at], value])));
+        const rows = csvRows(native.csv);
         const row = (hex) => rows.find((r) => r.sector === '2' && r.hex === String(hex));
         const system = rows.find((r) => r.sector === '2' && r.kind === 'system' && Number(r.planets) > 1);
         const terrain = rows.find((r) => r.sector === '2' && r.kind === 'terrain' && r.terrain !== 'Empty Space');
