@@ -15,6 +15,8 @@ set(korvanth_page_ids
   findBox find-hex
   layers layers
   zoom zoom
+  drawer drawer
+  drawerButton drawer-button
   overview overview
   sharedParts shared-parts
   printTemplate print-template

@@ -313,6 +313,24 @@
     if (location.hash !== addressOf(formAnswers())) followAddress();
   });
 
+  // ---- served, an app: its manifest, and a service worker that keeps the page's files
+  // for a visit without network. Opened as a file the page stays as it is, since neither
+  // works there.
+
+  function offerAsApp() {
+    if (location.protocol !== 'http:' && location.protocol !== 'https:') return;
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    // Plain HTTP from another machine than this one has none.
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').catch(() => {
+      // Without it the page works as before, only not offline.
+    });
+  }
+  offerAsApp();
+
   KorvanthEngine().then((module) => {
     engine = wrapEngine(module);
     askQuestions(engine.names);

@@ -3,7 +3,6 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -12,6 +11,7 @@ import { pathToFileURL } from 'node:url';
 import { csvRows, detailsOf, expectedDetails, hexPlace, pdfWords } from '../../../tests/map/browser/support.mjs';
 import { nativeDialog, nativeListing, nativeMapFiles, paths } from '../support.mjs';
 import { launch, missing } from './browser.mjs';
+import { serveSite } from './site.mjs';
 
 const reason = await missing();
 const noPdfText = (() => {
@@ -171,28 +171,16 @@ describe('the page', { skip: reason ?? false }, () => {
     });
 
     test('works the same from a static web server', async () => {
-        const site = dirname(paths.engine);
-        const types = { html: 'text/html', js: 'text/javascript', css: 'text/css' };
-        const server = createServer((request, response) => {
-            const name = new URL(request.url, 'http://page').pathname.slice(1) || 'index.html';
-            try {
-                const body = readFileSync(join(site, name.replaceAll('/', '')));
-                response.writeHead(200, { 'content-type': types[name.split('.').pop()] ?? 'application/octet-stream' });
-                response.end(body);
-            } catch {
-                response.writeHead(404).end();
-            }
-        });
-        await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+        const server = await serveSite(dirname(paths.engine));
         try {
             const page = await context.newPage();
-            await page.goto(`http://127.0.0.1:${server.address().port}/#seed=${noon}&sectors=1`);
+            await page.goto(`${server.url}#seed=${noon}&sectors=1`);
             await page.locator('#status', { hasText: 'Generated' }).waitFor();
             const listing = await download(page, '#download-listing');
             assert.ok(listing.bytes.equals(nativeListing({ seed: noon, sectors: '1' }).bytes));
             await page.close();
         } finally {
-            server.close();
+            await server.close();
         }
     });
 
