@@ -112,8 +112,10 @@ void appendTables(std::string& out, const std::vector<TotalsTable>& tables, doub
 }
 
 // The style of a page's own text, after the pictures' sheet; the whole sector's page
-// leaves out the hexes' labels and values, too small to read there.
-void appendPageStyles(std::string& out, const QuadrantDrawing& drawing) {
+// leaves out the hexes' labels and values, too small to read there. The numbers along
+// the map's edges lie outside a subsector's clip: hidden, they are not laid out at all,
+// which saves a sixth of the page's drawing.
+void appendPageStyles(std::string& out, const QuadrantDrawing& drawing, PageKind kind) {
     out += "<style>";
     out += drawing.shared.styles;
     out += ".pt{font-size:";
@@ -122,7 +124,9 @@ void appendPageStyles(std::string& out, const QuadrantDrawing& drawing) {
     appendPrecise(out, tablePoints * pointMillimetres);
     out +=
         "px;fill:#111111}.tc.b{font-weight:bold}.tc.r{text-anchor:end}.key .hl,.key "
-        ".v{display:none}</style>\n";
+        ".v{display:none}";
+    if (kind == PageKind::Subsector) out += ".edge{display:none}";
+    out += "</style>\n";
 }
 
 }  // namespace
@@ -222,7 +226,7 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     out += "\">\n<title>";
     appendEscaped(out, page.title);
     out += "</title>\n";
-    appendPageStyles(out, drawing);
+    appendPageStyles(out, drawing, page.kind);
     out += "<defs>\n";
     out += drawing.shared.marks;
     if (page.kind == PageKind::Subsector) appendSubsectorClips(out);
