@@ -442,44 +442,77 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
     return drawing;
 }
 
+namespace {
+
+// A piece of what every sector shares: drawn in, or referred to by its id.
+void appendSharedPiece(std::string& out, const SharedDrawing* shared, const std::string& piece,
+                       std::string_view id, char letter) {
+    if (shared != nullptr) {
+        out += piece;
+        return;
+    }
+    out += "<use href=\"#";
+    out += id;
+    if (letter != 0) {
+        out += '-';
+        out += letter;
+    }
+    out += "\"/>\n";
+}
+
+const std::string& pieceOf(const SharedDrawing* shared, const std::string SharedDrawing::*piece) {
+    static const std::string none;
+    return shared != nullptr ? shared->*piece : none;
+}
+
+const std::string& pieceOf(const SharedDrawing* shared,
+                           const std::array<std::string, subsectorCount> SharedDrawing::*pieces,
+                           std::size_t at) {
+    static const std::string none;
+    return shared != nullptr ? (shared->*pieces)[at] : none;
+}
+
+// What a subsector draws over the empty space, in the order it is drawn.
+void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
+                           int subsector) {
+    const std::size_t at = static_cast<std::size_t>(subsector);
+    const char letter = subsectorLetter(subsector);
+    out += sector.fills[at];
+    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::grids, at), "grid", letter);
+    out += sector.planets[at];
+    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::labels, at), "labels", letter);
+    out += sector.lightLabels[at];
+}
+
+}  // namespace
+
 void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
                      std::string_view idPrefix) {
-    const auto sharedPart = [&](const std::string& part, std::string_view id, char letter) {
-        if (shared != nullptr) {
-            out += part;
-            return;
-        }
-        out += "<use href=\"#";
-        out += id;
-        if (letter != 0) {
-            out += '-';
-            out += letter;
-        }
-        out += "\"/>\n";
-    };
-    static const std::string none;
     // Empty space lies under the whole map; every other class is drawn over it.
-    sharedPart(shared != nullptr ? shared->sea : none, "sea", 0);
+    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::sea), "sea", 0);
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
-        const std::size_t at = static_cast<std::size_t>(subsector);
-        const char letter = subsectorLetter(subsector);
         out += "<g";
         if (!idPrefix.empty()) {
             out += " id=\"";
             out += idPrefix;
             out += '-';
-            out += letter;
+            out += subsectorLetter(subsector);
             out += '"';
         }
         out += ">\n";
-        out += sector.fills[at];
-        sharedPart(shared != nullptr ? shared->grids[at] : none, "grid", letter);
-        out += sector.planets[at];
-        sharedPart(shared != nullptr ? shared->labels[at] : none, "labels", letter);
-        out += sector.lightLabels[at];
+        appendSubsectorPieces(out, sector, shared, subsector);
         out += "</g>\n";
     }
-    sharedPart(shared != nullptr ? shared->frame : none, "frame", 0);
+    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::frame), "frame", 0);
+}
+
+void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing& shared,
+                        int subsector) {
+    out += shared.sea;
+    out += "<g>\n";
+    appendSubsectorPieces(out, sector, &shared, subsector);
+    out += "</g>\n";
+    out += shared.frame;
 }
 
 std::string legendEntryName(int entry) {
@@ -548,6 +581,17 @@ void appendLegend(std::string& out) {
     out += "</g>";
 }
 
+// The legend stands a little below the map.
+Box sectorLegendBox() {
+    const Box mapBox = sectorMapBox();
+    return {0, mapBox.y + mapBox.height + 12, pictureWidth, legendHeight};
+}
+
+Box sectorPictureBox() {
+    const Box legend = sectorLegendBox();
+    return {0, 0, pictureWidth, legend.y + legend.height};
+}
+
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options) {
     appendSectorSvg(out, map, sector, options, drawSector(sector, options), drawShared(options));
@@ -556,9 +600,8 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options, const SectorDrawing& drawing,
                      const SharedDrawing& shared) {
-    const Box mapBox = sectorMapBox();
-    const double legendTop = mapBox.y + mapBox.height + 12;
-    const double height = legendTop + legendHeight;
+    const double legendTop = sectorLegendBox().y;
+    const double height = sectorPictureBox().height;
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
         "version=\"1.1\" viewBox=\"0 0 ";
