@@ -168,7 +168,8 @@ void appendMonoStyles(std::string& out) {
     }
     out +=
         ".sys{fill:#ffffff}.ring{stroke:#000000}.p1,.p2,.p3,.m{stroke:#000000}.odot{stroke:#000000}"
-        ".hl{fill:#333333}.hl.w{fill:#ffffff}.sl,.oname{fill:#000000}.key,.sub,.ov{stroke:#000000}";
+        ".hl{fill:#333333}.hl.w{fill:#ffffff}.sl,.oname{fill:#000000}.key,.sub,.ov{stroke:#000000}"
+        ".grid{stroke:#8c8c8c}";
 }
 
 void appendMonoPatterns(std::string& out) {
