@@ -20,6 +20,8 @@ set(korvanth_page_ids
   overview overview
   sharedParts shared-parts
   printTemplate print-template
+  monoStyle mono-style
+  printMono print-mono
   sectorPrefix sector-
   templateSuffix -template)
 

@@ -205,7 +205,9 @@ void appendLegendKey(std::string& out, const PageInputs&) {
 
 // What the page shows at once needs only the terrain symbols and the legend's samples.
 void appendDefinitions(std::string& out, const PageInputs& page) {
+    out += page.drawing.shared.ring;
     out += page.drawing.shared.marks;
+    out += page.drawing.shared.monoMarks;
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         out += "<g id=\"sample-";
         appendWholeNumber(out, entry);
@@ -250,7 +252,9 @@ void appendSectorMaps(std::string& out, const PageInputs& page) {
     }
 }
 
-constexpr std::array<PageSlot, 14> pageSlots{{
+bool inMono(const PageInputs& page) { return page.options.ink == PictureInk::Mono; }
+
+constexpr std::array<PageSlot, 17> pageSlots{{
     {"quadrant",
      [](std::string& out, const PageInputs& page) { appendEscaped(out, page.map.quadrantNumber.text); }},
     {"style",
@@ -267,6 +271,11 @@ constexpr std::array<PageSlot, 14> pageSlots{{
          appendPrintSize(out, "overview-page", overviewBox(), printWidth / overviewBox().width);
          out += '}';
      }},
+    // Black and white is a style sheet of its own that the page switches on and off by its
+    // media: on screen as well with --mono, on paper as the print switch says.
+    {"monoStyle", [](std::string& out, const PageInputs& page) { out += page.drawing.shared.monoStyles; }},
+    {"monoMedia", [](std::string& out, const PageInputs& page) { out += inMono(page) ? "all" : "not all"; }},
+    {"monoChecked", [](std::string& out, const PageInputs& page) { out += inMono(page) ? " checked" : ""; }},
     {"sectorLinks", appendSectorLinks},
     {"overviewViewBox", [](std::string& out, const PageInputs&) { appendViewBox(out, overviewBox()); }},
     {"overview", [](std::string& out, const PageInputs& page) { out += page.drawing.overview; }},

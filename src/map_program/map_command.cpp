@@ -110,7 +110,12 @@ bool setPages(MapOptions& options, std::string_view value, std::string& fault) {
     return readPageChoices(value, options.pages, fault);
 }
 
-constexpr std::array<OptionRow<MapOptions>, 13> optionRows{{
+bool setMono(MapOptions& options, std::string_view, std::string&) {
+    options.ink = PictureInk::Mono;
+    return true;
+}
+
+constexpr std::array<OptionRow<MapOptions>, 14> optionRows{{
     {"output", 'o', "DIR", "write into DIR (default: the listing's name without its\nextension, plus -map)",
      setOutputFolder},
     {"numbering", 0, "rows|columns", "number the hexes row by row (default) or column by column",
@@ -118,6 +123,10 @@ constexpr std::array<OptionRow<MapOptions>, 13> optionRows{{
     {"labels", 0, "numbers|ccrr|both",
      "label each hex with its number, its column-row\ncoordinate (0502: column 5, row 2) or both (default)",
      setLabels},
+    {"mono", 0, "",
+     "draw in black and white: terrain told apart by symbol and\npattern, the index page printed so by "
+     "default",
+     setMono},
     {"csv", 0, "", "also write quadrant.csv, one row per hex", setFlag<&MapOptions::csv>},
     {"json", 0, "", "also write quadrant.json, nested by sector, with the totals",
      setFlag<&MapOptions::json>},
@@ -360,13 +369,13 @@ bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const Stag
                    const std::string& place, std::string& error) {
     // Each sector is drawn once, for its picture and the index page alike, and what all
     // sectors share once for all of them.
-    const DrawingOptions looks{options.numbering, options.labels};
+    const DrawingOptions looks{options.numbering, options.labels, options.ink};
     const QuadrantDrawing drawing = drawQuadrant(map, looks);
     if (!writeFile(staging, place + std::string(indexHtmlName), indexHtml(map, looks, drawing), error))
         return false;
     std::string picture;
     picture.reserve(pictureBytesPerHex * hexesPerSector);
-    appendOverviewSvg(picture, map, drawing.overview);
+    appendOverviewSvg(picture, map, drawing.overview, options.ink);
     if (!writeFile(staging, place + std::string(overviewSvgName), picture, error)) return false;
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const MapSector& sector = map.sectors[index];

@@ -16,6 +16,7 @@ struct MapOptions {
     std::string outputFolder;  // empty: beside the listing, see defaultOutputFolder
     HexNumbering numbering = HexNumbering::Rows;
     HexLabels labels = HexLabels::Both;
+    PictureInk ink = PictureInk::Colour;
     bool csv = false;
     bool json = false;
     bool png = false;

@@ -369,6 +369,8 @@ TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
               "      --labels numbers|ccrr|both\n"
               "                        label each hex with its number, its column-row\n"
               "                        coordinate (0502: column 5, row 2) or both (default)\n"
+              "      --mono            draw in black and white: terrain told apart by symbol and\n"
+              "                        pattern, the index page printed so by default\n"
               "      --csv             also write quadrant.csv, one row per hex\n"
               "      --json            also write quadrant.json, nested by sector, with the totals\n"
               "      --png             also write sector-N.png and overview.png, with their hex\n"

@@ -466,6 +466,16 @@
     });
   }
 
+  // Black and white is its own style sheet, on for every medium it is switched on for: the
+  // screen when the page was written so (it then starts on for all), paper as the switch says.
+  const monoStyle = document.getElementById('@id_monoStyle@');
+  const monoOnScreen = monoStyle.media === 'all';
+  const printMono = document.querySelector('#@id_printMono@ input');
+  printMono.addEventListener('change', () => {
+    const media = [monoOnScreen ? 'screen' : '', printMono.checked ? 'print' : ''].filter(Boolean);
+    monoStyle.media = media.length === 0 ? 'not all' : media.join(', ');
+  });
+
   findForm.addEventListener('submit', (event) => {
     event.preventDefault();
     find(findBox.value);
