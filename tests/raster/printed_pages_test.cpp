@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/terrain_table.h"
+#include "map/listing_parser.h"
 #include "raster_support.h"
 
 namespace korvanth {
@@ -82,6 +84,20 @@ TEST(PrintedPages, EveryPageOutlinedTitledAndReadable) {
     EXPECT_EQ(titles, expected);
     EXPECT_EQ(outlineLines(pdf), outline);
     EXPECT_NE(toolOutput({"pdfinfo", pdf}).find("Title:           Quadrant 1\n"), std::string::npos);
+
+    // The totals page holds the report's totals, each terrain class with its count.
+    const ListingsParse parsed = parseListings(testing::readWholeFile(listing.folder.file("q.dat")));
+    ASSERT_TRUE(parsed.ok);
+    const ReportTotals& totals = parsed.runs.front().totals;
+    const std::string totalsPage = toolOutput({"pdftotext", "-layout", "-f", "2", "-l", "2", pdf, "-"});
+    EXPECT_NE(totalsPage.find("Value of the quadrant"), std::string::npos);
+    EXPECT_NE(totalsPage.find(" " + totals.quadrantValue.text + "\n"), std::string::npos) << totalsPage;
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        const std::string name(terrainRow(static_cast<TerrainClass>(index)).displayName);
+        EXPECT_TRUE(
+            std::regex_search(totalsPage, std::regex(name + " +" + totals.terrainCounts[index].text + "\n")))
+            << name;
+    }
 
     // No word is smaller than 8 pt, as the word boxes measure it.
     const std::string boxes = toolOutput({"pdftotext", "-bbox", pdf, "-"});
