@@ -45,6 +45,9 @@ korvanth_folder_library(map korvanth_layout korvanth_platform korvanth_common)
 # korvanth-map's machine work apart from the platform's: the output folder staged whole
 # rests on Linux's renameat2, which the web engine, with no folder to write, goes without.
 korvanth_folder_library(staging korvanth_platform korvanth_common)
-korvanth_folder_library(map_program korvanth_map korvanth_staging korvanth_platform korvanth_layout korvanth_common)
+# The seed and answers a listing was made with: the listing read back (map) and written
+# again by the generator and the quadrant run (control), for korvanth-map and the engine.
+korvanth_folder_library(recovery korvanth_map korvanth_control korvanth_failure korvanth_output korvanth_generation korvanth_layout korvanth_platform korvanth_common)
+korvanth_folder_library(map_program korvanth_recovery korvanth_map korvanth_staging korvanth_platform korvanth_layout korvanth_common)
 include(${CMAKE_CURRENT_LIST_DIR}/page_texts.cmake)
 korvanth_page_texts(korvanth_map)

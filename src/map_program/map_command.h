@@ -16,7 +16,8 @@ struct MapOptions {
     HexLabels labels = HexLabels::Both;
     bool csv = false;
     bool json = false;
-    bool quiet = false;  // no line on success
+    bool quiet = false;   // no line on success
+    bool noSeed = false;  // no search for the seed the listing was made at
     bool help = false;
     bool version = false;
 };
