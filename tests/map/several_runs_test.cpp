@@ -50,6 +50,12 @@ TEST_P(SeveralRuns, EachRunGetsTheMapsItWouldGetAlone) {
     testing::writeWholeFile(folder.file("second.txt"), second);
     testing::writeWholeFile(folder.file("both.txt"), first + second);
 
+    // Each run's own bytes, as the seed search compares them with the listing written again.
+    const std::string both = first + second;
+    const ListingsParse parsed = parseListings(both);
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_EQ(parsed.runBytes, (std::vector<std::string_view>{first, second}));
+
     const testing::RunResult result = runMap({"--csv", "-o", "out", "both.txt"}, folder.path);
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
     const std::string answers =

@@ -73,8 +73,17 @@ TEST(MapProgram, WritesPicturesAndIndexBesideTheListingByDefaultAndSaysWhere) {
     testing::writeWholeFile(folder.file("one.dat"), listingOf(1));
     EXPECT_EQ(runMap({"-o", "maps/", "one.dat"}, folder.path).errors,
               "korvanth-map: 1 sector of quadrant 1 -> maps/index.html, " + noSeed + "\n");
+    const auto seedParagraph = [&] {
+        const std::string index = testing::readWholeFile(folder.file("maps/index.html"));
+        const std::size_t at = index.find("<section id=\"seed\">");
+        return at == std::string::npos ? std::string() : index.substr(at, index.find("</section>", at) - at);
+    };
+    EXPECT_EQ(seedParagraph(),
+              "<section id=\"seed\"><h2>Seed</h2><p>No seed repeats it: it is not the first "
+              "quadrant after a program start, or it was changed.</p>");
     EXPECT_EQ(runMap({"--no-seed", "-o", "maps/", "one.dat"}, folder.path).errors,
               "korvanth-map: 1 sector of quadrant 1 -> maps/index.html\n");
+    EXPECT_EQ(seedParagraph(), "");
     const testing::RunResult quiet = runMap({"--quiet", "Quad.Dat"}, folder.path);
     EXPECT_EQ(quiet.exitStatus, 0);
     EXPECT_EQ(quiet.errors, "");
@@ -315,6 +324,14 @@ TEST(MapProgram, ReadsAScriptedRunFromStandardInput) {
               "--highest 73\n"
               "korvanth-map:   on the web page: "
               "#seed=00:10:11.05&quadrant=1&sectors=2&lowest=23&highest=73&style=S\n");
+    EXPECT_NE(
+        testing::readWholeFile((folder.path / "maps" / "index.html").string())
+            .find(
+                "<section id=\"seed\"><h2>Seed</h2><p>Made at seed 00:10:11.05. The same listing again: "
+                "<code>korvanth --seed 00:10:11.05 --quadrant 1 --sectors 2 --lowest 23 --highest 73</code>, "
+                "or korvanth's web page with the address ending <code>#seed=00:10:11.05&amp;quadrant=1&amp;"
+                "sectors=2&amp;lowest=23&amp;highest=73&amp;style=S</code>.</p></section>"),
+        std::string::npos);
     ASSERT_EQ(testing::runCommand({korvanth, "--seed", "12:00:00", "--sectors", "2", "--output", "Quad.Dat"},
                                   folder.path)
                   .exitStatus,
