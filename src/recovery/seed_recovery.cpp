@@ -105,7 +105,7 @@ std::string answerText(float value) {
     return shortestFloatText(value);
 }
 
-// Where a page run's printer is: the memory file the listing is written to.
+// No terminal, no pauses, and for a printer the memory file the listing is written to.
 struct RegenerationDevices final : Devices {
     explicit RegenerationDevices(std::string path) : printerPath(std::move(path)) {}
     Key readKey() override { return {KeyKind::EndOfInput, 0}; }

@@ -138,10 +138,8 @@ std::optional<Simplest> lowestFor(const Listed& listed, float highest) {
         last = bitCast<float>(bitCast<std::uint32_t>(*tooHigh) - 1);
     }
     const Simplest simplest = simplestIn(*first, last);
-    if (compare(listed, simplest.value, highest, Looking::ForBoth).below ||
-        compare(listed, simplest.value, highest, Looking::ForBoth).above) {
-        return std::nullopt;
-    }
+    const Comparison check = compare(listed, simplest.value, highest, Looking::ForBoth);
+    if (check.below || check.above) return std::nullopt;
     return simplest;
 }
 
