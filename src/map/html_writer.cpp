@@ -1,6 +1,7 @@
 #include "map/html_writer.h"
 
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "common/digit_text.h"
@@ -179,7 +180,26 @@ struct PageInputs {
     const QuadrantMap& map;
     const DrawingOptions& options;
     const QuadrantDrawing& drawing;
+    const SeedNote& seed;
 };
+
+// The seed's line: what was found, and how to make the listing again.
+void appendSeedNote(std::string& out, const PageInputs& page) {
+    const SeedNote& seed = page.seed;
+    if (seed.summary.empty()) return;
+    out += "<section id=\"seed\"><h2>Seed</h2><p>";
+    std::string summary = seed.summary;
+    summary.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(summary.front())));
+    appendEscaped(out, summary + ".");
+    if (!seed.command.empty()) {
+        out += " The same listing again: <code>";
+        appendEscaped(out, seed.command);
+        out += "</code>, or korvanth's web page with the address ending <code>";
+        appendEscaped(out, seed.address);
+        out += "</code>.";
+    }
+    out += "</p></section>\n";
+}
 
 struct PageSlot {
     std::string_view name;
@@ -254,7 +274,7 @@ void appendSectorMaps(std::string& out, const PageInputs& page) {
 
 bool inMono(const PageInputs& page) { return page.options.ink == PictureInk::Mono; }
 
-constexpr std::array<PageSlot, 17> pageSlots{{
+constexpr std::array<PageSlot, 18> pageSlots{{
     {"quadrant",
      [](std::string& out, const PageInputs& page) { appendEscaped(out, page.map.quadrantNumber.text); }},
     {"style",
@@ -282,6 +302,7 @@ constexpr std::array<PageSlot, 17> pageSlots{{
     {"legendKey", appendLegendKey},
     // Folded away, the tables cost nothing until they are opened.
     {"totals", [](std::string& out, const PageInputs& page) { appendTotals(out, page.map); }},
+    {"seed", appendSeedNote},
     {"definitions", appendDefinitions},
     {"sharedParts", appendSharedParts},
     {"sectorMaps", appendSectorMaps},
@@ -322,8 +343,9 @@ static_assert(templateMatchesSlots(), "src/map/page/viewer.html and the slots of
 
 }  // namespace
 
-std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing) {
-    const PageInputs page{map, options, drawing};
+std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing,
+                      const SeedNote& seed) {
+    const PageInputs page{map, options, drawing, seed};
     std::string out;
     out.reserve(1024 * 1024);
     std::size_t at = 0;

@@ -25,6 +25,7 @@ struct MapOptions {
     Paper paper = a4Paper;
     std::vector<PageChoice> pages;  // none: every page
     bool quiet = false;             // no line on success
+    bool noSeed = false;            // no search for the seed the listing was made at
     bool help = false;
     bool version = false;
 };

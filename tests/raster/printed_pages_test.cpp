@@ -178,9 +178,9 @@ TEST(PrintedPages, AChoiceOfPagesPrintsThoseInPrintedOrder) {
 // line that says what was written where.
 TEST(PrintedPages, NoProgressWhereStandardErrorIsNoTerminal) {
     const ListingFolder listing(1);
-    const testing::RunResult result =
-        testing::runMap({"--pdf", "--pages", "1:*", "--png", "--hex-pixels", "10", "-o", "out", "q.dat"},
-                        listing.folder.path);
+    const testing::RunResult result = testing::runMap(
+        {"--pdf", "--pages", "1:*", "--png", "--hex-pixels", "10", "--no-seed", "-o", "out", "q.dat"},
+        listing.folder.path);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.errors, "korvanth-map: 1 sector of quadrant 1 -> out/index.html\n");
 }

@@ -58,6 +58,12 @@ export async function loadEngine() {
             if (status !== 0) throw new Error(`export ${kind} ${sectorIndex} failed`);
             return answerBytes().toString('utf8');
         },
+        /// { status, found }: the seed and answers of the listing read last, as its JSON.
+        findSeed() {
+            const status = module._korvanthFindSeed();
+            const text = answerBytes().toString('utf8');
+            return { status, found: status === 0 ? JSON.parse(text) : text };
+        },
         /// Takes the module's memory until none is left; returns a function that gives it back.
         exhaustMemory() {
             const blocks = [];
@@ -119,19 +125,23 @@ export function nativeDialog(replies = ['', 'D', '', '', '', '', '', '']) {
     }
 }
 
-/// korvanth-map's files for a listing: every sector picture, the index page, the CSV and the JSON.
-export function nativeMapFiles(listing) {
+/// korvanth-map's files for a listing: every sector picture, the index page, the CSV and
+/// the JSON, with `extra` options (the engine's index page is the one without the seed's
+/// line: --no-seed); and what it says on standard error, one line each, without its name.
+export function nativeMapFiles(listing, extra = ['--no-seed']) {
     const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-map-'));
     try {
         const listingFile = join(folder, 'listing.dat');
         writeFileSync(listingFile, listing);
         const out = join(folder, 'maps');
-        const run = spawnSync(paths.korvanthMap, ['--csv', '--json', '-o', out, listingFile]);
+        const run = spawnSync(paths.korvanthMap, [...extra, '--csv', '--json', '-o', out, listingFile]);
         if (run.status !== 0) throw new Error(`korvanth-map exited with ${run.status}: ${run.stderr}`);
         const read = (name) => readFileSync(join(out, name), 'utf8');
         const sectors = [];
         for (let n = 1; existsSync(join(out, `sector-${n}.svg`)); ++n) sectors.push(read(`sector-${n}.svg`));
-        return { csv: read('quadrant.csv'), json: read('quadrant.json'), index: read('index.html'), sectors };
+        const said = run.stderr.toString().split('\n').filter((line) => line !== '')
+            .map((line) => line.replace(/^korvanth-map: /, ''));
+        return { csv: read('quadrant.csv'), json: read('quadrant.json'), index: read('index.html'), sectors, said };
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }
