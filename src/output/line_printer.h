@@ -126,4 +126,69 @@ template <std::size_t N>
     printItems(channel, copy);
 }
 
+// ---- Lines of one shape -----------------------------------------------------------------
+
+/// A template's head and tail are each moved whole, whatever their size: the head, a
+/// short number and the tail then still fit a laid-out line's room.
+inline constexpr std::size_t templateHeadRoom = 32;
+inline constexpr std::size_t templateTailRoom = laidOutRoom - templateHeadRoom - shortNumberRoom;
+
+/// A line whose items are all fixed but one number, laid out once by the rules of one
+/// tab modulus: each print then lays out only the number, between the head and the tail.
+struct LineTemplate {
+    std::array<char, templateHeadRoom> head{};
+    std::array<char, templateTailRoom> tail{};  // the items after the number, then the line end
+    std::uint8_t headSize = 0;
+    std::uint8_t tailSize = 0;
+    bool inField = false;
+    int tabModulus = 0;  // 0: no template could be made, and the line is printed by printLine
+};
+
+/// Lays out `items` but the number at `numberAt` for rules of `tabModulus`. A line whose
+/// number is followed by anything but texts, or that does not fit the rooms, gets no
+/// template: where its tail starts would then depend on the number.
+template <std::size_t N>
+LineTemplate makeLineTemplate(const std::array<LineItem, N>& items, std::size_t numberAt, int tabModulus) {
+    LineTemplate shape;
+    if (numberAt >= N || items[numberAt].kind != LineItemKind::Number) return shape;
+    LayingOut head{shape.head.data(), shape.head.data() + shape.head.size(), tabModulus, shape.head.data()};
+    for (std::size_t at = 0; at < numberAt; ++at) {
+        if (!layOutItem(head, items[at])) return shape;
+    }
+    char* tail = shape.tail.data();
+    const char* const tailEnd = tail + shape.tail.size();
+    for (std::size_t at = numberAt + 1; at < N && tail != nullptr; ++at) {
+        if (items[at].kind != LineItemKind::Text) return shape;
+        tail = putLineText(tail, tailEnd, items[at].text);
+    }
+    if (tail != nullptr) tail = putLineText(tail, tailEnd, lineEnd);
+    if (tail == nullptr) return shape;
+    shape.headSize = static_cast<std::uint8_t>(head.at - head.start);
+    shape.tailSize = static_cast<std::uint8_t>(tail - shape.tail.data());
+    shape.inField = head.inField;
+    shape.tabModulus = tabModulus;
+    return shape;
+}
+
+/// Prints the line that `describe()` gives, as printLine does, from `shape` when it was
+/// made from those items for the channel's tab modulus; `value` is their number. The items
+/// are described only when the template cannot print the line.
+template <typename Describe>
+[[gnu::always_inline]] inline void printFromTemplate(OutputChannel& channel, const LineTemplate& shape,
+                                                     float value, Describe describe) {
+    std::array<char, laidOutRoom> own;
+    const LineRoom room = roomForLaidOutLine(channel, own.data());
+    if (room.tabModulus == shape.tabModulus) {
+        // Whole moves of fixed size: what lands beyond the head is overwritten by the
+        // number, and what lands beyond the tail is not part of the line.
+        std::memcpy(room.start, shape.head.data(), templateHeadRoom);
+        char* const number = shortNumberText(value, shape.inField, room.start + shape.headSize);
+        if (number != nullptr) {
+            std::memcpy(number, shape.tail.data(), templateTailRoom);
+            if (printLaidOutLine(channel, room, number + shape.tailSize)) return;
+        }
+    }
+    printLine(channel, describe());
+}
+
 }  // namespace korvanth

@@ -33,6 +33,30 @@ void writePageHeader(RunState& run, OutputChannel& channel) {
     printEmptyLines(channel, emptyLinesAfterColumnHeader);
 }
 
+// The terrain lines of each destination, laid out once but for their hex number: eight in
+// nine hexes print one. Made again should a channel print by another tab modulus.
+struct TerrainTemplates {
+    int tabModulus = 0;
+    std::array<LineTemplate, terrainClassCount> lines{};
+};
+std::array<TerrainTemplates, 2> terrainTemplates{};
+
+TerrainTemplates& templatesFor(Destination destination) {
+    return terrainTemplates[destination == Destination::Printer ? 1 : 0];
+}
+
+void makeTerrainTemplates(OutputChannel& channel) {
+    TerrainTemplates& templates = templatesFor(channel.destination);
+    const int tabModulus = channelPrintState(channel).rules.tabModulus;
+    if (templates.tabModulus == tabModulus) return;
+    for (std::size_t terrain = 0; terrain < terrainClassCount; ++terrain) {
+        templates.lines[terrain] =
+            makeLineTemplate(terrainLineItems(static_cast<TerrainClass>(terrain), channel.destination, 0),
+                             terrainLineNumberAt, tabModulus);
+    }
+    templates.tabModulus = tabModulus;
+}
+
 void startHexLine(RunState& run, OutputChannel& channel) {
     ListingCounters& listing = run.listing;
     listing.pageLineCount = listing.pageLineCount + 1;
@@ -44,7 +68,14 @@ void startHexLine(RunState& run, OutputChannel& channel) {
 
 }  // namespace
 
+std::array<LineItem, 4> terrainLineItems(TerrainClass terrainClass, Destination destination,
+                                         float hexNumber) {
+    return std::array{tabItem(terrainColumn), valueItem(hexNumber), textItem(blanks(terrainNameGap)),
+                      textItem(terrainLineText(terrainClass, destination))};
+}
+
 void beginSector(RunState& run, OutputChannel& channel) {
+    makeTerrainTemplates(channel);
     printEmptyLines(channel, emptyLinesBeforeSector);
     writePageHeader(run, channel);
 }
@@ -64,9 +95,11 @@ void writeSystemLine(RunState& run, OutputChannel& channel, const SystemRecord& 
 
 void writeTerrainLine(RunState& run, OutputChannel& channel, TerrainClass terrainClass) {
     startHexLine(run, channel);
-    printLine(channel, std::array{tabItem(terrainColumn), valueItem(run.listing.hexNumber),
-                                  textItem(blanks(terrainNameGap)),
-                                  textItem(terrainLineText(terrainClass, channel.destination))});
+    const LineTemplate& shape =
+        templatesFor(channel.destination).lines[static_cast<std::size_t>(terrainClass)];
+    const float hexNumber = run.listing.hexNumber;
+    printFromTemplate(channel, shape, hexNumber,
+                      [&] { return terrainLineItems(terrainClass, channel.destination, hexNumber); });
 }
 
 void endSector(RunState& run, OutputChannel& channel) {

@@ -98,5 +98,34 @@ TEST(LinePrinter, PrintsEveryLineAsThePrintRulesPrintItsItems) {
     }
 }
 
+// What makes a template impossible leaves the line to printLine: a tab or a number after
+// the number, a head or a tail beyond its room, no number where one is said to be.
+TEST(LinePrinter, MakesNoTemplateWhereTheTailWouldMoveWithTheNumber) {
+    const std::string longTail(templateTailRoom, 't');
+    const std::string longHead(templateHeadRoom + 1, 'h');
+    struct Unfit {
+        std::array<LineItem, 3> items;
+        std::size_t numberAt;
+    };
+    const std::vector<Unfit> unfit{
+        {{tabItem(5), valueItem(1), tabItem(20)}, 1},
+        {{tabItem(5), valueItem(1), valueItem(2)}, 1},
+        {{tabItem(5), valueItem(1), textItem(longTail)}, 1},
+        {{textItem(longHead), valueItem(1), textItem("")}, 1},
+        {{tabItem(5), textItem("no number"), textItem("")}, 1},
+        {{tabItem(5), valueItem(1), textItem("")}, 3},
+        {{tabItem(300), valueItem(1), textItem("")}, 1},
+    };
+    for (const Unfit& line : unfit) {
+        EXPECT_EQ(makeLineTemplate(line.items, line.numberAt, discFileRules.tabModulus).tabModulus, 0);
+    }
+    const LineTemplate made =
+        makeLineTemplate(std::array{tabItem(5), numericFieldItem(), valueItem(1), textItem("end")}, 2, 255);
+    EXPECT_EQ(made.tabModulus, 255);
+    EXPECT_TRUE(made.inField);
+    EXPECT_EQ(std::string(made.head.data(), made.headSize), "    ");
+    EXPECT_EQ(std::string(made.tail.data(), made.tailSize), "end\r\n");
+}
+
 }  // namespace
 }  // namespace korvanth
