@@ -25,6 +25,15 @@ std::array<LineItem, 4> terrainLineItems(TerrainClass terrainClass, Destination 
 /// Where the hex number stands among a terrain line's items.
 inline constexpr std::size_t terrainLineNumberAt = 1;
 
+/// A system line's numbers: the hex number, then each planet's value and moons.
+inline constexpr std::size_t systemLineNumberCount = 7;
+std::array<float, systemLineNumberCount> systemLineNumbers(float hexNumber, const SystemRecord& record);
+
+/// A system line's items, its one description: a tab, the numeric field, then the numbers.
+inline constexpr std::size_t systemLineNumberAt = 2;
+std::array<LineItem, systemLineNumberAt + systemLineNumberCount> systemLineItems(
+    const std::array<float, systemLineNumberCount>& numbers);
+
 /// The sector's summary; its counts join the quadrant's totals.
 void endSector(RunState& run, OutputChannel& channel);
 

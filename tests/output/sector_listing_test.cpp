@@ -14,6 +14,23 @@
 namespace korvanth {
 namespace {
 
+// System records whose numbers are short, beyond the ready ones, fractions that round
+// either way, too large for a field, negative and not a number; the moons of one to four.
+std::vector<SystemRecord> systemRecords() {
+    const std::vector<float> values{0,     1,    23,   73,   1023,       1024,  99999.5f, 9999999.0f,
+                                    0.49f, 0.5f, 2.5f, 1e7f, 9999999.5f, -1.0f, -0.0f,    NAN};
+    std::vector<SystemRecord> records;
+    for (std::size_t at = 0; at < values.size(); ++at) {
+        SystemRecord record;
+        for (std::size_t planet = 0; planet < record.planets.size(); ++planet) {
+            record.planets[planet].planetValue = values[(at + 5 * planet) % values.size()];
+            record.planets[planet].moonCount = static_cast<float>((at + planet) % 5);
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
 // Every hex number a sector has, the ones beyond it, and numbers no template can lay out.
 std::vector<float> hexNumbers() {
     std::vector<float> numbers;
@@ -93,6 +110,41 @@ TEST(SectorListing, TerrainLinesFromTemplatesPrintAsTheirItems) {
                     fast.run.listing.hexNumber = number;
                     writeTerrainLine(fast.run, fast.channel, terrainClass);
                     printLine(general.channel, terrainLineItems(terrainClass, destination, number));
+                    channelPrintState(fast.channel).rules.tabModulus = ownModulus;
+                    channelPrintState(general.channel).rules.tabModulus = ownModulus;
+                }
+            }
+            closeChannel(fast.channel);
+            closeChannel(general.channel);
+            const std::string expected = testing::readWholeFile(general.file);
+            ASSERT_GT(expected.size(), 2u * 64 * 1024);
+            EXPECT_EQ(testing::readWholeFile(fast.file), expected)
+                << (destination == Destination::Printer ? "printer" : "disc") << ", standing "
+                << static_cast<int>(before);
+        }
+    }
+}
+
+// The system lines print from their template exactly as their items print: both
+// destinations, every hex number, numbers of every kind, in every standing of the channel.
+TEST(SectorListing, SystemLinesFromTheirTemplatePrintAsTheirItems) {
+    const std::vector<float> numbers = hexNumbers();
+    const std::vector<SystemRecord> records = systemRecords();
+    for (const Destination destination : {Destination::DiscFile, Destination::Printer}) {
+        for (const Before before : {Before::FirstColumn, Before::FurtherIn, Before::PageHeader,
+                                    Before::SmallModulus, Before::LargerModulus}) {
+            Channel fast(destination);
+            Channel general(destination);
+            const int ownModulus = channelPrintState(fast.channel).rules.tabModulus;
+            for (const SystemRecord& record : records) {
+                for (const float number : numbers) {
+                    int fastModulus = ownModulus;
+                    int generalModulus = ownModulus;
+                    standBefore(fast, before, fastModulus);
+                    standBefore(general, before, generalModulus);
+                    fast.run.listing.hexNumber = number;
+                    writeSystemLine(fast.run, fast.channel, record);
+                    printLine(general.channel, systemLineItems(systemLineNumbers(number, record)));
                     channelPrintState(fast.channel).rules.tabModulus = ownModulus;
                     channelPrintState(general.channel).rules.tabModulus = ownModulus;
                 }
