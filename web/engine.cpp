@@ -287,9 +287,10 @@ struct SeedOutcomeName {
     std::string_view name;
 };
 
-constexpr std::array<SeedOutcomeName, 3> seedOutcomeNames{{
+constexpr std::array<SeedOutcomeName, 4> seedOutcomeNames{{
     {SeedSearch::Outcome::Found, "found"},
     {SeedSearch::Outcome::NoSeed, "noSeed"},
+    {SeedSearch::Outcome::NoValues, "noValues"},
     {SeedSearch::Outcome::NotChecked, "notChecked"},
 }};
 
@@ -491,7 +492,7 @@ EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
 
 /// The seed and answers that made the listing read last (korvanthReadListing), found
 /// as korvanth-map finds them. 0: the answer is a JSON object; 1: no listing was read.
-///   {"outcome": "found" | "noSeed" | "notChecked",
+///   {"outcome": "found" | "noSeed" | "noValues" | "notChecked",
 ///    "summary": "made at seed 00:10:11.05" (or why there is none, as korvanth-map says it),
 ///    and when found:
 ///    "seed": "00:10:11.05",                  the earliest time of day of the seeded state

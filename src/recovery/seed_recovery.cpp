@@ -203,7 +203,10 @@ SeedSearch recoverRun(std::string_view bytes, const QuadrantMap& map) {
         const std::optional<TimeOfDay> time = earliestTimeSeeding(state);
         if (!time || !drawsEveryHex(hexes, map.destination, state, systems)) continue;
         const std::optional<PlanetValueRange> values = findPlanetValues(systems, map.totals.quadrantValue);
-        if (!values) continue;
+        if (!values) {
+            if (search.outcome == SeedSearch::Outcome::NoSeed) search.outcome = SeedSearch::Outcome::NoValues;
+            continue;
+        }
         RecoveredRun run;
         run.seedTime = *time;
         run.printer = map.destination == Destination::Printer;
@@ -233,6 +236,9 @@ std::string seedSearchSummary(const SeedSearch& search) {
             return "made at seed " + timeOfDayText(search.run.seedTime);
         case SeedSearch::Outcome::NoSeed:
             break;
+        case SeedSearch::Outcome::NoValues:
+            return "no seed repeats it: its hexes are those of a program start, but no lowest and highest "
+                   "values found give its planet values (one was changed, or they are too close to tell)";
         case SeedSearch::Outcome::NotChecked:
             return "no seed checked: the listing could not be written again to compare";
     }

@@ -29,6 +29,7 @@ struct SeedSearch {
     enum class Outcome {
         Found,       // `run` writes the listing again, byte for byte
         NoSeed,      // no program start writes it
+        NoValues,    // a seeded state draws its hexes, but no values found give its values
         NotChecked,  // the listing could not be written again to be compared
     } outcome = Outcome::NoSeed;
     RecoveredRun run;

@@ -123,24 +123,75 @@ Simplest simplestIn(float low, float high) {
     return {low, 10};
 }
 
-// The lowest values that, with this highest value, give the listing: one range, or none.
-std::optional<Simplest> lowestFor(const Listed& listed, float highest) {
-    const std::optional<float> first = firstHolding(smallestAnswer, largestAnswer, [&](float lowest) {
-        return !compare(listed, lowest, highest, Looking::ForBelow).below;
-    });
-    if (!first) return std::nullopt;
-    const std::optional<float> tooHigh = firstHolding(*first, largestAnswer, [&](float lowest) {
-        return compare(listed, lowest, highest, Looking::ForAbove).above;
-    });
-    float last = largestAnswer;
-    if (tooHigh) {
-        if (*tooHigh == *first) return std::nullopt;
-        last = bitCast<float>(bitCast<std::uint32_t>(*tooHigh) - 1);
+// Which of the two values a span is sought for, the other held.
+enum class Varying { Lowest, Highest };
+
+// The values of the varying one that, with the other held, give neither values below the
+// listing (from `first` on) nor above it (up to `last`); both, one range, where
+// first <= last.
+struct Span {
+    std::optional<float> first;
+    std::optional<float> last;
+    bool holdsAny() const { return first && last && *first <= *last; }
+};
+
+Span spanOf(const Listed& listed, Varying varying, float held) {
+    const auto trial = [&](float value, Looking looking) {
+        return varying == Varying::Lowest ? compare(listed, value, held, looking)
+                                          : compare(listed, held, value, looking);
+    };
+    Span span;
+    span.first = firstHolding(smallestAnswer, largestAnswer,
+                              [&](float value) { return !trial(value, Looking::ForBelow).below; });
+    const std::optional<float> tooHigh = firstHolding(
+        smallestAnswer, largestAnswer, [&](float value) { return trial(value, Looking::ForAbove).above; });
+    if (!tooHigh) {
+        span.last = largestAnswer;
+    } else if (*tooHigh != smallestAnswer) {
+        span.last = bitCast<float>(bitCast<std::uint32_t>(*tooHigh) - 1);
     }
-    const Simplest simplest = simplestIn(*first, last);
+    return span;
+}
+
+// The lowest value with the fewest digits that, with this highest value, gives the listing.
+std::optional<Simplest> lowestFor(const Listed& listed, float highest) {
+    const Span span = spanOf(listed, Varying::Lowest, highest);
+    if (!span.holdsAny()) return std::nullopt;
+    const Simplest simplest = simplestIn(*span.first, *span.last);
     const Comparison check = compare(listed, simplest.value, highest, Looking::ForBoth);
     if (check.below || check.above) return std::nullopt;
     return simplest;
+}
+
+// From a pair that gives the listing, the highest value with the fewest digits that does
+// with its lowest value, and then the lowest value with the fewest digits for that one.
+PlanetValueRange simplified(const Listed& listed, PlanetValueRange found) {
+    const Span highs = spanOf(listed, Varying::Highest, found.lowest);
+    if (!highs.holdsAny()) return found;
+    const float highest = simplestIn(*highs.first, *highs.last).value;
+    const std::optional<Simplest> lowest = lowestFor(listed, highest);
+    if (lowest) return {lowest->value, highest};
+    const Comparison check = compare(listed, found.lowest, highest, Looking::ForBoth);
+    return check.below || check.above ? found : PlanetValueRange{found.lowest, highest};
+}
+
+// Where no number tried gives the listing: from a highest value, the least lowest value
+// not below the listing, then the greatest highest value not above it with that lowest
+// value, and so on down the edge of the pairs that give it, until one does.
+std::optional<PlanetValueRange> descendFrom(const Listed& listed, float highest) {
+    constexpr int mostRounds = 8;
+    for (int round = 0; round < mostRounds; ++round) {
+        const Span lows = spanOf(listed, Varying::Lowest, highest);
+        if (lows.holdsAny()) return simplified(listed, {simplestIn(*lows.first, *lows.last).value, highest});
+        // Below the listing whatever the lowest value: the highest must rise.
+        const float lowest = lows.first ? *lows.first : largestAnswer;
+        const Span highs = spanOf(listed, Varying::Highest, lowest);
+        if (highs.holdsAny())
+            return simplified(listed, {lowest, simplestIn(*highs.first, *highs.last).value});
+        if (lows.first ? !highs.last : !highs.first) return std::nullopt;
+        highest = lows.first ? *highs.last : *highs.first;
+    }
+    return std::nullopt;
 }
 
 // A planet-1 value draw, and the value the listing shows for it.
@@ -229,7 +280,7 @@ std::vector<HighestRange> highestCells(const std::vector<FirstPlanet>& planets) 
 
 // The numbers of a cell with this many significant digits, at most a few about its middle.
 std::vector<float> numbersIn(const HighestRange& cell, int digits) {
-    constexpr double mostPerCell = 6;
+    constexpr double mostPerCell = 11;
     std::vector<float> numbers;
     if (cell.high < smallestAnswer) return numbers;
     const double low = std::max(cell.low, static_cast<double>(smallestAnswer));
@@ -281,7 +332,14 @@ std::optional<PlanetValueRange> findPlanetValues(const std::vector<SystemDraws>&
         }
         if (best) return best;
     }
-    return std::nullopt;
+    for (const HighestRange& range : cells) {
+        const double middle = (std::max(range.low, 1.0) + range.high) / 2;
+        if (std::optional<PlanetValueRange> found = descendFrom(listed, static_cast<float>(middle)))
+            return found;
+    }
+    // With a lowest value above every highest one, every planet is clamped to its share of
+    // the highest value, and the largest lowest value shows it.
+    return descendFrom(listed, spanOf(listed, Varying::Highest, largestAnswer).first.value_or(largestAnswer));
 }
 
 }  // namespace korvanth

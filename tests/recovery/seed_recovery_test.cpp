@@ -136,9 +136,13 @@ TEST(SeedOfListing, TheSecondQuadrantOfASessionHasNone) {
         const std::string listing = testing::readWholeFile(folder.file(file));
         const ListingParse parsed = parseListing(listing);
         ASSERT_TRUE(parsed.ok) << file;
-        EXPECT_EQ(recoverRun(listing, parsed.map).outcome,
-                  seeded ? SeedSearch::Outcome::Found : SeedSearch::Outcome::NoSeed)
-            << file;
+        const SeedSearch search = recoverRun(listing, parsed.map);
+        EXPECT_EQ(search.outcome, seeded ? SeedSearch::Outcome::Found : SeedSearch::Outcome::NoSeed) << file;
+        if (!seeded) {
+            EXPECT_EQ(
+                seedSearchSummary(search),
+                "no seed repeats it: it is not the first quadrant after a program start, or it was changed");
+        }
     }
 }
 
@@ -152,9 +156,11 @@ TEST(SeedOfListing, AnEditedValueLeavesNone) {
     const ListingParse parsed = parseListing(listing);
     ASSERT_TRUE(parsed.ok) << parsed.error.message;
     const SeedSearch search = recoverRun(listing, parsed.map);
-    EXPECT_EQ(search.outcome, SeedSearch::Outcome::NoSeed);
-    EXPECT_EQ(seedSearchSummary(search),
-              "no seed repeats it: it is not the first quadrant after a program start, or it was changed");
+    EXPECT_EQ(search.outcome, SeedSearch::Outcome::NoValues);
+    EXPECT_EQ(
+        seedSearchSummary(search),
+        "no seed repeats it: its hexes are those of a program start, but no lowest and highest values found "
+        "give its planet values (one was changed, or they are too close to tell)");
 }
 
 TEST(SeedOfListing, LineFeedsAloneAreTheSameListing) {
