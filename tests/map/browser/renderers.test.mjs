@@ -48,13 +48,15 @@ describe('the pictures in Chromium and in librsvg', { skip: skip ?? false }, () 
   });
   after(async () => browser?.close());
 
-  // Twice the size they ask for, so that the small labels are several pixels high.
+  // Twice the size they ask for, so that the small labels are several pixels high; four
+  // times for the squeezed values, whose glyphs a renderer that centred them on their
+  // unnarrowed width put a pixel or two aside.
   const cases = [
     { name: 'a sector picture', output: 'quad-map', file: 'sector-1.svg', scale: 2 },
     { name: 'the overview', output: 'quad-map', file: 'overview.svg', scale: 2 },
     { name: 'a sector picture in black and white', output: 'mono', file: 'sector-1.svg', scale: 2 },
     { name: 'the overview in black and white', output: 'mono', file: 'overview.svg', scale: 2 },
-    { name: 'a sector picture with values squeezed into their places', output: 'wide-map', file: null, scale: 2 },
+    { name: 'a sector picture with values squeezed into their places', output: 'wide-map', file: null, scale: 4 },
   ];
   for (const { name, output, file, scale } of cases) {
     test(`${name} renders alike`, async () => {
