@@ -27,6 +27,8 @@
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
 #include "map/markup_text.h"
+#include "map/overview_writer.h"
+#include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
 #include "output/output_channel.h"
 #include "platform/console.h"
@@ -80,19 +82,20 @@ constexpr std::array<StatusName, 8> statusNames{{
     {RunFailed, "runFailed", ""},
 }};
 
-// What korvanthExport makes of the listing read last.
-enum class ExportKind { Csv, Json, SectorPicture, IndexPage };
+// What korvanthExport makes of the run chosen of the listing read last.
+enum class ExportKind { Csv, Json, SectorPicture, IndexPage, OverviewPicture };
 
 struct ExportName {
     ExportKind kind;
     std::string_view name;
 };
 
-constexpr std::array<ExportName, 4> exportNames{{
+constexpr std::array<ExportName, 5> exportNames{{
     {ExportKind::Csv, "csv"},
     {ExportKind::Json, "json"},
     {ExportKind::SectorPicture, "svg"},
     {ExportKind::IndexPage, "index"},
+    {ExportKind::OverviewPicture, "overview"},
 }};
 
 // What korvanthNumberReply returns: how the number rules read the reply.
@@ -118,15 +121,18 @@ struct PageRun {
 };
 
 // Everything the engine keeps from call to call: the notes of the last quadrant, its
-// listing, the quadrant read back from that listing, the run under way, and the answer
-// of the last call, the listing itself or a text of its own.
+// listing (or a listing file the page opened), every run read back from that listing and
+// the one the exports are of, the run under way, and the answer of the last call, the
+// listing itself or a text of its own.
 struct Engine {
     PageDevices devices;
     std::string notes;
     std::string listing;
+    std::string listingName;  // the name of the file opened, if the listing is one
     std::string answer;
     const std::string* answered = &answer;
-    ListingParse parsed;
+    ListingsParse parsed;
+    std::size_t chosenRun = 0;
     float numberValue = 0;
     std::optional<PageRun> current;
     std::string writtenFile;
@@ -194,7 +200,9 @@ GenerateStatus settle(CommandLine& line, const char* seed, const char* quadrant,
 void forgetListing() {
     engine.notes.clear();
     engine.listing.clear();
-    engine.parsed = ListingParse{};
+    engine.listingName.clear();
+    engine.parsed = ListingsParse{};
+    engine.chosenRun = 0;
 }
 
 // The entry points are the only functions that catch the engine's failures (see
@@ -203,17 +211,18 @@ void forgetListing() {
 __attribute__((noinline)) GenerateStatus generateQuadrant(const char* seed, const char* quadrant, int printer,
                                                           const char* sectors, const char* lowest,
                                                           const char* highest, const char* style) {
-    forgetListing();
     // An answer the page found no room for on the heap comes as null: memory ran out
     // before the run began.
     for (const char* answer : {seed, quadrant, sectors, lowest, highest, style}) {
         if (answer == nullptr) throw std::bad_alloc();
     }
+    // A refused answer leaves the last listing where it was, as the page keeps its maps.
     CommandLine line;
     if (const GenerateStatus refused = settle(line, seed, quadrant, printer, sectors, lowest, highest, style);
         refused != Generated) {
         return refused;
     }
+    forgetListing();
     const ScriptedAnswers answers = scriptedAnswers(line);
     for (const std::string& note : answers.notes) engine.notes += note + "\n";
     engine.writtenFile = line.printer ? printerFileName : answers.fileName;
@@ -243,20 +252,40 @@ __attribute__((noinline)) void releaseRun() {
     engine.current.reset();
 }
 
+// Room for a listing file of `size` bytes, which the page then fills: as korvanth-map
+// reads a file, one larger than the most a file of listings can hold is refused unread.
+__attribute__((noinline)) char* listingRoom(const char* name, int size) {
+    forgetListing();
+    if (name == nullptr) throw std::bad_alloc();
+    engine.listingName = name;
+    if (size < 0 || static_cast<std::size_t>(size) > largestListingsFile()) {
+        engine.answer = listingsFileTooLarge(engine.listingName);
+        return nullptr;
+    }
+    engine.listing.resize(static_cast<std::size_t>(size));
+    engine.answered = &engine.listing;
+    return engine.listing.data();
+}
+
+// Every run of the listing, as korvanth-map reads a file of one or more.
 __attribute__((noinline)) int readListing() {
-    engine.parsed = parseListing(engine.listing);
+    engine.parsed = parseListings(engine.listing);
+    engine.chosenRun = 0;
     if (!engine.parsed.ok) {
-        engine.answer =
-            "line " + wholeNumberText(engine.parsed.error.lineNumber) + ": " + engine.parsed.error.message;
+        // A file is named as korvanth-map names it; the quadrant made here has no name.
+        engine.answer = engine.listingName.empty()
+                            ? "line " + wholeNumberText(engine.parsed.error.lineNumber) + ": " +
+                                  engine.parsed.error.message
+                            : listingRefused(engine.listingName, engine.parsed.error);
         return 1;
     }
-    engine.answer = wholeNumberText(engine.parsed.map.sectors.size());
+    engine.answer = wholeNumberText(engine.parsed.runs.size());
     return 0;
 }
 
 __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
     if (!engine.parsed.ok) return 1;
-    const QuadrantMap& map = engine.parsed.map;
+    const QuadrantMap& map = engine.parsed.runs[engine.chosenRun];
     std::string& answer = engine.answer;
     answer.clear();
     switch (static_cast<ExportKind>(kind)) {
@@ -276,6 +305,9 @@ __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
             answer = indexHtml(map, looks, drawQuadrant(map, looks));
             return 0;
         }
+        case ExportKind::OverviewPicture:
+            appendOverviewSvg(answer, map, drawQuadrant(map, DrawingOptions{}).overview);
+            return 0;
     }
     return 1;
 }
@@ -415,8 +447,25 @@ EMSCRIPTEN_KEEPALIVE int korvanthNumberReply(const char* reply) {
 
 EMSCRIPTEN_KEEPALIVE float korvanthNumberValue() { return engine.numberValue; }
 
-/// Reads back the last listing for its exports. 0: read, and the answer is the number
-/// of sectors; otherwise the answer says where the listing is not one.
+/// Room on the heap for a listing file of `size` bytes named `name` (on the heap, as
+/// korvanthGenerate's answers are), for the page to copy the file into before
+/// korvanthReadListing reads it; it stands for the last quadrant's listing. Null, with
+/// korvanth-map's words in the answer, for a file too large to be listings, or when
+/// memory ran out.
+EMSCRIPTEN_KEEPALIVE char* korvanthListingRoom(const char* name, int size) {
+    engine.answered = &engine.answer;
+    try {
+        return listingRoom(name, size);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+        return nullptr;
+    }
+}
+
+/// Reads back the last listing, or the file put in korvanthListingRoom, for its exports:
+/// every run it holds, one after another. 0: read, the exports are of the first run, and
+/// the answer is the number of runs; otherwise the answer says where the file is not
+/// listings, as korvanth-map says it of a file opened (without its own name before it).
 EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
     engine.answered = &engine.answer;
     try {
@@ -426,9 +475,18 @@ EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
     }
 }
 
-/// An export of the listing read last, of a kind of korvanthNames's "export": the CSV,
-/// the JSON, the picture of the sector at `sectorIndex` (counted from 0), or
-/// korvanth-map's index page, the viewer of every map. 0: the export is the answer.
+/// Chooses which run of the listing read last (counted from 0) the exports are of.
+/// 0: chosen; 1: the listing has no such run.
+EMSCRIPTEN_KEEPALIVE int korvanthChooseRun(int run) {
+    if (!engine.parsed.ok || run < 0 || static_cast<std::size_t>(run) >= engine.parsed.runs.size()) return 1;
+    engine.chosenRun = static_cast<std::size_t>(run);
+    return 0;
+}
+
+/// An export of the chosen run of the listing read last, of a kind of korvanthNames's
+/// "export": the CSV, the JSON, the picture of the sector at `sectorIndex` (counted from
+/// 0), korvanth-map's index page, the viewer of every map, or the overview picture.
+/// 0: the export is the answer.
 EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
     engine.answered = &engine.answer;
     try {

@@ -11,7 +11,6 @@
 
 #include "common/digit_text.h"
 #include "common/option_table.h"
-#include "layout/listing_layout.h"
 #include "map/data_export.h"
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
@@ -129,20 +128,12 @@ bool takeListing(MapOptions& options, std::string_view path, std::string& error)
     return true;
 }
 
-// The most a file of listings one after another can hold.
-std::size_t largestInput() { return largestListingBytes() * maxListingsInAFile; }
-
-std::string tooLargeMessage(const std::string& path) {
-    return listingName(path) + " is larger than " + wholeNumberText(maxListingsInAFile) +
-           " of the largest listings korvanth writes (" + wholeNumberText(largestInput()) + " bytes at most)";
-}
-
 // False with the error, or with none when a signal that ends the program stopped it.
 bool readListing(const std::string& path, std::string& bytes, std::string& error) {
-    const int failure = path == standardInputName ? readWholeStandardInput(largestInput(), bytes)
-                                                  : readWholeFile(path, largestInput(), bytes);
+    const int failure = path == standardInputName ? readWholeStandardInput(largestListingsFile(), bytes)
+                                                  : readWholeFile(path, largestListingsFile(), bytes);
     if (failure == EFBIG) {
-        error = tooLargeMessage(path);
+        error = listingsFileTooLarge(listingName(path));
     } else if (failure != 0 && failure != EINTR) {
         error = "cannot read " + listingName(path) + ": " + std::strerror(failure);
     }
@@ -280,8 +271,7 @@ int convert(const MapOptions& options) {
     if (!readListing(options.listingPath, bytes, error)) return failed(error);
     const ListingsParse listings = parseListings(bytes);
     if (!listings.ok) {
-        return failed(listingName(options.listingPath) + ": line " +
-                      wholeNumberText(listings.error.lineNumber) + ": " + listings.error.message);
+        return failed(listingRefused(listingName(options.listingPath), listings.error));
     }
     const std::string folder =
         options.outputFolder.empty() ? defaultOutputFolder(options.listingPath) : options.outputFolder;

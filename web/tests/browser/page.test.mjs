@@ -10,7 +10,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { detailsOf, expectedDetails, hexPlace, pdfWords } from '../../../tests/map/browser/support.mjs';
-import { nativeDialog, nativeListing, nativeMapFiles, paths } from '../support.mjs';
+import { nativeDialog, nativeListing, nativeMapFiles, nativeRefusal, paths } from '../support.mjs';
 import { launch, missing } from './browser.mjs';
 
 const reason = await missing();
@@ -31,6 +31,7 @@ describe('the page', { skip: reason ?? false }, () => {
     before(async () => {
         browser = await launch();
         context = await browser.newContext({ acceptDownloads: true });
+        await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     });
     after(async () => {
         await browser?.close();
@@ -88,8 +89,9 @@ describe('the page', { skip: reason ?? false }, () => {
         await page.close();
     });
 
-    // The viewer's data of its maps, read in its frame.
+    // The viewer's data of its maps, read in its frame once it shows the maps made last.
     async function mapData(page) {
+        await page.waitForFunction(() => document.getElementById('maps').dataset.run === document.getElementById('status').dataset.runs);
         const frame = await (await page.$('#maps')).contentFrame();
         await frame.waitForSelector('#map-data', { state: 'attached' });
         return frame.textContent('#map-data');
@@ -115,32 +117,42 @@ describe('the page', { skip: reason ?? false }, () => {
         await page.close();
     });
 
-    test('a click on a hex of the maps shows what the listing holds there', async () => {
-        const page = await openPage(`#seed=${noon}&sectors=2`);
-        await page.locator('#status', { hasText: 'Generated' }).waitFor();
-        const native = nativeMapFiles((await download(page, '#download-listing')).bytes);
-        const [header, ...lines] = native.csv.trim().split('\r\n');
+    // The rows of a CSV export, by the header's names.
+    function csvRows(csv) {
+        const [header, ...lines] = csv.trim().split('\r\n');
         const names = header.split(',');
-        const rows = lines.map((line) => Object.fromEntries(line.split(',').map((value, at) => [names[at], value])));
-        const row = (hex) => rows.find((r) => r.sector === '2' && r.hex === String(hex));
-        const system = rows.find((r) => r.sector === '2' && r.kind === 'system' && Number(r.planets) > 1);
-        const terrain = rows.find((r) => r.sector === '2' && r.kind === 'terrain' && r.terrain !== 'Empty Space');
+        return lines.map((line) => Object.fromEntries(line.split(',').map((value, at) => [names[at], value])));
+    }
 
+    // Shows sector 2 in the maps' frame and clicks its hex `hex`, found in its picture.
+    async function clickHex(page, picture, hex) {
         await page.locator('#maps').scrollIntoViewIfNeeded();
         const frame = await (await page.$('#maps')).contentFrame();
-        await frame.click('a[href="#sector-2"]');
+        if (!(await frame.$('#sector-2.current'))) await frame.click('a[href="#sector-2"]');
         await frame.waitForSelector('#sector-2.current');
         const inside = await page.$eval('#maps', (box) => {
             const bounds = box.getBoundingClientRect();
             return { x: bounds.left + box.clientLeft, y: bounds.top + box.clientTop };
         });
+        const point = await frame.evaluate(({ x, y }) => {
+            const onScreen = new DOMPoint(x, y).matrixTransform(document.getElementById('sector-2').getScreenCTM());
+            return { x: onScreen.x, y: onScreen.y };
+        }, hexPlace(picture, hex));
+        await page.mouse.click(inside.x + point.x, inside.y + point.y);
+        return frame;
+    }
+
+    test('a click on a hex of the maps shows what the listing holds there', async () => {
+        const page = await openPage(`#seed=${noon}&sectors=2`);
+        await page.locator('#status', { hasText: 'Generated' }).waitFor();
+        const native = nativeMapFiles((await download(page, '#download-listing')).bytes);
+        const rows = csvRows(native.csv);
+        const row = (hex) => rows.find((r) => r.sector === '2' && r.hex === String(hex));
+        const system = rows.find((r) => r.sector === '2' && r.kind === 'system' && Number(r.planets) > 1);
+        const terrain = rows.find((r) => r.sector === '2' && r.kind === 'terrain' && r.terrain !== 'Empty Space');
+
         for (const hex of ['37', system.hex, terrain.hex]) {
-            const place = hexPlace(native.sectors[1], hex);
-            const point = await frame.evaluate(({ x, y }) => {
-                const onScreen = new DOMPoint(x, y).matrixTransform(document.getElementById('sector-2').getScreenCTM());
-                return { x: onScreen.x, y: onScreen.y };
-            }, place);
-            await page.mouse.click(inside.x + point.x, inside.y + point.y);
+            const frame = await clickHex(page, native.sectors[1], hex);
             assert.deepEqual(await detailsOf(frame), expectedDetails(row(hex)), `hex ${hex}`);
             assert.equal(await frame.textContent('#details h2'), `Sector 2 \u00b7 hex ${hex}`);
         }
@@ -252,6 +264,137 @@ describe('the page', { skip: reason ?? false }, () => {
         await page.locator('#status', { hasText: 'Generated' }).waitFor();
         const listing = await download(page, '#download-listing');
         assert.ok(listing.bytes.equals(nativeListing({ seed: noon, sectors: '1' }).bytes));
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('"Copy link" copies the address of the hex clicked, with the answers, and the link opens that hex', async () => {
+        const page = await openPage(`#seed=${noon}&sectors=2&style=P`);
+        await page.locator('#status', { hasText: 'Generated' }).waitFor();
+        const native = nativeMapFiles((await download(page, '#download-listing')).bytes);
+        const terrain = csvRows(native.csv).find((r) => r.sector === '2' && r.kind === 'terrain' && r.terrain !== 'Empty Space');
+        const wanted = expectedDetails(terrain);
+        const frame = await clickHex(page, native.sectors[1], terrain.hex);
+        assert.deepEqual(await detailsOf(frame), wanted);
+        const address = `#seed=${noon}&quadrant=1&sectors=2&lowest=23&highest=73&style=P&sector=2&hex=${wanted.coordinate}`;
+        await page.waitForFunction((hash) => location.hash === hash, address);
+        await page.click('#copy-link');
+        await page.locator('#copy-note', { hasText: 'Link copied.' }).waitFor();
+        const link = await page.evaluate(() => navigator.clipboard.readText());
+        assert.equal(new URL(link).hash, address);
+        assert.equal(await frame.isVisible('#copy-link'), false, 'the maps in the page copy no link of their own');
+
+        const opened = await openPage(new URL(link).hash, 'Generated');
+        const openedFrame = await (await opened.$('#maps')).contentFrame();
+        await openedFrame.waitForSelector('#sector-2.current');
+        await openedFrame.waitForSelector('#details dd');
+        assert.deepEqual(await detailsOf(openedFrame), wanted);
+        assert.equal(await openedFrame.locator('#sector-2 .selection').count(), 1);
+        assert.equal(new URL(opened.url()).hash, address, 'the address keeps the place it opened');
+        assert.deepEqual([...page.errors, ...opened.errors], []);
+        await opened.close();
+        await page.close();
+    });
+
+    test('a reply the rules refuse after a quadrant keeps its maps and marks the answer refused', async () => {
+        const page = await openPage(`#seed=${noon}&sectors=1`);
+        await page.locator('#status', { hasText: 'Generated' }).waitFor();
+        const maps = await mapData(page);
+        const address = new URL(page.url()).hash;
+        const listing = await download(page, '#download-listing');
+        for (const [name, reply, words] of [['sectors', 'abc', 'Redo from start'], ['highest', '1E40', 'Overflow\nRedo from start'],
+            ['style', 'a,b', 'Redo from start']]) {
+            await page.fill(`#${name}`, reply);
+            await page.click('#generate');
+            await page.locator('#status', { hasText: 'Nothing generated' }).waitFor();
+            assert.equal(await page.textContent(`[data-answer="${name}"] .message`), words, name);
+            assert.equal(await page.getAttribute(`#${name}`, 'aria-invalid'), 'true', name);
+            assert.equal(await page.isVisible('#result'), true, 'the maps stay');
+            assert.equal(await mapData(page), maps);
+            assert.equal(new URL(page.url()).hash, address, 'the address stays that of the maps shown');
+            assert.ok((await download(page, '#download-listing')).bytes.equals(listing.bytes));
+            await page.fill(`#${name}`, '');
+            await page.locator('#status').evaluate((status) => { status.textContent = ''; });
+        }
+        await page.fill('#sectors', '2');
+        await page.click('#generate');
+        await page.locator('#status', { hasText: 'Generated' }).waitFor();
+        assert.equal(await page.locator('[aria-invalid]').count(), 0, 'the mark goes with the refusal');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    // A file given to the picker, or dropped on the page as a file manager drops it.
+    const givers = {
+        picker: (page, file) => page.setInputFiles('#listing-file', { name: file.name, mimeType: 'application/octet-stream', buffer: file.bytes }),
+        drop: (page, file) => page.evaluate(({ name, bytes }) => {
+            const carried = new DataTransfer();
+            carried.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name));
+            for (const type of ['dragenter', 'dragover', 'drop']) {
+                document.querySelector('main').dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: carried }));
+            }
+        }, { name: file.name, bytes: file.bytes.toString('base64') }),
+    };
+
+    test('a listing file chosen or dropped shows the same maps, totals and downloads as korvanth-map\'s', async () => {
+        const disc = nativeListing({ seed: noon, sectors: '2' }).bytes;
+        const printer = nativeListing({ seed: '16:42:07.31', printer: true, quadrant: '7', sectors: '1' }).bytes;
+        const cases = [
+            { give: 'picker', file: { name: 'quad.dat', bytes: disc }, runs: 1 },
+            { give: 'drop', file: { name: 'capture.prn', bytes: printer }, runs: 1 },
+            { give: 'drop', file: { name: 'two runs.prn', bytes: Buffer.concat([disc, printer]) }, runs: 2 },
+        ];
+        for (const { give, file, runs } of cases) {
+            const page = await openPage();
+            const what = `${file.name} by ${give}`;
+            await givers[give](page, file);
+            await page.locator('#status', { hasText: `Opened ${file.name}` }).waitFor();
+            const native = [nativeMapFiles(file.bytes)].flat();
+            assert.equal(native.length, runs);
+            assert.equal(await page.isVisible('#run'), runs > 1, what);
+            for (const [index, run] of native.entries()) {
+                if (runs > 1) await page.selectOption('#run', String(index));
+                const listing = await download(page, '#download-listing');
+                assert.equal(listing.name, file.name, what);
+                assert.ok(listing.bytes.equals(file.bytes), what);
+                assert.equal((await download(page, '#download-csv')).bytes.toString('utf8'), run.csv, what);
+                assert.equal((await download(page, '#download-json')).bytes.toString('utf8'), run.json, what);
+                const data = /<script type="application\/json" id="map-data">([\s\S]*?)<\/script>/.exec(run.index)[1];
+                assert.equal(await mapData(page), data, what);
+                const totals = JSON.parse(run.json).totals;
+                assert.equal(await page.textContent('#totals tr:nth-child(5) td:last-child'), String(totals.quadrantValue), what);
+            }
+            assert.equal(await page.isVisible('#copy-link'), false, 'a file opened has no link to copy');
+            assert.deepEqual(page.errors, []);
+            assert.ok(page.requests.every((url) => /^(file|blob|data|about):/.test(url)), page.requests.join(' '));
+            await page.close();
+        }
+    });
+
+    test('a file that is not a listing is refused with korvanth-map\'s words and line, and the maps shown stay', async () => {
+        const disc = nativeListing({ seed: noon, sectors: '1' }).bytes;
+        const lines = disc.toString('latin1').split('\r\n');
+        const cases = [
+            { give: 'picker', file: { name: 'cut.dat', bytes: disc.subarray(0, disc.length - 200) } },
+            { give: 'drop', file: { name: 'notes.txt', bytes: Buffer.from('Sector 1\nnothing here\n') } },
+            { give: 'picker', file: { name: 'changed.dat',
+                bytes: Buffer.from(lines.map((line, at) => (at === 40 ? line.replace(/\d/, 'x') : line)).join('\r\n'), 'latin1') } },
+        ];
+        const page = await openPage(`#seed=${noon}&sectors=1`);
+        await page.locator('#status', { hasText: 'Generated' }).waitFor();
+        const maps = await mapData(page);
+        for (const { give, file } of cases) {
+            await givers[give](page, file);
+            await page.locator('#status', { hasText: `Nothing opened: ${file.name}` }).waitFor();
+            const words = nativeRefusal(file.name, file.bytes);
+            assert.match(words, /: line \d+: /);
+            assert.equal(await page.textContent('#open-message'), words, file.name);
+            assert.equal(await mapData(page), maps, 'the maps shown stay');
+        }
+        // The next file opened clears the refusal.
+        await givers.picker(page, { name: 'quad.dat', bytes: disc });
+        await page.locator('#status', { hasText: 'Opened quad.dat' }).waitFor();
+        assert.equal(await page.textContent('#open-message'), '');
         assert.deepEqual(page.errors, []);
         await page.close();
     });
