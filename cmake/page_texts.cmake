@@ -17,6 +17,8 @@ set(korvanth_page_ids
   zoom zoom
   copyLink copy-link
   copyNote copy-note
+  drawer drawer
+  drawerButton drawer-button
   overview overview
   sharedParts shared-parts
   printTemplate print-template

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "common/terrain_table.h"
+#include "layout/listing_layout.h"
 #include "map/markup_text.h"
 
 namespace korvanth {
@@ -38,29 +40,35 @@ void appendJsonKey(std::string& out, std::string_view key) {
 // from its filling to its copying, and its append costs little for each row.
 constexpr std::size_t batchBytes = 2048;
 
-// A value keeps every digit of its line: as JSON and CSV text, a number of any size.
-char* putPlanetValues(char* at, const MapHex& hex, char separator) {
-    for (int index = 0; index < hex.planetCount; ++index) {
-        if (index > 0) *at++ = separator;
-        at = putText(at, hex.planets[static_cast<std::size_t>(index)].planetValue.text);
+// RFC 4180: a field that holds a comma, a quote or a line break is put in quotes, and
+// a quote in it is doubled. Every other field stands as it is.
+constexpr bool needsCsvQuotes(std::string_view text) {
+    for (const char character : text) {
+        if (character == ',' || character == '"' || character == '\r' || character == '\n') return true;
     }
+    return false;
+}
+
+// The most a text can take as a CSV field: every character a doubled quote, and the quotes.
+constexpr std::size_t csvTextRoom(std::string_view text) { return 2 * text.size() + 2; }
+
+char* putCsvText(char* at, std::string_view text) {
+    if (!needsCsvQuotes(text)) return putText(at, text);
+    *at++ = '"';
+    for (const char character : text) {
+        if (character == '"') *at++ = '"';
+        *at++ = character;
+    }
+    *at++ = '"';
     return at;
 }
 
-char* putMoonCounts(char* at, const MapHex& hex, char separator) {
-    for (int index = 0; index < hex.planetCount; ++index) {
-        if (index > 0) *at++ = separator;
-        at = putWholeNumber(at, hex.planets[static_cast<std::size_t>(index)].moonCount);
-    }
-    return at;
-}
-
-// What a system hex's row needs beyond its fixed fields: its planets' value texts and
-// their separators.
+// What a system hex's row needs beyond its fixed fields: its planets' value texts, quoted
+// at worst, and their separators.
 std::size_t planetValuesRoom(const MapHex& hex) {
     std::size_t room = 0;
     for (int index = 0; index < hex.planetCount; ++index) {
-        room += hex.planets[static_cast<std::size_t>(index)].planetValue.text.size() + 1;
+        room += csvTextRoom(hex.planets[static_cast<std::size_t>(index)].planetValue.text) + 1;
     }
     return room;
 }
@@ -95,121 +103,59 @@ inline char* putPadded(char* at, const PaddedText& text) {
 // for an export, not once a hex.
 using TerrainEndings = std::array<PaddedText, terrainClassCount>;
 
-TerrainEndings terrainEndings(std::string_view before, std::string_view after) {
-    TerrainEndings endings;
-    for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        std::string ending(before);
-        ending += exportName(static_cast<TerrainClass>(index));
-        ending += after;
-        endings[index] = padded(std::move(ending));
-    }
-    return endings;
-}
-
 std::size_t longest(const TerrainEndings& endings) {
     std::size_t length = 0;
     for (const PaddedText& ending : endings) length = std::max(length, ending.size);
     return length;
 }
 
-// Each hex's number, column and row are the same in every sector: their texts are made
-// once for an export, hex n's at (n - 1) * placeBytes, each copied as a whole slot.
-constexpr std::size_t placeBytes = 48;
-
-struct HexPlaces {
-    std::string chars;
-    std::array<std::uint8_t, hexesPerSector> sizes{};
+// The fields of a hex, one for each column, in order. The JSON's hexes give theirs by the
+// same names, and a planet's two fields go by the names of its pair in every place.
+enum class CsvColumn {
+    Quadrant,
+    Sector,
+    Hex,
+    Coordinate,
+    Subsector,
+    Column,
+    Row,
+    Kind,
+    Planets,
+    PlanetValue,
+    PlanetMoons,
+    Terrain
 };
-
-// Hex numbers have four digits at most, columns and rows two.
-static_assert(hexesPerSector < 10000 && hexesPerSide < 100, "a hex's numbers are short");
-constexpr std::size_t placeNumbersRoom = 4 + 2 + 2;
-
-constexpr std::string_view jsonHexKey = "\n{\"hex\":";
-constexpr std::string_view jsonColumnKey = ",\"column\":";
-constexpr std::string_view jsonRowKey = ",\"row\":";
-static_assert(jsonHexKey.size() + jsonColumnKey.size() + jsonRowKey.size() + placeNumbersRoom <= placeBytes,
-              "a JSON place fits its slot");
-
-// Each slot is what `putPlace(slot, hexNumber, position)` puts there.
-template <typename PutPlace>
-HexPlaces hexPlaces(HexNumbering numbering, PutPlace putPlace) {
-    HexPlaces places;
-    places.chars.resize(placeBytes * hexesPerSector);
-    for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
-        char* const slot = places.chars.data() + placeBytes * static_cast<std::size_t>(hexNumber - 1);
-        char* const end = putPlace(slot, hexNumber, hexPosition(hexNumber, numbering));
-        places.sizes[static_cast<std::size_t>(hexNumber - 1)] = static_cast<std::uint8_t>(end - slot);
-    }
-    return places;
-}
-
-char* putJsonPlace(char* at, int hexNumber, HexPosition position) {
-    at = putText(at, jsonHexKey);
-    at = putWholeNumber(at, hexNumber);
-    at = putText(at, jsonColumnKey);
-    at = putWholeNumber(at, position.column);
-    at = putText(at, jsonRowKey);
-    return putWholeNumber(at, position.row);
-}
-
-inline char* putPlace(char* at, const HexPlaces& places, int hexNumber) {
-    const auto index = static_cast<std::size_t>(hexNumber - 1);
-    std::memcpy(at, places.chars.data() + placeBytes * index, placeBytes);
-    return at + places.sizes[index];
-}
-
-// Room for all of a hex row but the texts counted by their lengths (the CSV's quadrant and
-// sector, a terrain ending, the planet values): its place's slot, at most four numbers
-// more (the planet count and three moon counts), the fixed words between them, under 128
-// characters in either export, and the block to spare.
-constexpr std::size_t rowRoom = placeBytes + 4 * wholeNumberRoom + 128 + blockBytes;
-
-// A tally beyond the float range has no JSON number: it is the listing's text, "INF".
-void appendJsonCount(std::string& out, std::string_view key, const ListedNumber& number) {
-    appendJsonKey(out, key);
-    if (std::isfinite(number.value)) {
-        appendFloat(out, number.value);
-    } else {
-        appendJsonText(out, number.text);
-    }
-}
-
-// The three cumulative system counts, as both a sector and the whole quadrant give them.
-void appendJsonSystemCounts(std::string& out, const ListedNumber& single, const ListedNumber& binary,
-                            const ListedNumber& triple) {
-    appendJsonCount(out, "singleSystems", single);
-    out += ',';
-    appendJsonCount(out, "binarySystems", binary);
-    out += ',';
-    appendJsonCount(out, "tripleSystems", triple);
-}
 
 // What a CSV field is the same for: every row of a sector, every hex of one number in
 // every sector, or (a system's being its own) every terrain hex of one class.
 enum class CsvScope { Sector, Place, Contents };
 
-enum class CsvColumn { Quadrant, Sector, Hex, Column, Row, Kind, Planets, Values, Moons, Terrain };
-
 struct CsvColumnRow {
     CsvColumn column;
     std::string_view name;
     CsvScope scope;
+    std::size_t planet = 0;  // which planet, from 0, for a planet's value and moons
 };
 
-// The columns of a row in order: the header and every row, whichever way it is put
-// together, are made from this list. Values and moons list the planets in order,
-// separated by blanks; the terrain is empty for a system.
-constexpr std::array<CsvColumnRow, 10> csvColumns{{
+// The header and every row, whichever way it is put together, are made from this list. A
+// planet the system lacks and the terrain of a system are empty, as are a terrain hex's
+// planets.
+constexpr std::array<CsvColumnRow, 16> csvColumns{{
     {CsvColumn::Quadrant, "quadrant", CsvScope::Sector},
     {CsvColumn::Sector, "sector", CsvScope::Sector},
     {CsvColumn::Hex, "hex", CsvScope::Place},
+    {CsvColumn::Coordinate, "coordinate", CsvScope::Place},
+    {CsvColumn::Subsector, "subsector", CsvScope::Place},
     {CsvColumn::Column, "column", CsvScope::Place},
     {CsvColumn::Row, "row", CsvScope::Place},
     {CsvColumn::Kind, "kind", CsvScope::Contents},
     {CsvColumn::Planets, "planets", CsvScope::Contents},
-    {CsvColumn::Values, "values", CsvScope::Contents},
-    {CsvColumn::Moons, "moons", CsvScope::Contents},
+    {CsvColumn::PlanetValue, "planet1Value", CsvScope::Contents, 0},
+    {CsvColumn::PlanetMoons, "planet1Moons", CsvScope::Contents, 0},
+    {CsvColumn::PlanetValue, "planet2Value", CsvScope::Contents, 1},
+    {CsvColumn::PlanetMoons, "planet2Moons", CsvScope::Contents, 1},
+    {CsvColumn::PlanetValue, "planet3Value", CsvScope::Contents, 2},
+    {CsvColumn::PlanetMoons, "planet3Moons", CsvScope::Contents, 2},
     {CsvColumn::Terrain, "terrain", CsvScope::Contents},
 }};
 
@@ -223,7 +169,84 @@ constexpr bool scopesFollowEachOther() {
 }
 static_assert(scopesFollowEachOther(), "a CSV row's pieces are whole columns in order");
 
-constexpr std::string_view csvLineEnd = "\r\n";
+// Each planet a system can have has its value and its moons, in planet order.
+constexpr bool everyPlanetHasItsPair() {
+    std::size_t pairs = 0;
+    for (std::size_t index = 0; index < csvColumns.size(); ++index) {
+        if (csvColumns[index].column != CsvColumn::PlanetValue) continue;
+        const CsvColumnRow& moons = csvColumns[index + 1];
+        if (csvColumns[index].planet != pairs || moons.column != CsvColumn::PlanetMoons ||
+            moons.planet != pairs) {
+            return false;
+        }
+        ++pairs;
+    }
+    return pairs == std::tuple_size_v<decltype(MapHex::planets)>;
+}
+static_assert(everyPlanetHasItsPair(), "a value and moons column for each planet, in order");
+
+constexpr std::string_view columnName(CsvColumn column, std::size_t planet = 0) {
+    for (const CsvColumnRow& row : csvColumns) {
+        if (row.column == column && row.planet == planet) return row.name;
+    }
+    return {};
+}
+
+// Each hex's number, coordinate, subsector, column and row are the same in every sector:
+// their texts are made once for an export, hex n's at (n - 1) * placeBytes, each copied as
+// a whole slot.
+constexpr std::size_t placeBytes = 80;
+
+// Hex numbers have four digits at most, columns and rows two, coordinates four and
+// subsectors one, each JSON text with its quotes.
+static_assert(hexesPerSector < 10000 && hexesPerSide < 100, "a hex's numbers are short");
+constexpr std::size_t placeNumbersRoom = 4 + (4 + 2) + (1 + 2) + 2 + 2;
+
+constexpr std::size_t placeNamesRoom() {
+    std::size_t room = 0;
+    for (const CsvColumnRow& row : csvColumns) {
+        if (row.scope == CsvScope::Place) room += row.name.size() + 4;
+    }
+    return room;
+}
+static_assert(placeNamesRoom() + placeNumbersRoom + 2 <= placeBytes, "a hex's place fits its slot");
+
+struct HexPlaces {
+    std::string chars;
+    std::array<std::uint8_t, hexesPerSector> sizes{};
+};
+
+// Each slot is what `putPlace(slot, hexNumber, position)` puts there.
+template <typename PutPlace>
+HexPlaces hexPlaces(HexNumbering numbering, PutPlace putPlace) {
+    HexPlaces places;
+    // A slot's pieces may be put as blocks, which the next slot overwrites: the last one's
+    // has a block to spare after it.
+    places.chars.resize(placeBytes * hexesPerSector + blockBytes);
+    for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
+        char* const slot = places.chars.data() + placeBytes * static_cast<std::size_t>(hexNumber - 1);
+        char* const end = putPlace(slot, hexNumber, hexPosition(hexNumber, numbering));
+        places.sizes[static_cast<std::size_t>(hexNumber - 1)] = static_cast<std::uint8_t>(end - slot);
+    }
+    return places;
+}
+
+inline char* putPlace(char* at, const HexPlaces& places, int hexNumber) {
+    const auto index = static_cast<std::size_t>(hexNumber - 1);
+    std::memcpy(at, places.chars.data() + placeBytes * index, placeBytes);
+    return at + places.sizes[index];
+}
+
+// Room for all of a hex row but its words and the texts counted by their lengths (the CSV's
+// quadrant and sector, a terrain ending, the JSON's keys, the planet values): a comma or
+// brace, its place's slot, at most four numbers more (the planet count and three moon
+// counts), and the block to spare.
+constexpr std::size_t rowRoom = 1 + placeBytes + 4 * wholeNumberRoom + blockBytes;
+
+// A CSV system row's words: its commas, "system" and the line end.
+constexpr std::size_t csvContentsWordsRoom = csvColumns.size() + 16;
+
+// ---- CSV
 
 // What a row's fields are made of.
 struct CsvRowSource {
@@ -234,51 +257,78 @@ struct CsvRowSource {
     const MapHex* hex = nullptr;
 };
 
-char* putCsvField(char* at, CsvColumn column, const CsvRowSource& row) {
+// The field of column `index`. Each row's fields are put by a list made when the program is
+// built, one piece for each column, with no choice among the columns as it runs.
+template <std::size_t index>
+char* putCsvField(char* at, const CsvRowSource& row) {
+    constexpr CsvColumnRow column = csvColumns[index];
     const MapHex& hex = *row.hex;
     const bool system = hex.kind == HexKind::System;
-    switch (column) {
-        case CsvColumn::Quadrant:
-            return putText(at, row.quadrant);
-        case CsvColumn::Sector:
-            return putWholeNumber(at, row.sectorNumber);
-        case CsvColumn::Hex:
-            return putWholeNumber(at, row.hexNumber);
-        case CsvColumn::Column:
-            return putWholeNumber(at, row.position.column);
-        case CsvColumn::Row:
-            return putWholeNumber(at, row.position.row);
-        case CsvColumn::Kind:
-            return putText(at, system ? "system"sv : "terrain"sv);
-        case CsvColumn::Planets:
-            return putWholeNumber(at, system ? hex.planetCount : 0);
-        case CsvColumn::Values:
-            return system ? putPlanetValues(at, hex, ' ') : at;
-        case CsvColumn::Moons:
-            return system ? putMoonCounts(at, hex, ' ') : at;
-        case CsvColumn::Terrain:
-            return system ? at : putText(at, exportName(hex.terrainClass));
+    if constexpr (column.column == CsvColumn::Quadrant) {
+        return putCsvText(at, row.quadrant);
+    } else if constexpr (column.column == CsvColumn::Sector) {
+        return putWholeNumber(at, row.sectorNumber);
+    } else if constexpr (column.column == CsvColumn::Hex) {
+        return putWholeNumber(at, row.hexNumber);
+    } else if constexpr (column.column == CsvColumn::Coordinate) {
+        return putCoordinate(at, row.position);
+    } else if constexpr (column.column == CsvColumn::Subsector) {
+        *at = subsectorLetter(subsectorIndex(row.position));
+        return at + 1;
+    } else if constexpr (column.column == CsvColumn::Column) {
+        return putWholeNumber(at, row.position.column);
+    } else if constexpr (column.column == CsvColumn::Row) {
+        return putWholeNumber(at, row.position.row);
+    } else if constexpr (column.column == CsvColumn::Kind) {
+        return putText(at, system ? "system"sv : "terrain"sv);
+    } else if constexpr (column.column == CsvColumn::Planets) {
+        return putWholeNumber(at, system ? hex.planetCount : 0);
+    } else if constexpr (column.column == CsvColumn::PlanetValue) {
+        if (!system || column.planet >= static_cast<std::size_t>(hex.planetCount)) return at;
+        return putCsvText(at, hex.planets[column.planet].planetValue.text);
+    } else if constexpr (column.column == CsvColumn::PlanetMoons) {
+        if (!system || column.planet >= static_cast<std::size_t>(hex.planetCount)) return at;
+        return putWholeNumber(at, hex.planets[column.planet].moonCount);
+    } else {
+        static_assert(column.column == CsvColumn::Terrain);
+        return system ? at : putCsvText(at, exportName(hex.terrainClass));
     }
-    return at;
+}
+
+// Calls `put.template operator()<index>()` for the index of every column of `scope`, in order.
+template <CsvScope scope, typename Put, std::size_t... index>
+void forColumnsOf(Put&& put, std::index_sequence<index...>) {
+    (
+        [&] {
+            if constexpr (csvColumns[index].scope == scope) put.template operator()<index>();
+        }(),
+        ...);
+}
+
+template <CsvScope scope, typename Put>
+void forColumnsOf(Put&& put) {
+    forColumnsOf<scope>(put, std::make_index_sequence<csvColumns.size()>());
 }
 
 // The fields of the columns of `scope`, each after a comma but the row's first.
 template <CsvScope scope>
 char* putCsvFields(char* at, const CsvRowSource& row) {
-    for (std::size_t index = 0; index < csvColumns.size(); ++index) {
-        if (csvColumns[index].scope != scope) continue;
-        if (index > 0) *at++ = ',';
-        at = putCsvField(at, csvColumns[index].column, row);
-    }
+    forColumnsOf<scope>([&]<std::size_t index>() {
+        if constexpr (index > 0) *at++ = ',';
+        at = putCsvField<index>(at, row);
+    });
     return at;
 }
+
+// RFC 4180's line end, which the spreadsheets write and read.
+constexpr std::string_view csvLineEnd = "\r\n";
 
 // Room for the fields of any scope of `row`: its texts, and numbers and fixed words.
 std::size_t csvFieldsRoom(const CsvRowSource& row) {
     const bool system = row.hex->kind == HexKind::System;
-    return row.quadrant.size() +
-           (system ? planetValuesRoom(*row.hex) : exportName(row.hex->terrainClass).size()) +
-           csvColumns.size() + 8 * wholeNumberRoom + csvLineEnd.size() + 8;
+    return csvTextRoom(row.quadrant) +
+           (system ? planetValuesRoom(*row.hex) : csvTextRoom(exportName(row.hex->terrainClass))) +
+           csvContentsWordsRoom + rowRoom;
 }
 
 // The fields of `scope` as a text, for a piece made once for many rows.
@@ -311,14 +361,12 @@ TerrainEndings csvTerrainEndings() {
     return endings;
 }
 
-static_assert(3 + placeNumbersRoom <= placeBytes, "a CSV place fits its slot");
-
 // One row per hex of the sector, in hex order.
 void putCsvRows(TextBatch& rows, const QuadrantMap& map, const MapSector& sector, const HexPlaces& places,
                 const TerrainEndings& endings) {
     const CsvRowSource sectorRow{map.quadrantNumber.text, sector.sectorNumber, 0, {}, &sector.hexes[0]};
     const PaddedText lead = padded(csvFieldsText<CsvScope::Sector>(sectorRow));
-    const std::size_t fixedRoom = lead.size + longest(endings) + rowRoom;
+    const std::size_t fixedRoom = lead.size + longest(endings) + csvContentsWordsRoom + rowRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
         const bool system = hex.kind == HexKind::System;
@@ -335,10 +383,146 @@ void putCsvRows(TextBatch& rows, const QuadrantMap& map, const MapSector& sector
     }
 }
 
-// The opening of the JSON document: quadrant number, destination, numbering and the
-// start of the sector list.
+// ---- JSON
+
+// `,"name":`, or without the comma for the first key of an object.
+std::string jsonKeyText(std::string_view name, bool first = false) {
+    std::string text = first ? "" : ",";
+    appendJsonKey(text, name);
+    return text;
+}
+
+constexpr std::size_t placeColumnCount = [] {
+    std::size_t count = 0;
+    for (const CsvColumnRow& column : csvColumns) count += column.scope == CsvScope::Place;
+    return count;
+}();
+
+// The keys of a hex's place, `\n{"hex":` first, then `,"coordinate":` and the others,
+// made once for an export.
+using JsonPlaceKeys = std::array<PaddedText, placeColumnCount>;
+
+JsonPlaceKeys jsonPlaceKeys() {
+    JsonPlaceKeys keys;
+    std::size_t at = 0;
+    forColumnsOf<CsvScope::Place>([&]<std::size_t index>() {
+        const std::string_view name = csvColumns[index].name;
+        keys[at] = padded(at == 0 ? "\n{" + jsonKeyText(name, true) : jsonKeyText(name));
+        ++at;
+    });
+    return keys;
+}
+
+// A hex's place by the CSV's names, its coordinate and subsector as JSON texts: they are
+// digits and a letter, which need no escapes.
+char* putJsonPlace(char* at, const JsonPlaceKeys& keys, int hexNumber, HexPosition position) {
+    MapHex hex;
+    const CsvRowSource row{{}, 0, hexNumber, position, &hex};
+    std::size_t key = 0;
+    forColumnsOf<CsvScope::Place>([&]<std::size_t index>() {
+        at = putPadded(at, keys[key++]);
+        constexpr CsvColumn column = csvColumns[index].column;
+        constexpr bool text = column == CsvColumn::Coordinate || column == CsvColumn::Subsector;
+        if constexpr (text) *at++ = '"';
+        at = putCsvField<index>(at, row);
+        if constexpr (text) *at++ = '"';
+    });
+    return at;
+}
+
+// The keys of a system hex's contents, made once for an export: `,"kind":"system","planets":`
+// and each planet's `,"planetNValue":` and `,"planetNMoons":`.
+struct JsonSystemKeys {
+    PaddedText lead;
+    std::array<PaddedText, 3> values;
+    std::array<PaddedText, 3> moons;
+    std::size_t room = 0;  // the longest contents but the numbers
+};
+
+JsonSystemKeys jsonSystemKeys() {
+    JsonSystemKeys keys;
+    std::string lead = jsonKeyText(columnName(CsvColumn::Kind));
+    appendJsonText(lead, "system");
+    lead += jsonKeyText(columnName(CsvColumn::Planets));
+    keys.lead = padded(std::move(lead));
+    keys.room = keys.lead.size + 1;
+    for (std::size_t planet = 0; planet < keys.values.size(); ++planet) {
+        keys.values[planet] = padded(jsonKeyText(columnName(CsvColumn::PlanetValue, planet)));
+        keys.moons[planet] = padded(jsonKeyText(columnName(CsvColumn::PlanetMoons, planet)));
+        keys.room += keys.values[planet].size + keys.moons[planet].size;
+    }
+    return keys;
+}
+
+// A terrain hex's contents, `,"kind":"terrain","terrain":"name"}`, for each class.
+TerrainEndings jsonTerrainEndings() {
+    TerrainEndings endings;
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        std::string ending = jsonKeyText(columnName(CsvColumn::Kind));
+        appendJsonText(ending, "terrain");
+        ending += jsonKeyText(columnName(CsvColumn::Terrain));
+        appendJsonText(ending, exportName(static_cast<TerrainClass>(index)));
+        ending += '}';
+        endings[index] = padded(std::move(ending));
+    }
+    return endings;
+}
+
+// A tally beyond the float range has no JSON number: it is the listing's text, "INF".
+void appendJsonCount(std::string& out, std::string_view key, const ListedNumber& number) {
+    appendJsonKey(out, key);
+    if (std::isfinite(number.value)) {
+        appendFloat(out, number.value);
+    } else {
+        appendJsonText(out, number.text);
+    }
+}
+
+// The report's counts named for what they count, in the order of its lines: systems,
+// those of them with a second planet and with a third (a sector's summary gives these
+// three too), every planet's moons, and the sum of every planet's value.
+constexpr std::array<std::string_view, 5> totalCountNames{
+    "systems", "systemsWithSecondPlanet", "systemsWithThirdPlanet", "moons", "planetValueSum"};
+constexpr std::size_t summaryCountCount = 3;
+static_assert(std::tuple_size_v<decltype(DestinationLayout::totalLabels)> == totalCountNames.size() &&
+                  std::tuple_size_v<decltype(DestinationLayout::summaryLabels)> == summaryCountCount,
+              "a name for each line of the summary and the report");
+
+// A label as the listing writes it, without the blanks that align its line.
+std::string_view labelWords(std::string_view label) {
+    const std::size_t first = label.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return label.substr(first, label.find_last_not_of(' ') + 1 - first);
+}
+
+// `"labels":{...}`: the listing's label of each count, by the count's name.
+template <std::size_t size>
+void appendJsonLabels(std::string& out, const std::array<std::string_view, size>& labels) {
+    appendJsonKey(out, "labels");
+    out += '{';
+    for (std::size_t index = 0; index < size; ++index) {
+        out += jsonKeyText(totalCountNames[index], index == 0);
+        appendJsonText(out, labelWords(labels[index]));
+    }
+    out += '}';
+}
+
+// The counts of a line each, by their names, the first without its comma.
+template <std::size_t size>
+void appendJsonCounts(std::string& out, const std::array<const ListedNumber*, size>& counts) {
+    for (std::size_t index = 0; index < size; ++index) {
+        if (index > 0) out += ',';
+        appendJsonCount(out, totalCountNames[index], *counts[index]);
+    }
+}
+
+// The opening of the JSON document: the format's version, quadrant number, destination,
+// numbering and the start of the sector list.
 void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     out += "{\n";
+    appendJsonKey(out, "formatVersion");
+    appendWholeNumber(out, exportFormatVersion);
+    out += ",\n";
     appendJsonKey(out, "quadrant");
     appendFloat(out, map.quadrantNumber.value);
     out += ",\n";
@@ -352,35 +536,47 @@ void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering nu
     out += "[";
 }
 
+// What every sector's object is put together with, made once for an export.
+struct JsonSectorParts {
+    HexPlaces places;
+    TerrainEndings endings;
+    JsonSystemKeys systemKeys;
+    std::string labels;  // `,\n"labels":{...}`, the same for every sector
+};
+
 // One sector object with its summary and its hexes, the CSV's fields for each; a system
 // hex leaves out the terrain and a terrain hex the planets. `first` leaves out the comma.
-void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const HexPlaces& places,
-                   const TerrainEndings& endings) {
+void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const JsonSectorParts& parts) {
     std::string head = first ? "\n{\"sector\":" : ",\n{\"sector\":";
     appendWholeNumber(head, sector.sectorNumber);
     head += ',';
-    appendJsonSystemCounts(head, sector.singleSystems, sector.binarySystems, sector.tripleSystems);
+    appendJsonCounts(head, std::array{&sector.singleSystems, &sector.binarySystems, &sector.tripleSystems});
+    head += parts.labels;
     head += ",\n\"hexes\":["sv;
     makeRoom(rows, head.size());
     rows.at = putText(rows.at, head);
-    const std::size_t fixedRoom = longest(endings) + rowRoom;
+    const JsonSystemKeys& keys = parts.systemKeys;
+    const std::size_t fixedRoom = longest(parts.endings) + keys.room + rowRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
         const bool system = hex.kind == HexKind::System;
         makeRoom(rows, fixedRoom + (system ? planetValuesRoom(hex) : 0));
         char* at = rows.at;
         if (hexNumber > 1) *at++ = ',';
-        at = putPlace(at, places, hexNumber);
+        at = putPlace(at, parts.places, hexNumber);
         if (system) {
-            at = putText(at, ",\"kind\":\"system\",\"planets\":"sv);
+            at = putPadded(at, keys.lead);
             at = putWholeNumber(at, hex.planetCount);
-            at = putText(at, ",\"values\":["sv);
-            at = putPlanetValues(at, hex, ',');
-            at = putText(at, "],\"moons\":["sv);
-            at = putMoonCounts(at, hex, ',');
-            at = putText(at, "]}"sv);
+            // A value keeps every digit of its line: as JSON text, a number of any size.
+            for (std::size_t planet = 0; planet < static_cast<std::size_t>(hex.planetCount); ++planet) {
+                at = putPadded(at, keys.values[planet]);
+                at = putText(at, hex.planets[planet].planetValue.text);
+                at = putPadded(at, keys.moons[planet]);
+                at = putWholeNumber(at, hex.planets[planet].moonCount);
+            }
+            *at++ = '}';
         } else {
-            at = putPadded(at, endings[static_cast<std::size_t>(hex.terrainClass)]);
+            at = putPadded(at, parts.endings[static_cast<std::size_t>(hex.terrainClass)]);
         }
         rows.at = at;
     }
@@ -388,23 +584,32 @@ void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const H
     rows.at = putText(rows.at, "\n]}"sv);
 }
 
-// The end of the sector list, the report's totals and the end of the document.
+// The end of the sector list, the report's totals with their labels, and the end of the
+// document.
 void appendJsonClosing(std::string& out, const QuadrantMap& map) {
     out += "\n],\n";
     const ReportTotals& totals = map.totals;
+    const DestinationLayout& layout = destinationLayout(map.destination);
     appendJsonKey(out, "totals");
     out += '{';
-    appendJsonSystemCounts(out, totals.singleSystems, totals.binarySystems, totals.tripleSystems);
-    out += ',';
-    appendJsonCount(out, "satellites", totals.satellites);
-    out += ',';
-    appendJsonCount(out, "quadrantValue", totals.quadrantValue);
+    appendJsonCounts(out, std::array{&totals.singleSystems, &totals.binarySystems, &totals.tripleSystems,
+                                     &totals.satellites, &totals.quadrantValue});
     out += ",\n";
-    appendJsonKey(out, "terrain");
+    appendJsonLabels(out, layout.totalLabels);
+    out += ",\n";
+    appendJsonKey(out, "terrainHexes");
     out += '{';
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         if (index > 0) out += ',';
         appendJsonCount(out, exportName(static_cast<TerrainClass>(index)), totals.terrainCounts[index]);
+    }
+    out += "},\n";
+    appendJsonKey(out, "terrainLabels");
+    out += '{';
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        const TerrainClass terrainClass = static_cast<TerrainClass>(index);
+        out += jsonKeyText(exportName(terrainClass), index == 0);
+        appendJsonText(out, textFor(terrainRow(terrainClass).reportName, map.destination));
     }
     out += "}}\n}\n";
 }
@@ -426,12 +631,17 @@ void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering nu
 
 void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     appendJsonOpening(out, map, numbering);
-    const TerrainEndings endings = terrainEndings(",\"kind\":\"terrain\",\"terrain\":\""sv, "\"}"sv);
-    const HexPlaces places = hexPlaces(numbering, putJsonPlace);
+    const JsonPlaceKeys placeKeys = jsonPlaceKeys();
+    JsonSectorParts parts{hexPlaces(numbering,
+                                    [&placeKeys](char* at, int hexNumber, HexPosition position) {
+                                        return putJsonPlace(at, placeKeys, hexNumber, position);
+                                    }),
+                          jsonTerrainEndings(), jsonSystemKeys(), ",\n"};
+    appendJsonLabels(parts.labels, destinationLayout(map.destination).summaryLabels);
     std::string room(batchBytes, '\0');
     TextBatch rows = beginBatch(out, room);
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
-        putJsonSector(rows, map.sectors[index], index == 0, places, endings);
+        putJsonSector(rows, map.sectors[index], index == 0, parts);
     }
     appendBatch(rows);
     appendJsonClosing(out, map);

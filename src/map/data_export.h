@@ -7,6 +7,10 @@
 
 namespace korvanth {
 
+/// The version of the exports' columns and fields: the JSON says it, the manual gives it
+/// for both. It goes up when a column or field changes its name, place or meaning.
+inline constexpr int exportFormatVersion = 2;
+
 /// The whole CSV export: the header and every sector's rows.
 void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering);
 

@@ -8,6 +8,7 @@
 #include "map/markup_text.h"
 #include "map/output_names.h"
 #include "map/overview_writer.h"
+#include "map/page_list.h"
 #include "map/page_texts.h"
 #include "map/sector_layout.h"
 #include "map/svg_writer.h"
@@ -15,13 +16,6 @@
 namespace korvanth {
 
 namespace {
-
-// The printed pages, in millimetres per picture unit. Every page fits within the margins
-// of both A4 (190 by 277 mm) and US Letter (196 by 259 mm): 190 by 259 at most, title
-// and legend included.
-constexpr double subsectorScale = 0.625;  // a hex 25 mm across: labels 8.5 pt, values 9.5 pt
-constexpr double sectorScale = 0.16;      // the whole sector, its edge numbers 8 pt
-constexpr double printWidth = 190;
 
 void appendCell(std::string& out, std::string_view tag, std::string_view text) {
     out += '<';
@@ -31,13 +25,6 @@ void appendCell(std::string& out, std::string_view tag, std::string_view text) {
     out += "</";
     out += tag;
     out += '>';
-}
-
-void appendRow(std::string& out, std::string_view label, std::string_view value) {
-    out += "<tr>";
-    appendCell(out, "td", label);
-    appendCell(out, "td", value);
-    out += "</tr>\n";
 }
 
 void appendViewBox(std::string& out, const Box& box) {
@@ -62,35 +49,26 @@ void appendPrintSize(std::string& out, std::string_view className, const Box& bo
     out += "mm}";
 }
 
-Box legendBox() { return {0, 0, pictureWidth, legendHeight}; }
-
 void appendTotals(std::string& out, const QuadrantMap& map) {
-    const ReportTotals& totals = map.totals;
-    out +=
-        "<h2>Systems</h2>\n<table>\n"
-        "<tr><th>Sector</th><th>Systems</th><th>With a second planet</th><th>With a third planet</th></tr>\n";
-    for (const MapSector& sector : map.sectors) {
-        out += "<tr>";
-        appendCell(out, "td", wholeNumberText(sector.sectorNumber));
-        appendCell(out, "td", sector.singleSystems.text);
-        appendCell(out, "td", sector.binarySystems.text);
-        appendCell(out, "td", sector.tripleSystems.text);
-        out += "</tr>\n";
+    for (const TotalsTable& table : totalsTables(map)) {
+        if (!table.heading.empty()) {
+            out += "<h2>";
+            appendEscaped(out, table.heading);
+            out += "</h2>\n";
+        }
+        out += "<table>\n";
+        const auto appendTableRow = [&](const std::vector<std::string>& row, std::string_view tag) {
+            out += "<tr>";
+            for (const std::string& cell : row) appendCell(out, tag, cell);
+            out += "</tr>\n";
+        };
+        if (!table.header.empty()) appendTableRow(table.header, "th");
+        for (std::size_t index = 0; index < table.rows.size(); ++index) {
+            appendTableRow(table.rows[index],
+                           table.lastRowSums && index + 1 == table.rows.size() ? "th" : "td");
+        }
+        out += "</table>\n";
     }
-    out += "<tr>";
-    appendCell(out, "th", "Quadrant");
-    appendCell(out, "th", totals.singleSystems.text);
-    appendCell(out, "th", totals.binarySystems.text);
-    appendCell(out, "th", totals.tripleSystems.text);
-    out += "</tr>\n</table>\n<table>\n";
-    appendRow(out, "Moons in the quadrant", totals.satellites.text);
-    appendRow(out, "Value of the quadrant", totals.quadrantValue.text);
-    out += "</table>\n<h2>Terrain</h2>\n<table>\n<tr><th>Class</th><th>Hexes</th></tr>\n";
-    for (std::size_t index = 0; index < terrainClassCount; ++index) {
-        appendRow(out, terrainRow(static_cast<TerrainClass>(index)).displayName,
-                  totals.terrainCounts[index].text);
-    }
-    out += "</table>\n";
 }
 
 // What the viewer needs to tell what a hex holds: one character per hex in hex order (the
@@ -154,42 +132,44 @@ void appendLegendPicture(std::string& out, std::string_view className) {
     out += "<svg class=\"";
     out += className;
     out += '"';
-    appendViewBox(out, legendBox());
+    appendViewBox(out, printedLegendBox());
     out += " role=\"img\" aria-label=\"Legend\"><use href=\"#legend\"/></svg>\n";
 }
 
 void appendPrintPages(std::string& out, const QuadrantMap& map) {
-    const std::string quadrant = "Quadrant " + map.quadrantNumber.text;
-    out += "<div id=\"print\">\n<section class=\"page\"><h2>";
-    appendEscaped(out, quadrant);
-    out += " \xC2\xB7 Overview</h2><svg class=\"overview-page\"";
-    appendViewBox(out, overviewBox());
-    out += "><use href=\"#overview-map\"/></svg></section>\n<section class=\"page\"><h2>";
-    appendEscaped(out, quadrant);
-    out += " \xC2\xB7 Totals</h2>\n";
-    appendTotals(out, map);
-    out += "</section>\n";
-    for (const MapSector& sector : map.sectors) {
-        const std::string title = quadrant + " \xC2\xB7 Sector " + wholeNumberText(sector.sectorNumber);
-        const std::string use = "<use href=\"#map-" + wholeNumberText(sector.sectorNumber);
+    out += "<div id=\"print\">\n";
+    for (const PrintPage& page : printPages(map)) {
         out += "<section class=\"page\"><h2>";
-        appendEscaped(out, title);
-        out += "</h2><svg class=\"key-page\"";
-        appendViewBox(out, sectorMapBox());
-        out += '>' + use + "\"/></svg>\n";
+        appendEscaped(out, page.title);
+        out += "</h2>";
+        const std::string use = "<use href=\"#map-" + wholeNumberText(page.sectorNumber);
+        switch (page.kind) {
+            case PageKind::Overview:
+                out += "<svg class=\"overview-page\"";
+                appendViewBox(out, pagePictureBox(page));
+                out += "><use href=\"#overview-map\"/></svg></section>\n";
+                continue;
+            case PageKind::Totals:
+                out += '\n';
+                appendTotals(out, map);
+                out += "</section>\n";
+                continue;
+            case PageKind::Sector:
+                out += "<svg class=\"key-page\"";
+                appendViewBox(out, pagePictureBox(page));
+                out += '>' + use + "\"/></svg>\n";
+                break;
+            case PageKind::Subsector: {
+                const std::string letter(1, subsectorLetter(page.subsector));
+                out += "<svg class=\"subsector-page\"";
+                appendViewBox(out, pagePictureBox(page));
+                out += "><g clip-path=\"url(#clip-" + letter + ")\"><use href=\"#sea\"/>" + use + '-' +
+                       letter + "\"/><use href=\"#frame\"/></g></svg>\n";
+                break;
+            }
+        }
         appendLegendPicture(out, "legend-page");
         out += "</section>\n";
-        for (int index = 0; index < subsectorCount; ++index) {
-            const std::string letter(1, subsectorLetter(index));
-            out += "<section class=\"page\"><h2>";
-            appendEscaped(out, title + " \xC2\xB7 Subsector " + letter);
-            out += "</h2><svg class=\"subsector-page\"";
-            appendViewBox(out, subsectorBox(index));
-            out += "><g clip-path=\"url(#clip-" + letter + ")\"><use href=\"#sea\"/>" + use + '-' + letter +
-                   "\"/><use href=\"#frame\"/></g></svg>\n";
-            appendLegendPicture(out, "legend-page");
-            out += "</section>\n";
-        }
     }
     out += "</div>\n";
 }
@@ -283,7 +263,7 @@ constexpr std::array<PageSlot, 14> pageSlots{{
          out += "@media print{";
          appendPrintSize(out, "subsector-page", subsectorBox(0), subsectorScale);
          appendPrintSize(out, "key-page", sectorMapBox(), sectorScale);
-         appendPrintSize(out, "legend-page", legendBox(), printWidth / legendBox().width);
+         appendPrintSize(out, "legend-page", printedLegendBox(), printWidth / printedLegendBox().width);
          appendPrintSize(out, "overview-page", overviewBox(), printWidth / overviewBox().width);
          out += '}';
      }},

@@ -98,12 +98,26 @@ inline constexpr int hexesPerSubsectorSide = hexesPerSide / subsectorsPerSide;
 /// The letter of subsector `index`: 0 to 15 in reading order, lettered A to P.
 inline char subsectorLetter(int index) { return static_cast<char>('A' + index); }
 
-/// Appends the coordinate of a hex, column first, two digits each: "0502".
-inline void appendCoordinate(std::string& out, HexPosition position) {
+/// The subsector (0 to 15, in reading order) that `position` lies in.
+inline int subsectorIndex(HexPosition position) {
+    return (position.row - 1) / hexesPerSubsectorSide * subsectorsPerSide +
+           (position.column - 1) / hexesPerSubsectorSide;
+}
+
+/// Puts the coordinate of a hex, column first, two digits each ("0502"), at `at`, and
+/// gives the end of it.
+inline char* putCoordinate(char* at, HexPosition position) {
     for (const int part : {position.column, position.row}) {
-        out += static_cast<char>('0' + part / 10);
-        out += static_cast<char>('0' + part % 10);
+        *at++ = static_cast<char>('0' + part / 10);
+        *at++ = static_cast<char>('0' + part % 10);
     }
+    return at;
+}
+
+/// Appends the coordinate of a hex, as putCoordinate puts it.
+inline void appendCoordinate(std::string& out, HexPosition position) {
+    char text[4];
+    out.append(text, static_cast<std::size_t>(putCoordinate(text, position) - text));
 }
 
 }  // namespace korvanth

@@ -17,6 +17,8 @@ std::string sectorViewLink(int sectorNumber) {
 
 std::string sectorSvgName(int sectorNumber) { return sectorViewId(sectorNumber) + ".svg"; }
 
+std::string sectorPngName(int sectorNumber) { return sectorViewId(sectorNumber) + ".png"; }
+
 std::string runFolderName(const QuadrantMap& map, int run) {
     return "quadrant-" + map.quadrantNumber.text + "-run-" + wholeNumberText(run);
 }
@@ -25,6 +27,9 @@ std::vector<std::string> replaceablePictureNames() {
     std::vector<std::string> names;
     for (int sector = 1; sector <= maxSectors; ++sector) names.push_back(sectorSvgName(sector));
     names.emplace_back(overviewSvgName);
+    for (int sector = 1; sector <= maxSectors; ++sector) names.push_back(sectorPngName(sector));
+    names.emplace_back(overviewPngName);
+    names.emplace_back(gridJsonName);
     return names;
 }
 

@@ -24,6 +24,9 @@ Point slotCorner(int slot) {
     return {gap + slotWidth * (slot % sectorsPerRow), titleHeight + slotHeight * (slot / sectorsPerRow)};
 }
 
+// The sector's map is moved from its own units to below its name in its slot.
+Point mapOrigin(Point corner) { return {corner.x - mapLeft, corner.y + nameHeight - mapTop}; }
+
 // What every sector of the overview draws alike, each path's text made once for all of them.
 struct OverviewFrame {
     std::string outline;  // the map's outline, the empty space under it and its border
@@ -78,9 +81,10 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
     out += "\" y=\"";
     appendTenths(out, corner.y + nameHeight - 18);
     out += "\">Sector " + number + "</text>\n<g transform=\"translate(";
-    appendTenths(out, corner.x - mapLeft);
+    const Point origin = mapOrigin(corner);
+    appendTenths(out, origin.x);
     out += ' ';
-    appendTenths(out, corner.y + nameHeight - mapTop);
+    appendTenths(out, origin.y);
     out += ")\">\n";
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         if (terrain[index].empty()) continue;
@@ -100,6 +104,8 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
 }
 
 }  // namespace
+
+Point overviewSectorOrigin(int slot) { return mapOrigin(slotCorner(slot)); }
 
 Box overviewBox() {
     return {0, 0, gap + slotWidth * sectorsPerRow, titleHeight + slotHeight * sectorsPerRow};

@@ -13,6 +13,10 @@ namespace korvanth {
 /// The overview's extent, in the units of the sector maps.
 Box overviewBox();
 
+/// Where the sector of slot `slot` (0 to 8, in reading order) puts its map's units:
+/// a point of its map is that point plus this.
+Point overviewSectorOrigin(int slot);
+
 /// The overview's drawing; each sector links to its map in the index page (sectorViewLink).
 void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering);
 

@@ -18,8 +18,8 @@ const TerrainLook& lookOf(std::size_t index) { return terrainRow(static_cast<Ter
 constexpr std::string_view systemFill = "#fffbe6";
 constexpr std::array<std::string_view, 3> planetFills{"#1c5fa8", "#2b8a3e", "#b8590c"};
 
-// The style sheet gives each size in tenths, as the glyphs' places are written: a size
-// between them would set the glyphs apart from the text they are placed for.
+// The style sheet writes each size in tenths: a size between them would be printed a
+// little off the size that the hex's places were laid out for.
 constexpr bool inWholeTenths(double size) {
     const double tenths = size * 10;
     const double nearest = static_cast<double>(static_cast<long long>(tenths + 0.5));

@@ -1,5 +1,5 @@
-// The pictures' style sheet, and the sizes of their text that both the style sheet and
-// the placing of each glyph go by.
+// The pictures' style sheet, and the sizes of their text, which the places inside a hex
+// are laid out for.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +19,8 @@ namespace {
 
 const TerrainLook& lookOf(std::size_t index) { return terrainRow(static_cast<TerrainClass>(index)).look; }
 
-// The digits of the pictures' font are all this wide: text merged into one element places
-// each glyph itself.
+// The digits of the pictures' font are all this wide: a planet's value wider than its place
+// is squeezed into it.
 constexpr double digitAdvance = 0.636;
 constexpr double upperLabelBaseline = -10.2;
 constexpr double lowerLabelBaseline = 14.6;
@@ -29,49 +30,41 @@ constexpr double moonDrop = 0.8;
 constexpr double moonSpacing = 2.2;
 constexpr double valueBaseline = 7.6;
 
-// A run of glyphs in one <text>, each glyph at its own place: many labels, one element.
-struct GlyphRun {
-    std::string xs;
-    std::string ys;
-    std::string text;
+// Many labels in one <text>, each a <tspan> of its own placed by one x (and y), which the
+// text's anchor centres: every renderer lays out such a piece alike, while a place for each
+// glyph is read by some and not by others.
+struct LabelRun {
+    std::string pieces;
 };
 
-void appendListed(std::string& list, double value) {
-    if (!list.empty()) list += ' ';
-    appendTenths(list, value);
-}
-
 // Adds `label` centred on x at baseline y; `placeY` false when the text gives one y for all.
-void addLabel(GlyphRun& run, std::string_view label, double x, double y, double size, bool placeY) {
-    const double advance = digitAdvance * size;
-    const double first = x - advance * static_cast<double>(label.size() - 1) / 2;
-    for (std::size_t index = 0; index < label.size(); ++index) {
-        appendListed(run.xs, first + advance * static_cast<double>(index));
-        if (placeY) appendListed(run.ys, y);
-    }
-    appendEscaped(run.text, label);
-}
-
-void clearRun(GlyphRun& run) {
-    run.xs.clear();
-    run.ys.clear();
-    run.text.clear();
-}
-
-void appendGlyphRun(std::string& out, std::string_view className, const GlyphRun& run, double y = 0) {
-    if (run.text.empty()) return;
-    out += "<text class=\"";
-    out += className;
-    out += "\" x=\"";
-    out += run.xs;
-    out += "\" y=\"";
-    if (run.ys.empty()) {
+void addLabel(LabelRun& run, std::string_view label, double x, double y, bool placeY) {
+    std::string& out = run.pieces;
+    out += "<tspan x=\"";
+    appendTenths(out, x);
+    if (placeY) {
+        out += "\" y=\"";
         appendTenths(out, y);
-    } else {
-        out += run.ys;
     }
     out += "\">";
-    out += run.text;
+    appendEscaped(out, label);
+    out += "</tspan>";
+}
+
+void clearRun(LabelRun& run) { run.pieces.clear(); }
+
+// The run as one text; with `y`, the one baseline of pieces placed by x alone.
+void appendLabelRun(std::string& out, std::string_view className, const LabelRun& run,
+                    std::optional<double> y = std::nullopt) {
+    if (run.pieces.empty()) return;
+    out += "<text class=\"";
+    out += className;
+    if (y) {
+        out += "\" y=\"";
+        appendTenths(out, *y);
+    }
+    out += "\">";
+    out += run.pieces;
     out += "</text>\n";
 }
 
@@ -102,14 +95,14 @@ std::string coordinateText(HexPosition position) {
 }
 
 // Both labels of one hex into the runs: the upper one and, when asked, the lower one.
-void addHexLabels(GlyphRun& upper, GlyphRun& lower, HexPosition position, const DrawingOptions& options,
+void addHexLabels(LabelRun& upper, LabelRun& lower, HexPosition position, const DrawingOptions& options,
                   bool placeY) {
     const LabelLines lines = labelLines(options.labels);
     const Point centre = hexCentre(position);
     const std::string number = wholeNumberText(hexNumberAt(position, options.numbering));
     addLabel(upper, lines.upperIsCoordinate ? coordinateText(position) : number, centre.x,
-             centre.y + upperLabelBaseline, labelSize, placeY);
-    if (lines.lower) addLabel(lower, number, centre.x, centre.y + lowerLabelBaseline, labelSize, placeY);
+             centre.y + upperLabelBaseline, placeY);
+    if (lines.lower) addLabel(lower, number, centre.x, centre.y + lowerLabelBaseline, placeY);
 }
 
 void appendPathElement(std::string& out, std::string_view className, const std::string& data) {
@@ -140,7 +133,7 @@ struct PlanetPaths {
     PlanetPaths& operator=(const PlanetPaths&) = delete;
     std::array<PathText, 3> discs;
     PathText moons;
-    GlyphRun values;
+    LabelRun values;
     std::string squeezedValues;  // values too long for their place, each its own text
 };
 
@@ -161,15 +154,19 @@ void addPlanets(PlanetPaths& paths, const MapHex& hex, Point centre, bool withVa
         const std::string& value = planet.planetValue.text;
         const double baseline = centre.y + valueBaseline;
         if (static_cast<double>(value.size()) * digitAdvance * valueSize <= slotWidths[layout]) {
-            addLabel(paths.values, value, x, baseline, valueSize, true);
+            addLabel(paths.values, value, x, baseline, true);
             continue;
         }
+        // Narrowed by a transform rather than by textLength, which not every renderer reads.
         std::string& out = paths.squeezedValues;
-        out += "<text class=\"v\"";
-        appendAttribute(out, "x", x);
-        appendAttribute(out, "y", baseline);
-        appendAttribute(out, "textLength", slotWidths[layout]);
-        out += " lengthAdjust=\"spacingAndGlyphs\">";
+        out += "<text class=\"v\" transform=\"matrix(";
+        appendPrecise(out,
+                      slotWidths[layout] / (static_cast<double>(value.size()) * digitAdvance * valueSize));
+        out += " 0 0 1 ";
+        appendTenths(out, x);
+        out += ' ';
+        appendTenths(out, baseline);
+        out += ")\">";
         out += value;
         out += "</text>\n";
     }
@@ -180,7 +177,7 @@ void appendPlanetPaths(std::string& out, const PlanetPaths& paths) {
         appendPathElement(out, classPrefixed('p', index + 1), paths.discs[index].data);
     }
     appendPathElement(out, "m", paths.moons.data);
-    appendGlyphRun(out, "v", paths.values);
+    appendLabelRun(out, "v", paths.values);
     out += paths.squeezedValues;
 }
 
@@ -276,8 +273,8 @@ void appendSubsectorLabels(std::string& out, const DrawingOptions& options, int 
     out += "<g class=\"labels\">\n";
     // One text for each row of the upper and one for each row of the lower columns, all of
     // whose labels stand on one baseline. The runs keep their room from row to row.
-    GlyphRun upper;
-    GlyphRun lower;
+    LabelRun upper;
+    LabelRun lower;
     for (int row = block.firstRow; row <= block.lastRow; ++row) {
         for (int firstColumn : {block.firstColumn, block.firstColumn + 1}) {
             clearRun(upper);
@@ -286,8 +283,8 @@ void appendSubsectorLabels(std::string& out, const DrawingOptions& options, int 
                 addHexLabels(upper, lower, {column, row}, options, false);
             }
             const Point centre = hexCentre({firstColumn, row});
-            appendGlyphRun(out, "hl", upper, centre.y + upperLabelBaseline);
-            appendGlyphRun(out, "hl", lower, centre.y + lowerLabelBaseline);
+            appendLabelRun(out, "hl", upper, centre.y + upperLabelBaseline);
+            appendLabelRun(out, "hl", lower, centre.y + lowerLabelBaseline);
         }
     }
     out += "</g>\n";
@@ -306,14 +303,14 @@ void appendSea(std::string& out) {
 // What lies above every sector alike: the subsector letters and borders and the
 // coordinates along the edges.
 void appendSharedFrame(std::string& out) {
-    GlyphRun letters;
+    LabelRun letters;
     for (int index = 0; index < subsectorsPerSide * subsectorsPerSide; ++index) {
         const HexBlock block = subsectorBlock(index);
         const Point corner = hexCentre({block.firstColumn, block.firstRow});
         addLabel(letters, std::string(1, subsectorLetter(index)), corner.x, corner.y + letterSize * 0.36,
-                 letterSize, true);
+                 true);
     }
-    appendGlyphRun(out, "sl", letters);
+    appendLabelRun(out, "sl", letters);
     std::string borders;
     PathWriter border{&borders};
     subsectorBorders(border);
@@ -352,7 +349,7 @@ struct SubsectorScratch {
     std::string systems;
     PathWriter systemPath;
     PlanetPaths planets;
-    GlyphRun lightLabels;
+    LabelRun lightLabels;
 };
 
 void clearPath(std::string& data, PathWriter& writer) {
@@ -398,7 +395,7 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
     const std::string& systems = scratch.systems;
     PathWriter& systemPath = scratch.systemPath;
     PlanetPaths& planets = scratch.planets;
-    GlyphRun& lightLabels = scratch.lightLabels;
+    LabelRun& lightLabels = scratch.lightLabels;
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
         const HexBlock block = subsectorBlock(subsector);
         clearScratch(scratch);
@@ -435,54 +432,87 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
         appendPlanetPaths(over, planets);
         over += "</g>\n";
         // The labels on black holes once more, light on the dark fill.
-        if (!lightLabels.text.empty()) {
+        if (!lightLabels.pieces.empty()) {
             std::string& light = drawing.lightLabels[static_cast<std::size_t>(subsector)];
             light += "<g class=\"labels\">";
-            appendGlyphRun(light, "hl w", lightLabels);
+            appendLabelRun(light, "hl w", lightLabels);
             light += "</g>\n";
         }
     }
     return drawing;
 }
 
+namespace {
+
+// A piece of what every sector shares: drawn in, or referred to by its id.
+void appendSharedPiece(std::string& out, const SharedDrawing* shared, const std::string& piece,
+                       std::string_view id, char letter) {
+    if (shared != nullptr) {
+        out += piece;
+        return;
+    }
+    out += "<use href=\"#";
+    out += id;
+    if (letter != 0) {
+        out += '-';
+        out += letter;
+    }
+    out += "\"/>\n";
+}
+
+const std::string& pieceOf(const SharedDrawing* shared, const std::string SharedDrawing::*piece) {
+    static const std::string none;
+    return shared != nullptr ? shared->*piece : none;
+}
+
+const std::string& pieceOf(const SharedDrawing* shared,
+                           const std::array<std::string, subsectorCount> SharedDrawing::*pieces,
+                           std::size_t at) {
+    static const std::string none;
+    return shared != nullptr ? (shared->*pieces)[at] : none;
+}
+
+// What a subsector draws over the empty space, in the order it is drawn.
+void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
+                           int subsector) {
+    const std::size_t at = static_cast<std::size_t>(subsector);
+    const char letter = subsectorLetter(subsector);
+    out += sector.fills[at];
+    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::grids, at), "grid", letter);
+    out += sector.planets[at];
+    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::labels, at), "labels", letter);
+    out += sector.lightLabels[at];
+}
+
+}  // namespace
+
 void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
                      std::string_view idPrefix) {
-    const auto sharedPart = [&](const std::string& part, std::string_view id, char letter) {
-        if (shared != nullptr) {
-            out += part;
-            return;
-        }
-        out += "<use href=\"#";
-        out += id;
-        if (letter != 0) {
-            out += '-';
-            out += letter;
-        }
-        out += "\"/>\n";
-    };
-    static const std::string none;
     // Empty space lies under the whole map; every other class is drawn over it.
-    sharedPart(shared != nullptr ? shared->sea : none, "sea", 0);
+    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::sea), "sea", 0);
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
-        const std::size_t at = static_cast<std::size_t>(subsector);
-        const char letter = subsectorLetter(subsector);
         out += "<g";
         if (!idPrefix.empty()) {
             out += " id=\"";
             out += idPrefix;
             out += '-';
-            out += letter;
+            out += subsectorLetter(subsector);
             out += '"';
         }
         out += ">\n";
-        out += sector.fills[at];
-        sharedPart(shared != nullptr ? shared->grids[at] : none, "grid", letter);
-        out += sector.planets[at];
-        sharedPart(shared != nullptr ? shared->labels[at] : none, "labels", letter);
-        out += sector.lightLabels[at];
+        appendSubsectorPieces(out, sector, shared, subsector);
         out += "</g>\n";
     }
-    sharedPart(shared != nullptr ? shared->frame : none, "frame", 0);
+    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::frame), "frame", 0);
+}
+
+void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing& shared,
+                        int subsector) {
+    out += shared.sea;
+    out += "<g>\n";
+    appendSubsectorPieces(out, sector, &shared, subsector);
+    out += "</g>\n";
+    out += shared.frame;
 }
 
 std::string legendEntryName(int entry) {
@@ -551,6 +581,17 @@ void appendLegend(std::string& out) {
     out += "</g>";
 }
 
+// The legend stands a little below the map.
+Box sectorLegendBox() {
+    const Box mapBox = sectorMapBox();
+    return {0, mapBox.y + mapBox.height + 12, pictureWidth, legendHeight};
+}
+
+Box sectorPictureBox() {
+    const Box legend = sectorLegendBox();
+    return {0, 0, pictureWidth, legend.y + legend.height};
+}
+
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options) {
     appendSectorSvg(out, map, sector, options, drawSector(sector, options), drawShared(options));
@@ -559,9 +600,8 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options, const SectorDrawing& drawing,
                      const SharedDrawing& shared) {
-    const Box mapBox = sectorMapBox();
-    const double legendTop = mapBox.y + mapBox.height + 12;
-    const double height = legendTop + legendHeight;
+    const double legendTop = sectorLegendBox().y;
+    const double height = sectorPictureBox().height;
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
         "version=\"1.1\" viewBox=\"0 0 ";

@@ -74,6 +74,14 @@ void appendLegendSample(std::string& out, int entry);
 void appendLegend(std::string& out);
 inline constexpr double legendHeight = 252;
 
+/// The extent of a sector's picture (appendSectorSvg), and the legend's place in it.
+Box sectorPictureBox();
+Box sectorLegendBox();
+
+/// One subsector's piece of a sector map (0 to 15), with the shared pieces drawn in.
+void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing& shared,
+                        int subsector);
+
 /// The whole picture as a document of its own: title, summary, map and legend.
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options);

@@ -1,5 +1,6 @@
 #include "map_program/map_command.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -8,6 +9,8 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+
+#include <unistd.h>
 
 #include "common/digit_text.h"
 #include "common/option_table.h"
@@ -20,6 +23,7 @@
 #include "map/svg_writer.h"
 #include "platform/signals.h"
 #include "platform/whole_file.h"
+#include "raster/raster_writer.h"
 #include "staging/staged_folder.h"
 
 namespace korvanth {
@@ -71,7 +75,41 @@ bool setLabels(MapOptions& options, std::string_view value, std::string& fault) 
     return fault.empty();
 }
 
-constexpr std::array<OptionRow<MapOptions>, 8> optionRows{{
+bool setHexPixels(MapOptions& options, std::string_view value, std::string& fault) {
+    int pixels = 0;
+    for (const char digit : value) {
+        if (digit < '0' || digit > '9' || pixels > mostHexPixels) {
+            pixels = -1;
+            break;
+        }
+        pixels = pixels * 10 + (digit - '0');
+    }
+    if (value.empty() || pixels < fewestHexPixels || pixels > mostHexPixels) {
+        fault = refusedValue("a number of pixels from " + wholeNumberText(fewestHexPixels) + " to " +
+                                 wholeNumberText(mostHexPixels),
+                             value);
+        return false;
+    }
+    options.hexPixels = pixels;
+    return true;
+}
+
+bool setPaper(MapOptions& options, std::string_view value, std::string& fault) {
+    for (const Paper& paper : {a4Paper, letterPaper}) {
+        if (value == paper.name) {
+            options.paper = paper;
+            return true;
+        }
+    }
+    fault = refusedValue("a4 or letter", value);
+    return false;
+}
+
+bool setPages(MapOptions& options, std::string_view value, std::string& fault) {
+    return readPageChoices(value, options.pages, fault);
+}
+
+constexpr std::array<OptionRow<MapOptions>, 13> optionRows{{
     {"output", 'o', "DIR", "write into DIR (default: the listing's name without its\nextension, plus -map)",
      setOutputFolder},
     {"numbering", 0, "rows|columns", "number the hexes row by row (default) or column by column",
@@ -82,10 +120,38 @@ constexpr std::array<OptionRow<MapOptions>, 8> optionRows{{
     {"csv", 0, "", "also write quadrant.csv, one row per hex", setFlag<&MapOptions::csv>},
     {"json", 0, "", "also write quadrant.json, nested by sector, with the totals",
      setFlag<&MapOptions::json>},
+    {"png", 0, "",
+     "also write sector-N.png and overview.png, with their hex\ngrid for a virtual tabletop in grid.json",
+     setFlag<&MapOptions::png>},
+    {"hex-pixels", 0, "N", "a hex N pixels across its flats in the PNGs (default 100)", setHexPixels},
+    {"pdf", 0, "", "also write quadrant.pdf, the pages index.html prints", setFlag<&MapOptions::pdf>},
+    {"paper", 0, "a4|letter", "the PDF's paper (default a4)", setPaper},
+    {"pages", 0, "LIST",
+     "put only these pages in the PDF: overview, totals, N,\nN:L or N:* joined by commas (2,2:F)", setPages},
     {"quiet", 'q', "", "do not say what was written where", setFlag<&MapOptions::quiet>},
     {"help", 'h', "", "show this help and exit", setFlag<&MapOptions::help>},
     {"version", 'V', "", "show the version and exit", setFlag<&MapOptions::version>},
 }};
+
+constexpr std::size_t rowNamed(std::string_view name) {
+    for (std::size_t row = 0; row < optionRows.size(); ++row) {
+        if (optionRows[row].name == name) return row;
+    }
+    return optionRows.size();
+}
+
+// Options that only say how the images or the PDF are made, which mean nothing without them.
+struct OptionNeed {
+    std::string_view option;
+    std::string_view needed;
+};
+constexpr std::array<OptionNeed, 3> optionNeeds{{{"hex-pixels", "png"}, {"paper", "pdf"}, {"pages", "pdf"}}};
+static_assert(std::all_of(optionNeeds.begin(), optionNeeds.end(),
+                          [](const OptionNeed& need) {
+                              return rowNamed(need.option) < optionRows.size() &&
+                                     rowNamed(need.needed) < optionRows.size();
+                          }),
+              "every option a need names is a row of the table");
 
 // The column at which every option's description starts.
 constexpr std::size_t helpColumn = 24;
@@ -157,9 +223,124 @@ bool writeFile(const StagingFolder& staging, const std::string& name, std::strin
 // Room for one hex in each output, a little above what a hex of a nine-sector listing
 // takes, so that each buffer is sized once for the whole conversion.
 constexpr std::size_t pictureBytesPerHex = 160;
-constexpr std::size_t csvBytesPerHex = 48;
-constexpr std::size_t jsonBytesPerHex = 96;
+constexpr std::size_t csvBytesPerHex = 52;
+constexpr std::size_t jsonBytesPerHex = 120;
 constexpr std::size_t hexesPerSector = 1024;
+
+// What a long conversion has done, on standard error when it is a terminal: one line
+// rewritten in place, cleared at the end.
+struct Progress {
+    bool shown = false;
+    int done = 0;
+    int total = 0;
+};
+
+void stepProgress(Progress& progress) {
+    ++progress.done;
+    if (!progress.shown) return;
+    const std::string line = "\rkorvanth-map: " + wholeNumberText(progress.done) + " of " +
+                             wholeNumberText(progress.total) + " images and pages";
+    std::fputs(line.c_str(), stderr);
+}
+
+void endProgress(const Progress& progress) {
+    if (progress.shown && progress.done > 0) std::fputs("\r\033[K", stderr);
+}
+
+// The PNG of one picture, into the staging folder.
+bool writePng(const StagingFolder& staging, const std::string& name, std::string_view svg, const Box& extent,
+              const ImageGrid& grid, Progress& progress, std::string& error) {
+    if (pendingSignal() != 0) return false;
+    std::string png;
+    if (!renderPng(svg, extent, grid, png, error)) return false;
+    stepProgress(progress);
+    return writeFile(staging, name, png, error);
+}
+
+// The PDF of the chosen pages, with an entry in its outline for each page: a sector's
+// subsectors under the sector.
+bool writePdf(const QuadrantMap& map, const QuadrantDrawing& drawing, const MapOptions& options,
+              const StagingFolder& staging, const std::string& place, Progress& progress,
+              std::string& error) {
+    std::string bytes;
+    PdfBook book;
+    if (!beginPdf(book, options.paper, "Quadrant " + map.quadrantNumber.text, bytes, error)) return false;
+    std::string svg;
+    int sectorEntry = 0;
+    int sectorOfEntry = 0;
+    for (const PrintPage& page : printPages(map)) {
+        if (!pageChosen(options.pages, page)) continue;
+        svg.clear();
+        appendPageSvg(svg, page, options.paper, map, drawing);
+        if (pendingSignal() != 0 || !addPdfPage(book, svg, page.label, error)) {
+            std::string ending;
+            endPdf(book, ending);
+            return false;
+        }
+        stepProgress(progress);
+        if (page.kind != PageKind::Subsector) {
+            const int entry = addPdfOutline(book, 0, page.label, book.pages);
+            if (page.kind == PageKind::Sector) {
+                sectorEntry = entry;
+                sectorOfEntry = page.sectorNumber;
+            }
+            continue;
+        }
+        if (sectorOfEntry != page.sectorNumber) {
+            sectorEntry = addPdfOutline(book, 0, "Sector " + wholeNumberText(page.sectorNumber), book.pages);
+            sectorOfEntry = page.sectorNumber;
+        }
+        addPdfOutline(book, sectorEntry, "Subsector " + std::string(1, subsectorLetter(page.subsector)),
+                      book.pages);
+    }
+    if (!endPdf(book, error)) return false;
+    return writeFile(staging, place + std::string(quadrantPdfName), bytes, error);
+}
+
+int chosenPageCount(const QuadrantMap& map, const MapOptions& options) {
+    int count = 0;
+    for (const PrintPage& page : printPages(map)) count += pageChosen(options.pages, page) ? 1 : 0;
+    return count;
+}
+
+// The images of the sectors and of the overview, and grid.json beside them.
+bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const MapOptions& options,
+                 const StagingFolder& staging, const std::string& place, Progress& progress,
+                 std::string& error) {
+    const DrawingOptions looks{options.numbering, options.labels};
+    std::vector<GridImage> images;
+    std::string picture;
+    picture.reserve(pictureBytesPerHex * hexesPerSector);
+    const ImageGrid sectorGrid = sectorImageGrid(options.hexPixels);
+    for (std::size_t index = 0; index < map.sectors.size(); ++index) {
+        const MapSector& sector = map.sectors[index];
+        picture.clear();
+        appendSectorSvg(picture, map, sector, looks, drawing.sectors[index], drawing.shared);
+        const std::string name = sectorPngName(sector.sectorNumber);
+        if (!writePng(staging, place + name, picture, sectorPictureBox(), sectorGrid, progress, error))
+            return false;
+        images.push_back({name, sectorGrid, {}, {}});
+    }
+    picture.clear();
+    appendOverviewSvg(picture, map, drawing.overview);
+    const ImageGrid overviewGrid = overviewImageGrid(options.hexPixels);
+    if (!writePng(staging, place + std::string(overviewPngName), picture, overviewBox(), overviewGrid,
+                  progress, error))
+        return false;
+    GridImage overview{std::string(overviewPngName), overviewGrid, {}, {}};
+    for (std::size_t index = 0; index < map.sectors.size(); ++index) {
+        const Point origin = overviewSectorOrigin(static_cast<int>(index));
+        const Point first = overviewSectorOrigin(0);
+        overview.sectorNumbers.push_back(map.sectors[index].sectorNumber);
+        overview.sectorFirstHexCentres.push_back(
+            {overviewGrid.firstHexCentre.x + (origin.x - first.x) * overviewGrid.scale,
+             overviewGrid.firstHexCentre.y + (origin.y - first.y) * overviewGrid.scale});
+    }
+    images.push_back(overview);
+    std::string json;
+    appendGridJson(json, images);
+    return writeFile(staging, place + std::string(gridJsonName), json, error);
+}
 
 // The sectors are drawn one after another, into one picture buffer that keeps its room
 // from sector to sector: a thread for each cost more in stacks and allocator arenas than
@@ -197,7 +378,15 @@ bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const Stag
         appendQuadrantJson(json, map, options.numbering);
         if (!writeFile(staging, place + std::string(quadrantJsonName), json, error)) return false;
     }
-    return true;
+    Progress progress;
+    progress.shown = !options.quiet && ::isatty(STDERR_FILENO) == 1;
+    progress.total = (options.png ? static_cast<int>(map.sectors.size()) + 1 : 0) +
+                     (options.pdf ? chosenPageCount(map, options) : 0);
+    const bool written =
+        (!options.png || writeImages(map, drawing, options, staging, place, progress, error)) &&
+        (!options.pdf || writePdf(map, drawing, options, staging, place, progress, error));
+    endProgress(progress);
+    return written;
 }
 
 // One listing's maps go into the folder itself; several listings' each into a folder of
@@ -273,6 +462,17 @@ int convert(const MapOptions& options) {
     if (!listings.ok) {
         return failed(listingRefused(listingName(options.listingPath), listings.error));
     }
+    for (const QuadrantMap& map : listings.runs) {
+        if (const int sector = missingChosenSector(options.pages, map); sector != 0) {
+            std::fputs(refusedCommandLine("korvanth-map", "--pages names sector " + wholeNumberText(sector) +
+                                                              ", which the listing has not")
+                           .c_str(),
+                       stderr);
+            return refusedExitStatus;
+        }
+    }
+    // The libraries are loaded before anything is written, so that without them nothing is.
+    if ((options.png || options.pdf) && !loadRasterWriters(error)) return failed(error);
     const std::string folder =
         options.outputFolder.empty() ? defaultOutputFolder(options.listingPath) : options.outputFolder;
     if (!exportQuadrants(listings.runs, options, folder, error)) return failed(error);
@@ -289,8 +489,15 @@ int convert(const MapOptions& options) {
 OptionsParse parseMapOptions(const std::vector<std::string>& arguments) {
     OptionsParse result;
     MapOptions& options = result.options;
-    result.error = readOptions(optionRows, arguments, options, takeListing).error;
+    const OptionsRead read = readOptions(optionRows, arguments, options, takeListing);
+    result.error = read.error;
     if (!result.error.empty()) return result;
+    for (const OptionNeed& need : optionNeeds) {
+        if (read.given[rowNamed(need.option)] && !read.given[rowNamed(need.needed)]) {
+            result.error = "--" + std::string(need.option) + " needs --" + std::string(need.needed);
+            return result;
+        }
+    }
     if (options.listingPath.empty() && !options.help && !options.version) {
         result.error = "no listing named";
         return result;

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "map/image_grid.h"
 #include "map/map_model.h"
+#include "map/page_list.h"
 
 namespace korvanth {
 
@@ -16,7 +18,12 @@ struct MapOptions {
     HexLabels labels = HexLabels::Both;
     bool csv = false;
     bool json = false;
-    bool quiet = false;  // no line on success
+    bool png = false;
+    int hexPixels = defaultHexPixels;  // across a hex's flats, in the PNGs
+    bool pdf = false;
+    Paper paper = a4Paper;
+    std::vector<PageChoice> pages;  // none: every page
+    bool quiet = false;             // no line on success
     bool help = false;
     bool version = false;
 };

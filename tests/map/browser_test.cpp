@@ -153,9 +153,10 @@ TEST(MapInBrowser, PicturesRenderAndHoldEveryHex) {
         const testing::RunResult drawn =
             testing::runCommand({tools.python, "drawn.py", picture}, folder.path.string());
         EXPECT_EQ(drawn.output, expected) << picture << ": " << drawn.errors;
-        // Elements for each hex, as pictures once had, would be two thousand and more.
-        const testing::RunResult elements =
-            testing::runCommand({tools.xmllint, "--xpath", "count(//*)", picture}, folder.path.string());
+        // Drawing elements for each hex, as pictures once had, would be two thousand and
+        // more. Only the labels are pieces of their own, a piece of text each.
+        const testing::RunResult elements = testing::runCommand(
+            {tools.xmllint, "--xpath", "count(//*[local-name() != 'tspan'])", picture}, folder.path.string());
         EXPECT_LT(std::stoi(elements.output), 1500) << picture;
     }
     const testing::RunResult lint = testing::runCommand(

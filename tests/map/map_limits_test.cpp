@@ -185,7 +185,10 @@ TEST(MapLimits, RunningOutOfMemoryIsReportedWithExitOne) {
         launch.addressSpaceLimit = limit;
         const testing::RunResult result = testing::run(launch, 60s);
         ASSERT_EQ(result.signal, 0) << "no abort: " << result.errors;
-        if (result.errors.find("error while loading shared libraries") != std::string::npos) continue;
+        // Too little for the loader to start the program at all, which it says in its own words.
+        if (result.errors.find("error while loading shared libraries") != std::string::npos ||
+            result.errors.find("cannot allocate TLS data structures") != std::string::npos)
+            continue;
         EXPECT_FALSE(holdsHiddenEntry(out));
         EXPECT_FALSE(holdsHiddenEntry(folder.path));
         if (result.exitStatus == 1) {

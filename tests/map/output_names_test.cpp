@@ -33,8 +33,11 @@ TEST(OutputNames, StalePicturesAreExactlyThePicturesTheWritersName) {
     testing::writeWholeFile(folder.file("small.dat"), listingOf(1));
     const fs::path out = folder.path / "out";
 
-    ASSERT_EQ(testing::runMap({"-q", "--csv", "--json", "-o", "out", "large.dat"}, folder.path).exitStatus,
-              0);
+    ASSERT_EQ(
+        testing::runMap({"-q", "--csv", "--json", "--png", "--hex-pixels", "10", "-o", "out", "large.dat"},
+                        folder.path)
+            .exitStatus,
+        0);
     std::vector<std::string> pictures;
     for (const std::string& name : testing::folderContents(out)) {
         if (name != indexHtmlName && name != quadrantCsvName && name != quadrantJsonName)

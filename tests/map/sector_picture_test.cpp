@@ -23,37 +23,28 @@ struct Label {
     std::string text;
 };
 
-std::vector<double> numbersOf(const std::string& list) {
-    std::vector<double> numbers;
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t end = list.find(' ', start);
-        if (end == std::string::npos) end = list.size();
-        numbers.push_back(std::stod(list.substr(start, end - start)));
-        start = end + 1;
-    }
-    return numbers;
+// The number in attribute `name` of the element text that begins at `at`.
+double attributeOf(const std::string& svg, std::size_t at, std::string_view name) {
+    const std::size_t end = svg.find('>', at);
+    const std::size_t start = svg.find(" " + std::string(name) + "=\"", at);
+    EXPECT_LT(start, end) << name << " missing at " << at;
+    const std::size_t value = start + name.size() + 3;
+    return std::stod(svg.substr(value, svg.find('"', value) - value));
 }
 
-// The hex labels of a picture. A text holds many labels, each glyph placed by its own x:
-// glyphs closer than a glyph and a half belong to one label.
+// The hex labels of a picture. A text holds a row of labels on one baseline, each a piece
+// of its own centred on its x.
 std::vector<Label> hexLabels(const std::string& svg) {
     std::vector<Label> labels;
-    constexpr std::string_view opening = "<text class=\"hl\" x=\"";
-    for (std::size_t at = svg.find(opening); at != std::string::npos; at = svg.find(opening, at)) {
-        at += opening.size();
-        const std::size_t xsEnd = svg.find('"', at);
-        const std::vector<double> xs = numbersOf(svg.substr(at, xsEnd - at));
-        const std::size_t yStart = svg.find("y=\"", xsEnd) + 3;
-        const double y = std::stod(svg.substr(yStart, svg.find('"', yStart) - yStart));
-        const std::size_t textStart = svg.find('>', yStart) + 1;
-        const std::string glyphs = svg.substr(textStart, svg.find('<', textStart) - textStart);
-        EXPECT_EQ(xs.size(), glyphs.size()) << glyphs;
-        for (std::size_t index = 0; index < glyphs.size() && index < xs.size(); ++index) {
-            if (index == 0 || xs[index] - xs[index - 1] > 4.5) labels.push_back({xs[index], y, ""});
-            Label& label = labels.back();
-            label.x = (xs[index] + xs[index - label.text.size()]) / 2;
-            label.text += glyphs[index];
+    constexpr std::string_view opening = "<text class=\"hl\" ";
+    constexpr std::string_view piece = "<tspan x=\"";
+    for (std::size_t at = svg.find(opening); at != std::string::npos; at = svg.find(opening, at + 1)) {
+        const double y = attributeOf(svg, at, "y");
+        const std::size_t end = svg.find("</text>", at);
+        for (std::size_t place = svg.find(piece, at); place < end; place = svg.find(piece, place + 1)) {
+            const std::size_t textStart = svg.find('>', place) + 1;
+            labels.push_back({attributeOf(svg, place, "x"), y,
+                              svg.substr(textStart, svg.find('<', textStart) - textStart)});
         }
     }
     return labels;

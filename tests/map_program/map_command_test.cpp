@@ -55,6 +55,42 @@ TEST(MapCommandLine, CommandLinesThatAreAccepted) {
         {{"--help", "q"}, with(listing("q"), [](MapOptions& o) { o.help = true; })},
         {{"-V"}, with({}, [](MapOptions& o) { o.version = true; })},
         {{"-hV"}, with({}, [](MapOptions& o) { o.help = o.version = true; })},
+        {{"--png", "q"}, with(listing("q"), [](MapOptions& o) { o.png = true; })},
+        {{"--png", "--hex-pixels", "70", "q"},
+         with(listing("q"),
+              [](MapOptions& o) {
+                  o.png = true;
+                  o.hexPixels = 70;
+              })},
+        {{"--hex-pixels=10", "--png", "q"},
+         with(listing("q"),
+              [](MapOptions& o) {
+                  o.png = true;
+                  o.hexPixels = 10;
+              })},
+        {{"--png", "--hex-pixels", "200", "q"},
+         with(listing("q"),
+              [](MapOptions& o) {
+                  o.png = true;
+                  o.hexPixels = 200;
+              })},
+        {{"--pdf", "--paper", "letter", "q"},
+         with(listing("q"),
+              [](MapOptions& o) {
+                  o.pdf = true;
+                  o.paper = letterPaper;
+              })},
+        {{"--pdf", "--pages", "overview,totals,2,2:F,3:*,4:p", "q"},
+         with(listing("q"),
+              [](MapOptions& o) {
+                  o.pdf = true;
+                  o.pages = {{PageKind::Overview, 0, -1},
+                             {PageKind::Totals, 0, -1},
+                             {PageKind::Sector, 2, -1},
+                             {PageKind::Subsector, 2, 5},
+                             {PageKind::Sector, 3, allSubsectors},
+                             {PageKind::Subsector, 4, 15}};
+              })},
     };
     for (const Accepted& c : cases) {
         std::string line;
@@ -71,6 +107,16 @@ TEST(MapCommandLine, CommandLinesThatAreAccepted) {
         EXPECT_EQ(parse.options.json, c.expected.json);
         EXPECT_EQ(parse.options.help, c.expected.help);
         EXPECT_EQ(parse.options.version, c.expected.version);
+        EXPECT_EQ(parse.options.png, c.expected.png);
+        EXPECT_EQ(parse.options.hexPixels, c.expected.hexPixels);
+        EXPECT_EQ(parse.options.pdf, c.expected.pdf);
+        EXPECT_EQ(parse.options.paper.name, c.expected.paper.name);
+        ASSERT_EQ(parse.options.pages.size(), c.expected.pages.size());
+        for (std::size_t index = 0; index < c.expected.pages.size(); ++index) {
+            EXPECT_EQ(parse.options.pages[index].kind, c.expected.pages[index].kind) << index;
+            EXPECT_EQ(parse.options.pages[index].sectorNumber, c.expected.pages[index].sectorNumber) << index;
+            EXPECT_EQ(parse.options.pages[index].subsector, c.expected.pages[index].subsector) << index;
+        }
     }
 }
 
@@ -98,6 +144,41 @@ TEST(MapCommandLine, CommandLinesThatAreRefused) {
         {{"a", "b"}, "more than one listing named: a and b"},
         {{"a", "--", "b"}, "more than one listing named: a and b"},
         {{"-"}, "a listing from standard input (-) needs --output DIR"},
+        {{"--png", "--hex-pixels", "0", "q"},
+         "--hex-pixels takes a number of pixels from 10 to 200, not \"0\""},
+        {{"--png", "--hex-pixels", "9", "q"},
+         "--hex-pixels takes a number of pixels from 10 to 200, not \"9\""},
+        {{"--png", "--hex-pixels", "201", "q"},
+         "--hex-pixels takes a number of pixels from 10 to 200, not \"201\""},
+        {{"--png", "--hex-pixels", "99999999999999999999", "q"},
+         "--hex-pixels takes a number of pixels from 10 to 200, not \"99999999999999999999\""},
+        {{"--png", "--hex-pixels", "7a", "q"},
+         "--hex-pixels takes a number of pixels from 10 to 200, not \"7a\""},
+        {{"--png", "--hex-pixels=", "q"}, "--hex-pixels takes a number of pixels from 10 to 200, not \"\""},
+        {{"--png", "--hex-pixels", "-5", "q"},
+         "--hex-pixels takes a number of pixels from 10 to 200, not \"-5\""},
+        {{"--pdf", "--paper", "a5", "q"}, "--paper takes a4 or letter, not \"a5\""},
+        {{"--pdf", "--paper", "A4", "q"}, "--paper takes a4 or letter, not \"A4\""},
+        {{"--pdf", "--pages", "2:Q", "q"},
+         "--pages takes pages such as overview,totals,2,2:F,3:*, not \"2:Q\""},
+        {{"--pdf", "--pages", "10", "q"},
+         "--pages takes pages such as overview,totals,2,2:F,3:*, not \"10\""},
+        {{"--pdf", "--pages", "0", "q"}, "--pages takes pages such as overview,totals,2,2:F,3:*, not \"0\""},
+        {{"--pdf", "--pages", "2,", "q"},
+         "--pages takes pages such as overview,totals,2,2:F,3:*, not \"2,\""},
+        {{"--pdf", "--pages", ",2", "q"},
+         "--pages takes pages such as overview,totals,2,2:F,3:*, not \",2\""},
+        {{"--pdf", "--pages", "2:", "q"},
+         "--pages takes pages such as overview,totals,2,2:F,3:*, not \"2:\""},
+        {{"--pdf", "--pages", "2:AB", "q"},
+         "--pages takes pages such as overview,totals,2,2:F,3:*, not \"2:AB\""},
+        {{"--pdf", "--pages", "Overview", "q"},
+         "--pages takes pages such as overview,totals,2,2:F,3:*, not \"Overview\""},
+        {{"--pdf", "--pages=", "q"}, "--pages takes pages such as overview,totals,2,2:F,3:*, not \"\""},
+        {{"--pages", "2", "q"}, "--pages needs --pdf"},
+        {{"--png", "--pages", "2", "q"}, "--pages needs --pdf"},
+        {{"--paper", "letter", "q"}, "--paper needs --pdf"},
+        {{"--hex-pixels", "70", "--pdf", "q"}, "--hex-pixels needs --png"},
     };
     for (const Refused& c : cases) {
         const OptionsParse parse = parseMapOptions(c.arguments);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "map/data_export.h"
 #include "map_program/map_command.h"
 #include "support/listing_lines.h"
 #include "support/listing_run.h"
@@ -85,34 +86,50 @@ TEST(MapProgram, CsvHasOneRowPerHexWithItsPlaceOnTheMap) {
     const std::vector<std::string> byColumns =
         lines(testing::readWholeFile(folder.file("columns/quadrant.csv")));
     ASSERT_EQ(byRows.size(), 1u + 2 * 1024);
-    EXPECT_EQ(byRows[0], "quadrant,sector,hex,column,row,kind,planets,values,moons,terrain");
+    EXPECT_EQ(byRows[0],
+              "quadrant,sector,hex,coordinate,subsector,column,row,kind,planets,planet1Value,planet1Moons,"
+              "planet2Value,planet2Moons,planet3Value,planet3Moons,terrain");
     struct Place {
         std::size_t row;  // in the file
         const char* rowsPlace;
         const char* columnsPlace;
     };
-    // Hex 1, 32, 33 and 1024 of sector 1, then hex 1 of sector 2.
-    for (const Place& place :
-         {Place{1, "1,1,1,1,1", "1,1,1,1,1"}, Place{32, "1,1,32,32,1", "1,1,32,1,32"},
-          Place{33, "1,1,33,1,2", "1,1,33,2,1"}, Place{1024, "1,1,1024,32,32", "1,1,1024,32,32"},
-          Place{1025, "1,2,1,1,1", "1,2,1,1,1"}}) {
+    // Hexes 1, 9, 32, 33, 37 and 1024 of sector 1, then hex 1 of sector 2: the coordinate
+    // is column and row whatever the numbering, the subsectors are lettered row by row.
+    for (const Place& place : {Place{1, "1,1,1,0101,A,1,1,", "1,1,1,0101,A,1,1,"},
+                               Place{9, "1,1,9,0901,B,9,1,", "1,1,9,0109,E,1,9,"},
+                               Place{32, "1,1,32,3201,D,32,1,", "1,1,32,0132,M,1,32,"},
+                               Place{33, "1,1,33,0102,A,1,2,", "1,1,33,0201,A,2,1,"},
+                               Place{37, "1,1,37,0502,A,5,2,", "1,1,37,0205,A,2,5,"},
+                               Place{1024, "1,1,1024,3232,P,32,32,", "1,1,1024,3232,P,32,32,"},
+                               Place{1025, "1,2,1,0101,A,1,1,", "1,2,1,0101,A,1,1,"}}) {
         EXPECT_EQ(byRows[place.row].rfind(place.rowsPlace, 0), 0u) << byRows[place.row];
         EXPECT_EQ(byColumns[place.row].rfind(place.columnsPlace, 0), 0u) << byColumns[place.row];
     }
     int systems = 0;
     for (std::size_t row = 1; row < byRows.size(); ++row) {
         const std::vector<std::string> cells = fields(byRows[row]);
-        ASSERT_EQ(cells.size(), 10u) << byRows[row];
-        if (cells[5] == "system") {
+        ASSERT_EQ(cells.size(), 16u) << byRows[row];
+        // A planet's value and moons are both there or both empty, planet 1 to the count.
+        int planets = 0;
+        for (std::size_t planet = 0; planet < 3; ++planet) {
+            const bool value = !cells[9 + 2 * planet].empty();
+            EXPECT_EQ(value, !cells[10 + 2 * planet].empty()) << byRows[row];
+            if (value) {
+                EXPECT_EQ(planets, static_cast<int>(planet)) << byRows[row];
+                ++planets;
+            }
+        }
+        if (cells[7] == "system") {
             ++systems;
-            const int planets = std::stoi(cells[6]);
-            EXPECT_EQ(std::count(cells[7].begin(), cells[7].end(), ' '), planets - 1) << byRows[row];
-            EXPECT_EQ(std::count(cells[8].begin(), cells[8].end(), ' '), planets - 1) << byRows[row];
-            EXPECT_EQ(cells[9], "");
+            EXPECT_EQ(std::stoi(cells[8]), planets) << byRows[row];
+            EXPECT_GE(planets, 1) << byRows[row];
+            EXPECT_EQ(cells[15], "");
         } else {
-            EXPECT_EQ(cells[5], "terrain");
-            EXPECT_EQ(cells[6], "0");
-            EXPECT_FALSE(cells[9].empty());
+            EXPECT_EQ(cells[7], "terrain");
+            EXPECT_EQ(cells[8], "0");
+            EXPECT_EQ(planets, 0) << byRows[row];
+            EXPECT_FALSE(cells[15].empty());
         }
     }
     EXPECT_GT(systems, 100);
@@ -127,18 +144,29 @@ TEST(MapProgram, JsonIsValidAndHoldsEveryHexAndTheTotals) {
     const std::string check =
         "import json,sys\n"
         "d=json.load(open('out/quadrant.json'))\n"
-        "assert d['destination']=='printer' and d['numbering']=='rows' and d['quadrant']==1\n"
+        "assert d['formatVersion']==" +
+        std::to_string(exportFormatVersion) +
+        " and d['destination']=='printer' and d['numbering']=='rows'\n"
+        "assert d['quadrant']==1\n"
         "assert [s['sector'] for s in d['sectors']]==[1,2,3]\n"
         "hexes=[h for s in d['sectors'] for h in s['hexes']]\n"
         "assert len(hexes)==3072 and [h['hex'] for h in d['sectors'][1]['hexes']]==list(range(1,1025))\n"
+        "assert d['sectors'][0]['hexes'][36]['coordinate']=='0502' and hexes[36]['subsector']=='A'\n"
         "systems=[h for h in hexes if h['kind']=='system']\n"
-        "assert len(systems)==d['totals']['singleSystems']==sum(s['singleSystems'] for s in d['sectors'])\n"
-        "assert sum(1 for h in systems if h['planets']>=2)==d['totals']['binarySystems']\n"
-        "assert sum(sum(h['moons']) for h in systems)==d['totals']['satellites']\n"
-        "assert all(len(h['values'])==h['planets']==len(h['moons']) for h in systems)\n"
-        "t=d['totals']['terrain']\n"
+        "assert len(systems)==d['totals']['systems']==sum(s['systems'] for s in d['sectors'])\n"
+        "assert sum(1 for h in systems if h['planets']>=2)==d['totals']['systemsWithSecondPlanet']\n"
+        "assert sum(1 for h in systems if h['planets']==3)==d['totals']['systemsWithThirdPlanet']\n"
+        "n=lambda h:[k for k in h if k.startswith('planet') and k!='planets']\n"
+        "assert all(n(h)==[f'planet{p}{f}' for p in range(1,h['planets']+1) for f in ('Value','Moons')]"
+        " for h in systems)\n"
+        "assert sum(h[f'planet{p}Moons'] for h in systems for p in range(1,h['planets']+1))"
+        "==d['totals']['moons']\n"
+        "assert all('terrain' not in h for h in systems) and not any(n(h) for h in hexes if "
+        "h['kind']=='terrain')\n"
+        "t=d['totals']['terrainHexes']\n"
         "assert len(t)==16 and sum(t.values())+len(systems)==3072\n"
         "assert sum(1 for h in hexes if h.get('terrain')=='Wormhole')==t['Wormhole']\n"
+        "assert list(d['totals']['terrainLabels'])==list(t)\n"
         "print('ok')\n";
     testing::writeWholeFile(folder.file("check.py"), check);
     const testing::RunResult result = testing::runCommand({python, "check.py"}, folder.path);
@@ -157,13 +185,15 @@ TEST(MapProgram, ValuesBeyondAnyIntegerKeepEveryDigitInTheExports) {
         "import csv,json,re\n"
         "listed=[int(v) for v in re.findall(r'%([0-9]+)',open('q.dat').read())]\n"
         "rows=list(csv.DictReader(open('out/quadrant.csv',newline='')))\n"
-        "inCsv=[int(v) for r in rows if r['kind']=='system' for v in r['values'].split(' ')]\n"
+        "inCsv=[int(r[f'planet{p}Value']) for r in rows if r['kind']=='system' for p in "
+        "range(1,int(r['planets'])+1)]\n"
         "d=json.load(open('out/quadrant.json'))\n"
-        "inJson=[v for h in d['sectors'][0]['hexes'] if h['kind']=='system' for v in h['values']]\n"
+        "inJson=[h[f'planet{p}Value'] for h in d['sectors'][0]['hexes'] if h['kind']=='system'"
+        " for p in range(1,h['planets']+1)]\n"
         "assert inCsv==inJson and all(type(v) is int for v in inJson)\n"
         "assert sorted(listed)==sorted(inCsv) and min(inCsv)>=9999999980506447872\n"
         "assert max(len(str(v)) for v in inCsv)==39\n"
-        "assert d['totals']['quadrantValue']=='INF'\n"
+        "assert d['totals']['planetValueSum']=='INF'\n"
         "print('ok')\n";
     testing::writeWholeFile(folder.file("check.py"), check);
     const testing::RunResult checked = testing::runCommand({python, "check.py"}, folder.path);
@@ -341,6 +371,14 @@ TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
               "                        coordinate (0502: column 5, row 2) or both (default)\n"
               "      --csv             also write quadrant.csv, one row per hex\n"
               "      --json            also write quadrant.json, nested by sector, with the totals\n"
+              "      --png             also write sector-N.png and overview.png, with their hex\n"
+              "                        grid for a virtual tabletop in grid.json\n"
+              "      --hex-pixels N    a hex N pixels across its flats in the PNGs (default 100)\n"
+              "      --pdf             also write quadrant.pdf, the pages index.html prints\n"
+              "      --paper a4|letter\n"
+              "                        the PDF's paper (default a4)\n"
+              "      --pages LIST      put only these pages in the PDF: overview, totals, N,\n"
+              "                        N:L or N:* joined by commas (2,2:F)\n"
               "  -q, --quiet           do not say what was written where\n"
               "  -h, --help            show this help and exit\n"
               "  -V, --version         show the version and exit\n"

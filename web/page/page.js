@@ -214,12 +214,12 @@
 
   function showTotals(totals) {
     const rows = [
-      ['Single systems', totals.singleSystems],
-      ['Binary systems', totals.binarySystems],
-      ['Triple systems', totals.tripleSystems],
-      ['Satellites', totals.satellites],
-      ['Quadrant value', totals.quadrantValue],
-      ...Object.entries(totals.terrain),
+      ['Systems', totals.systems],
+      ['With a second planet', totals.systemsWithSecondPlanet],
+      ['With a third planet', totals.systemsWithThirdPlanet],
+      ['Moons', totals.moons],
+      ['Planet values', totals.planetValueSum],
+      ...Object.entries(totals.terrainHexes),
     ];
     const table = document.createElement('table');
     for (const [label, value] of rows) {
@@ -476,6 +476,24 @@
   window.addEventListener('hashchange', () => {
     if (location.hash !== pageAddress()) followAddress();
   });
+
+  // ---- served, an app: its manifest, and a service worker that keeps the page's files
+  // for a visit without network. Opened as a file the page stays as it is, since neither
+  // works there.
+
+  function offerAsApp() {
+    if (location.protocol !== 'http:' && location.protocol !== 'https:') return;
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    // Plain HTTP from another machine than this one has none.
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').catch(() => {
+      // Without it the page works as before, only not offline.
+    });
+  }
+  offerAsApp();
 
   KorvanthEngine().then((module) => {
     engine = wrapEngine(module);

@@ -9,6 +9,7 @@
   const details = document.getElementById('@id_details@');
   const findForm = document.getElementById('@id_find@');
   const findBox = document.getElementById('@id_findBox@');
+  const drawerButton = document.getElementById('@id_drawerButton@');
   const letters = 'ABCDEFGHIJKLMNOP';
   const maxZoom = 24;
   const dragThreshold = 4;
@@ -146,7 +147,7 @@
     if (selected) {
       describe(selected.sector, selected.column, selected.row);
     } else {
-      tell('Point at a hex or click it; find a hex by its number or its coordinate.', 'hint');
+      tell('Point at a hex, click or tap it, or go to it with Shift and the arrow keys; find a hex by its number or its coordinate.', 'hint');
     }
   }
 
@@ -165,6 +166,7 @@
     ring.setAttribute('d', `M${x - r} ${y}L${x - r / 2} ${y - h}H${x + r / 2}L${x + r} ${y}L${x + r / 2} ${y + h}H${x - r / 2}Z`);
     view.svg.append(ring);
     describeSelection();
+    if (drawerFolds()) openDrawer(true);
   }
 
   // ---- the address: the map shown and the hex chosen, "#sector=2&hex=0502", so that a
@@ -205,6 +207,25 @@
     if (!Number.isInteger(sectorNumber) || !sectors.has(sectorNumber)) return { view: hash.split('&')[0] };
     return { view: `@id_sectorPrefix@${sectorNumber}`, sector: sectorNumber, hex: parts.get('hex') };
   }
+
+  // ---- the drawer of a narrow screen: the details, the legend and the totals under a
+  // button, so that the map has the width. The style sheet alone says when it folds.
+
+  function drawerFolds() {
+    return getComputedStyle(drawerButton).display !== 'none';
+  }
+
+  function openDrawer(open) {
+    document.body.classList.toggle('drawer-open', open);
+    drawerButton.setAttribute('aria-expanded', String(open));
+  }
+
+  drawerButton.addEventListener('click', () => openDrawer(!document.body.classList.contains('drawer-open')));
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape' || !document.body.classList.contains('drawer-open') || !drawerFolds()) return;
+    openDrawer(false);
+    drawerButton.focus();
+  });
 
   // ---- pan and zoom, by the view box of the map shown
 
@@ -321,10 +342,76 @@
     keepPlace(push);
   }
 
+  // ---- from hex to hex by the keys: Shift and an arrow key move the chosen hex, or
+  // choose the one in the middle of the view, and the view follows it
+
+  const hexSteps = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+
+  function stepSelection(key) {
+    if (!current.sector) return;
+    const within = (value) => Math.min(geometry.side, Math.max(1, value));
+    let place;
+    if (selected && selected.sector === current.sector) {
+      const [columns, rows] = hexSteps[key];
+      place = { column: within(selected.column + columns), row: within(selected.row + rows) };
+    } else {
+      const middle = viewportCentre();
+      place = hexAtPoint(toMap(current, middle.x, middle.y)) ?? { column: geometry.side / 2, row: geometry.side / 2 };
+    }
+    select(current.sector, place.column, place.row);
+    keepPlace(false);
+    const centre = centreOf(place.column, place.row);
+    const { x, y, w, h } = current.box;
+    const margin = geometry.radius;
+    if (centre.x - margin < x || centre.x + margin > x + w || centre.y - margin < y || centre.y + margin > y + h) {
+      centreOn(current, centre, w);
+    }
+  }
+
   // ---- input
 
   let drag = null;
   let justDragged = false;
+
+  // Two fingers on the map pinch: the map zooms by how far apart they move, about their
+  // middle, and follows the middle as it moves. Its events go no further than here.
+  const touches = new Map();  // pointer id: { x, y }
+  let pinch = null;           // { distance, x, y } when last seen
+
+  function pinchNow() {
+    const [a, b] = [...touches.values()];
+    return { distance: Math.hypot(a.x - b.x, a.y - b.y), x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
+  }
+
+  viewport.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'touch') return;
+    touches.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (touches.size !== 2) return;
+    pinch = pinchNow();
+    drag = null;
+    event.stopImmediatePropagation();
+  });
+
+  viewport.addEventListener('pointermove', (event) => {
+    if (!touches.has(event.pointerId)) return;
+    touches.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (!pinch || touches.size !== 2) return;
+    event.stopImmediatePropagation();
+    const now = pinchNow();
+    if (pinch.distance > 0 && now.distance > 0) zoomBy(now.distance / pinch.distance, now.x, now.y);
+    panBy(now.x - pinch.x, now.y - pinch.y);
+    pinch = now;
+  });
+
+  function liftTouch(event) {
+    if (!touches.delete(event.pointerId) || !pinch) return;
+    event.stopImmediatePropagation();
+    pinch = null;
+    // The finger left on the map goes on moving it, as a drag that is no tap.
+    for (const [pointer, at] of touches) drag = { ...at, moved: true, pointer };
+  }
+  viewport.addEventListener('pointerup', liftTouch);
+  viewport.addEventListener('pointercancel', liftTouch);
 
   viewport.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
@@ -356,7 +443,8 @@
 
   function endDrag(event) {
     if (!drag || drag.pointer !== event.pointerId) return;
-    justDragged = drag.moved;
+    // A mouse's drag ends in a click, a finger's does not.
+    justDragged = drag.moved && event.pointerType !== 'touch';
     drag = null;
     viewport.classList.remove('dragging');
   }
@@ -402,6 +490,11 @@
   document.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.metaKey || event.altKey) return;
     if (event.target.closest('input, select, textarea, button')) return;
+    if (event.shiftKey && hexSteps[event.key]) {
+      event.preventDefault();
+      stepSelection(event.key);
+      return;
+    }
     const action = keyActions[event.key];
     if (!action) return;
     event.preventDefault();

@@ -10,7 +10,7 @@ import { before, after, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  browserFlags, browserPath, convert, discReplies, generate, launch, missing, pdfWords, readCsv, scratch,
+  browserFlags, browserPath, convert, discReplies, generate, launch, missing, pdfWords, planetValues, readCsv, scratch,
 } from './support.mjs';
 
 const skip = (await missing()) ?? (browserPath && !hasPdftotext() ? 'pdftotext (poppler-utils) is not installed' : null);
@@ -99,7 +99,7 @@ describe('the index page printed', { skip: skip ?? false }, () => {
       const values = words.filter((word) => word.y0 >= top.y1 && word.y1 <= number.y0
         && Math.abs((word.x0 + word.x1) / 2 - middle) < 20)
         .sort((a, b) => a.x0 - b.x0);
-      assert.deepEqual(values.map((word) => word.text), hex.kind === 'system' ? hex.values.split(' ') : [],
+      assert.deepEqual(values.map((word) => word.text), planetValues(hex),
         `${where}: values of hex ${hex.hex}`);
       for (const value of values) {
         assert.ok(value.height >= 9, `${where}: value ${value.text} ${value.height} pt`);

@@ -1,10 +1,11 @@
 // What the browser tests share: a quadrant made by the real programs, its CSV export read
 // back, the labels of a sector picture, and the system's Chromium driven by Playwright.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { browserFlags, browserPath, launch, missingBrowser } from '../../support/browser.mjs';
 
 export { browserFlags, browserPath, launch };
@@ -39,28 +40,27 @@ export function convert(folder, args) {
   return execFileSync(korvanthMap, args, { cwd: folder, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
 }
 
-// quadrant.csv as one object per row, keyed by the header's names.
-export function readCsv(path) {
-  const [header, ...rows] = readFileSync(path, 'utf8').trim().split('\r\n');
+// quadrant.csv as one object per row, keyed by the header's names. A quadrant's fields
+// never need RFC 4180's quotes: a quoted one is refused rather than split wrongly.
+export function csvRows(text) {
+  if (text.includes('"')) throw new Error('a quoted CSV field');
+  const [header, ...rows] = text.trim().split('\r\n');
   const names = header.split(',');
   return rows.map((row) => Object.fromEntries(row.split(',').map((value, index) => [names[index], value])));
 }
 
-// The hex labels of a sector picture, each with the middle of its glyphs. A text holds many
-// labels, each glyph placed by its own x: glyphs closer than a glyph and a half are one label.
+export function readCsv(path) {
+  return csvRows(readFileSync(path, 'utf8'));
+}
+
+// The hex labels of a sector picture, each at its middle. A text holds a row of labels on
+// one baseline, each a piece of its own centred on its x.
 export function hexLabels(svg) {
   const labels = [];
-  for (const [, xs, y, glyphs] of svg.matchAll(/<text class="hl" x="([^"]*)" y="([^"]*)">([^<]*)<\/text>/g)) {
-    const places = xs.split(' ').map(Number);
-    let label = null;
-    [...glyphs].forEach((glyph, index) => {
-      if (index === 0 || places[index] - places[index - 1] > 4.5) {
-        label = { first: places[index], x: places[index], y: Number(y), text: '' };
-        labels.push(label);
-      }
-      label.text += glyph;
-      label.x = (label.first + places[index]) / 2;
-    });
+  for (const [, y, pieces] of svg.matchAll(/<text class="hl" y="([^"]*)">(.*?)<\/text>/g)) {
+    for (const [, x, text] of pieces.matchAll(/<tspan x="([^"]*)">([^<]*)<\/tspan>/g)) {
+      labels.push({ x: Number(x), y: Number(y), text });
+    }
   }
   return labels;
 }
@@ -80,24 +80,26 @@ export async function detailsOf(page) {
   return page.$$eval('#details dd', (fields) => Object.fromEntries(fields.map((dd) => [dd.dataset.field, dd.textContent])));
 }
 
+// The values of a CSV row's planets, in order; none for a terrain hex.
+export function planetValues(row) {
+  return [1, 2, 3].map((planet) => row[`planet${planet}Value`]).filter(Boolean);
+}
+
 // What the panel should show for a CSV row.
 export function expectedDetails(row) {
-  const twoDigits = (value) => value.padStart(2, '0');
-  const column = Number(row.column);
-  const rowNumber = Number(row.row);
   const expected = {
     hex: row.hex,
-    coordinate: twoDigits(row.column) + twoDigits(row.row),
-    subsector: 'ABCDEFGHIJKLMNOP'[Math.floor((rowNumber - 1) / 8) * 4 + Math.floor((column - 1) / 8)],
-    place: `${column}, ${rowNumber}`,
+    coordinate: row.coordinate,
+    subsector: row.subsector,
+    place: `${row.column}, ${row.row}`,
   };
   if (row.kind === 'system') {
-    const values = row.values.split(' ');
-    const moons = row.moons.split(' ');
-    expected.kind = values.length === 1 ? 'a system of 1 planet' : `a system of ${values.length} planets`;
-    values.forEach((value, index) => {
-      expected[`planet-${index + 1}`] = `value ${value}, ${moons[index]} ${moons[index] === '1' ? 'moon' : 'moons'}`;
-    });
+    const planets = Number(row.planets);
+    expected.kind = planets === 1 ? 'a system of 1 planet' : `a system of ${planets} planets`;
+    for (let planet = 1; planet <= planets; planet++) {
+      const moons = row[`planet${planet}Moons`];
+      expected[`planet-${planet}`] = `value ${row[`planet${planet}Value`]}, ${moons} ${moons === '1' ? 'moon' : 'moons'}`;
+    }
   } else {
     expected.kind = 'terrain';
     expected.terrain = row.terrain;
@@ -116,8 +118,9 @@ export function pdfWords(pdf) {
   return pages;
 }
 
-// The pixels of a PNG screenshot (8-bit RGB or RGBA), as Playwright takes them.
-function pixelsOf(png) {
+// The pixels of a PNG (8-bit RGB or RGBA, not interlaced), as Playwright and rsvg-convert
+// write them.
+export function pixelsOf(png) {
   let width = 0;
   let height = 0;
   let channels = 0;
@@ -167,4 +170,61 @@ export function pixelsChanged(first, second) {
     if (difference > 48) changed++;
   }
   return changed / (a.width * a.height);
+}
+
+// The share of the pixels of `first` that have no pixel of like colour (the three channels
+// `limit` apart at most, together) within `reach` pixels of the same place in `second`:
+// renderers that smooth or place a glyph half a pixel apart agree, a label drawn
+// elsewhere does not.
+export function pixelsApart(first, second, reach = 1, limit = 240) {
+  const a = pixelsOf(first);
+  const b = pixelsOf(second);
+  if (a.width !== b.width || a.height !== b.height) return 1;
+  let apart = 0;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const at = (y * a.width + x) * a.channels;
+      let near = false;
+      for (let dy = -reach; dy <= reach && !near; dy++) {
+        for (let dx = -reach; dx <= reach && !near; dx++) {
+          const yy = y + dy;
+          const xx = x + dx;
+          if (yy < 0 || xx < 0 || yy >= b.height || xx >= b.width) continue;
+          const other = (yy * b.width + xx) * b.channels;
+          let difference = 0;
+          for (let channel = 0; channel < 3; channel++) difference += Math.abs(a.pixels[at + channel] - b.pixels[other + channel]);
+          near = difference <= limit;
+        }
+      }
+      if (!near) apart++;
+    }
+  }
+  return apart / (a.width * a.height);
+}
+
+// A picture as Chromium shows it, `width` by `height` pixels, as a PNG.
+export async function chromiumRender(browser, folder, svg, width, height) {
+  const page = await browser.newPage({ viewport: { width, height } });
+  const holder = join(folder, `${basename(svg)}.html`);
+  writeFileSync(holder, `<!DOCTYPE html><html><body style="margin:0"><img src="${pathToFileURL(svg).href}" ` +
+    `style="display:block;width:${width}px;height:${height}px"></body></html>`);
+  await page.goto(pathToFileURL(holder).href);
+  await page.waitForFunction(() => document.images[0].complete && document.images[0].naturalWidth > 0);
+  const png = await page.screenshot();
+  await page.close();
+  return png;
+}
+
+// The same picture as librsvg draws it, as a PNG.
+export function rsvgRender(svg, width, height) {
+  return execFileSync('rsvg-convert', ['-w', String(width), '-h', String(height), svg], { maxBuffer: 1 << 28 });
+}
+
+export function hasRsvgConvert() {
+  try {
+    execFileSync('rsvg-convert', ['--version'], { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
 }

@@ -3,15 +3,15 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { detailsOf, expectedDetails, hexPlace, pdfWords } from '../../../tests/map/browser/support.mjs';
+import { csvRows, detailsOf, expectedDetails, hexPlace, pdfWords } from '../../../tests/map/browser/support.mjs';
 import { nativeDialog, nativeListing, nativeMapFiles, nativeRefusal, paths } from '../support.mjs';
 import { launch, missing } from './browser.mjs';
+import { serveSite } from './site.mjs';
 
 const reason = await missing();
 const noPdfText = (() => {
@@ -117,12 +117,6 @@ describe('the page', { skip: reason ?? false }, () => {
         await page.close();
     });
 
-    // The rows of a CSV export, by the header's names.
-    function csvRows(csv) {
-        const [header, ...lines] = csv.trim().split('\r\n');
-        const names = header.split(',');
-        return lines.map((line) => Object.fromEntries(line.split(',').map((value, at) => [names[at], value])));
-    }
 
     // Shows sector 2 in the maps' frame and clicks its hex `hex`, found in its picture.
     async function clickHex(page, picture, hex) {
@@ -185,28 +179,16 @@ describe('the page', { skip: reason ?? false }, () => {
     });
 
     test('works the same from a static web server', async () => {
-        const site = dirname(paths.engine);
-        const types = { html: 'text/html', js: 'text/javascript', css: 'text/css' };
-        const server = createServer((request, response) => {
-            const name = new URL(request.url, 'http://page').pathname.slice(1) || 'index.html';
-            try {
-                const body = readFileSync(join(site, name.replaceAll('/', '')));
-                response.writeHead(200, { 'content-type': types[name.split('.').pop()] ?? 'application/octet-stream' });
-                response.end(body);
-            } catch {
-                response.writeHead(404).end();
-            }
-        });
-        await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+        const server = await serveSite(dirname(paths.engine));
         try {
             const page = await context.newPage();
-            await page.goto(`http://127.0.0.1:${server.address().port}/#seed=${noon}&sectors=1`);
+            await page.goto(`${server.url}#seed=${noon}&sectors=1`);
             await page.locator('#status', { hasText: 'Generated' }).waitFor();
             const listing = await download(page, '#download-listing');
             assert.ok(listing.bytes.equals(nativeListing({ seed: noon, sectors: '1' }).bytes));
             await page.close();
         } finally {
-            server.close();
+            await server.close();
         }
     });
 
@@ -362,7 +344,7 @@ describe('the page', { skip: reason ?? false }, () => {
                 const data = /<script type="application\/json" id="map-data">([\s\S]*?)<\/script>/.exec(run.index)[1];
                 assert.equal(await mapData(page), data, what);
                 const totals = JSON.parse(run.json).totals;
-                assert.equal(await page.textContent('#totals tr:nth-child(5) td:last-child'), String(totals.quadrantValue), what);
+                assert.equal(await page.textContent('#totals tr:nth-child(5) td:last-child'), String(totals.planetValueSum), what);
             }
             assert.equal(await page.isVisible('#copy-link'), false, 'a file opened has no link to copy');
             assert.deepEqual(page.errors, []);

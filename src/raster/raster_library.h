@@ -1,0 +1,50 @@
+// librsvg and cairo, loaded when a PNG or PDF is asked for rather than when the program
+// starts: a conversion to SVG alone never maps them. The raster writers call them only
+// through rasterLibrary(), once loadRasterLibrary has succeeded; each entry has the type
+// the library's own header gives it.
+#pragma once
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <string>
+
+namespace korvanth {
+
+struct RasterLibrary {
+    // librsvg, and the two GLib calls that free what it hands back.
+    decltype(&::rsvg_handle_new_from_data) rsvg_handle_new_from_data = nullptr;
+    decltype(&::rsvg_handle_render_document) rsvg_handle_render_document = nullptr;
+    decltype(&::rsvg_handle_set_dpi) rsvg_handle_set_dpi = nullptr;
+    decltype(&::g_object_unref) g_object_unref = nullptr;
+    decltype(&::g_error_free) g_error_free = nullptr;
+    // cairo: image surfaces and their PNG, PDF surfaces and their outline.
+    decltype(&::cairo_image_surface_create) cairo_image_surface_create = nullptr;
+    decltype(&::cairo_surface_write_to_png_stream) cairo_surface_write_to_png_stream = nullptr;
+    decltype(&::cairo_pdf_surface_create_for_stream) cairo_pdf_surface_create_for_stream = nullptr;
+    decltype(&::cairo_pdf_surface_set_size) cairo_pdf_surface_set_size = nullptr;
+    decltype(&::cairo_pdf_surface_add_outline) cairo_pdf_surface_add_outline = nullptr;
+    decltype(&::cairo_pdf_surface_set_metadata) cairo_pdf_surface_set_metadata = nullptr;
+    decltype(&::cairo_pdf_surface_set_page_label) cairo_pdf_surface_set_page_label = nullptr;
+    decltype(&::cairo_surface_status) cairo_surface_status = nullptr;
+    decltype(&::cairo_surface_finish) cairo_surface_finish = nullptr;
+    decltype(&::cairo_surface_destroy) cairo_surface_destroy = nullptr;
+    decltype(&::cairo_surface_flush) cairo_surface_flush = nullptr;
+    decltype(&::cairo_create) cairo_create = nullptr;
+    decltype(&::cairo_destroy) cairo_destroy = nullptr;
+    decltype(&::cairo_status) cairo_status = nullptr;
+    decltype(&::cairo_status_to_string) cairo_status_to_string = nullptr;
+    decltype(&::cairo_translate) cairo_translate = nullptr;
+    decltype(&::cairo_scale) cairo_scale = nullptr;
+    decltype(&::cairo_show_page) cairo_show_page = nullptr;
+};
+
+/// Loads librsvg and cairo and every entry the raster writers use, once; false, with a
+/// reason, when a library or an entry is missing.
+bool loadRasterLibrary(std::string& reason);
+
+/// The loaded libraries; only after loadRasterLibrary has succeeded.
+const RasterLibrary& rasterLibrary();
+
+}  // namespace korvanth

@@ -1,0 +1,150 @@
+#include "raster/raster_writer.h"
+
+#include "common/digit_text.h"
+#include "raster/raster_library.h"
+
+namespace korvanth {
+
+namespace {
+
+constexpr double pointsPerMillimetre = 72 / 25.4;
+
+const RasterLibrary& lib() { return rasterLibrary(); }
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A document parsed by librsvg, freed when it goes.
+struct SvgDocument {
+    RsvgHandle* handle = nullptr;
+    SvgDocument() = default;
+    SvgDocument(const SvgDocument&) = delete;
+    SvgDocument& operator=(const SvgDocument&) = delete;
+    ~SvgDocument() {
+        if (handle != nullptr) lib().g_object_unref(handle);
+    }
+};
+
+bool parseSvg(std::string_view svg, SvgDocument& document, std::string& error) {
+    GError* failure = nullptr;
+    document.handle =
+        lib().rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure);
+    if (document.handle == nullptr) {
+        error = std::string("librsvg cannot read a picture: ") + (failure != nullptr ? failure->message : "");
+        if (failure != nullptr) lib().g_error_free(failure);
+        return false;
+    }
+    return true;
+}
+
+bool drawSvg(const SvgDocument& document, cairo_t* context, const RsvgRectangle& viewport,
+             std::string& error) {
+    GError* failure = nullptr;
+    if (!lib().rsvg_handle_render_document(document.handle, context, &viewport, &failure)) {
+        error = std::string("librsvg cannot draw a picture: ") + (failure != nullptr ? failure->message : "");
+        if (failure != nullptr) lib().g_error_free(failure);
+        return false;
+    }
+    if (lib().cairo_status(context) != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cairo cannot draw a picture: ") +
+                lib().cairo_status_to_string(lib().cairo_status(context));
+        return false;
+    }
+    return true;
+}
+
+std::string cairoFault(std::string_view what, cairo_status_t status) {
+    return "cairo cannot " + std::string(what) + ": " + lib().cairo_status_to_string(status);
+}
+
+}  // namespace
+
+bool loadRasterWriters(std::string& reason) { return loadRasterLibrary(reason); }
+
+bool renderPng(std::string_view svg, const Box& extent, const ImageGrid& grid, std::string& png,
+               std::string& error) {
+    SvgDocument document;
+    if (!parseSvg(svg, document, error)) return false;
+    cairo_surface_t* surface = lib().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, grid.width, grid.height);
+    if (lib().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        error = cairoFault("make an image of " + wholeNumberText(grid.width) + " by " +
+                               wholeNumberText(grid.height) + " pixels",
+                           lib().cairo_surface_status(surface));
+        lib().cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* context = lib().cairo_create(surface);
+    lib().cairo_translate(context, grid.shift.x, grid.shift.y);
+    lib().cairo_scale(context, grid.scale, grid.scale);
+    bool drawn = drawSvg(document, context, {extent.x, extent.y, extent.width, extent.height}, error);
+    lib().cairo_destroy(context);
+    if (drawn) {
+        lib().cairo_surface_flush(surface);
+        const cairo_status_t status = lib().cairo_surface_write_to_png_stream(surface, appendBytes, &png);
+        if (status != CAIRO_STATUS_SUCCESS) {
+            error = cairoFault("write a PNG", status);
+            drawn = false;
+        }
+    }
+    lib().cairo_surface_destroy(surface);
+    return drawn;
+}
+
+bool beginPdf(PdfBook& book, const Paper& paper, std::string_view title, std::string& bytes,
+              std::string& error) {
+    book = {};
+    book.bytes = &bytes;
+    book.paper = paper;
+    book.surface = lib().cairo_pdf_surface_create_for_stream(
+        appendBytes, &bytes, paper.width * pointsPerMillimetre, paper.height * pointsPerMillimetre);
+    const cairo_status_t status = lib().cairo_surface_status(book.surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = cairoFault("begin a PDF", status);
+        lib().cairo_surface_destroy(book.surface);
+        book.surface = nullptr;
+        return false;
+    }
+    lib().cairo_pdf_surface_set_metadata(book.surface, CAIRO_PDF_METADATA_TITLE, std::string(title).c_str());
+    lib().cairo_pdf_surface_set_metadata(book.surface, CAIRO_PDF_METADATA_CREATOR, "korvanth-map");
+    book.context = lib().cairo_create(book.surface);
+    return true;
+}
+
+bool addPdfPage(PdfBook& book, std::string_view svg, std::string_view label, std::string& error) {
+    SvgDocument document;
+    if (!parseSvg(svg, document, error)) return false;
+    lib().cairo_pdf_surface_set_size(book.surface, book.paper.width * pointsPerMillimetre,
+                                     book.paper.height * pointsPerMillimetre);
+    lib().cairo_pdf_surface_set_page_label(book.surface, std::string(label).c_str());
+    const RsvgRectangle page{0, 0, book.paper.width * pointsPerMillimetre,
+                             book.paper.height * pointsPerMillimetre};
+    if (!drawSvg(document, book.context, page, error)) return false;
+    lib().cairo_show_page(book.context);
+    ++book.pages;
+    return true;
+}
+
+int addPdfOutline(PdfBook& book, int parent, std::string_view text, int page) {
+    const std::string link = "page=" + wholeNumberText(page);
+    return lib().cairo_pdf_surface_add_outline(book.surface, parent, std::string(text).c_str(), link.c_str(),
+                                               static_cast<cairo_pdf_outline_flags_t>(0));
+}
+
+bool endPdf(PdfBook& book, std::string& error) {
+    if (book.surface == nullptr) return false;
+    if (book.context != nullptr) lib().cairo_destroy(book.context);
+    lib().cairo_surface_finish(book.surface);
+    const cairo_status_t status = lib().cairo_surface_status(book.surface);
+    lib().cairo_surface_destroy(book.surface);
+    book.surface = nullptr;
+    book.context = nullptr;
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = cairoFault("write the PDF", status);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace korvanth

@@ -1,0 +1,125 @@
+// The printed pages as one list: their order and titles, what each shows, and which a
+// choice of pages keeps.
+#include "map/page_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "map/overview_writer.h"
+#include "map/sector_layout.h"
+
+namespace korvanth {
+namespace {
+
+QuadrantMap mapOfSectors(const std::vector<int>& numbers) {
+    QuadrantMap map;
+    map.quadrantNumber.text = "4";
+    for (const int number : numbers) {
+        map.sectors.emplace_back();
+        map.sectors.back().sectorNumber = number;
+    }
+    return map;
+}
+
+TEST(PageList, EveryPageInPrintedOrderWithItsTitle) {
+    const std::vector<PrintPage> pages = printPages(mapOfSectors({1, 2}));
+    ASSERT_EQ(pages.size(), 2u + 2 * 17);
+    EXPECT_EQ(pages[0].title, "Quadrant 4 \xC2\xB7 Overview");
+    EXPECT_EQ(pages[1].title, "Quadrant 4 \xC2\xB7 Totals");
+    EXPECT_EQ(pages[2].title, "Quadrant 4 \xC2\xB7 Sector 1");
+    EXPECT_EQ(pages[3].title, "Quadrant 4 \xC2\xB7 Sector 1 \xC2\xB7 Subsector A");
+    EXPECT_EQ(pages[18].title, "Quadrant 4 \xC2\xB7 Sector 1 \xC2\xB7 Subsector P");
+    EXPECT_EQ(pages[19].title, "Quadrant 4 \xC2\xB7 Sector 2");
+    EXPECT_EQ(pages[19].label, "Sector 2");
+    EXPECT_EQ(pages[19].sectorIndex, 1u);
+    EXPECT_EQ(pages[25].subsector, 5);
+}
+
+// Each page's picture, at its scale, stays within the width both papers leave.
+TEST(PageList, EveryPictureFitsThePrintedWidth) {
+    for (const PrintPage& page : printPages(mapOfSectors({3}))) {
+        SCOPED_TRACE(page.title);
+        if (page.kind == PageKind::Totals) continue;
+        EXPECT_LE(pagePictureBox(page).width * pagePictureScale(page), printWidth + 1e-9);
+        EXPECT_LE(pagePictureBox(page).width * pagePictureScale(page),
+                  letterPaper.width - 2 * pageMargin + 1e-9);
+    }
+}
+
+TEST(PageList, AChoiceKeepsItsPagesInPrintedOrder) {
+    const QuadrantMap map = mapOfSectors({1, 2, 5});
+    struct Case {
+        std::string choice;
+        std::vector<std::string> labels;
+    };
+    const std::string dot = " \xC2\xB7 ";
+    const std::vector<Case> cases{
+        {"2", {"Sector 2"}},
+        {"2:F,2", {"Sector 2", "Sector 2" + dot + "Subsector F"}},
+        {"totals,overview", {"Overview", "Totals"}},
+        {"5:p,1:a", {"Sector 1" + dot + "Subsector A", "Sector 5" + dot + "Subsector P"}},
+        {"2,2", {"Sector 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        std::vector<PageChoice> choices;
+        std::string fault;
+        ASSERT_TRUE(readPageChoices(c.choice, choices, fault)) << fault;
+        std::vector<std::string> labels;
+        for (const PrintPage& page : printPages(map)) {
+            if (pageChosen(choices, page)) labels.push_back(page.label);
+        }
+        EXPECT_EQ(labels, c.labels);
+    }
+    // A sector with all its subsectors: its page and the sixteen after it.
+    std::vector<PageChoice> choices;
+    std::string fault;
+    ASSERT_TRUE(readPageChoices("5:*", choices, fault));
+    int chosen = 0;
+    for (const PrintPage& page : printPages(map)) {
+        if (!pageChosen(choices, page)) continue;
+        ++chosen;
+        EXPECT_EQ(page.sectorNumber, 5);
+    }
+    EXPECT_EQ(chosen, 17);
+    // No choice is every page.
+    for (const PrintPage& page : printPages(map)) EXPECT_TRUE(pageChosen({}, page));
+}
+
+TEST(PageList, AChoiceOfASectorTheMapHasNotIsFound) {
+    const QuadrantMap map = mapOfSectors({1, 2});
+    struct Case {
+        std::string choice;
+        int missing;
+    };
+    for (const Case& c : std::vector<Case>{{"overview,totals", 0}, {"1,2:*", 0}, {"1,3", 3}, {"9:A", 9}}) {
+        SCOPED_TRACE(c.choice);
+        std::vector<PageChoice> choices;
+        std::string fault;
+        ASSERT_TRUE(readPageChoices(c.choice, choices, fault));
+        EXPECT_EQ(missingChosenSector(choices, map), c.missing);
+    }
+}
+
+// A subsector's page is drawn from that subsector's piece alone, clipped to its outline.
+TEST(PageList, ASubsectorPageHoldsItsOwnHexesOnly) {
+    QuadrantMap map = mapOfSectors({1});
+    const DrawingOptions options;
+    const QuadrantDrawing drawing = drawQuadrant(map, options);
+    const std::vector<PrintPage> pages = printPages(map);
+    std::string first;
+    appendPageSvg(first, pages[3], a4Paper, map, drawing);
+    std::string second;
+    appendPageSvg(second, pages[4], letterPaper, map, drawing);
+    EXPECT_NE(first.find(">0502<"), std::string::npos);
+    EXPECT_EQ(second.find(">0502<"), std::string::npos);
+    EXPECT_NE(second.find(">1002<"), std::string::npos);
+    EXPECT_NE(first.find("clip-path=\"url(#clip-A)\""), std::string::npos);
+    EXPECT_NE(first.find("width=\"210mm\" height=\"297mm\""), std::string::npos);
+    EXPECT_NE(second.find("width=\"215.9mm\" height=\"279.4mm\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvanth

@@ -1,0 +1,171 @@
+// The PDF: its pages and their titles, paper, outline, the smallest word on it, and its
+// text as a viewer searches it, as poppler's and qpdf's tools read them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "raster_support.h"
+
+namespace korvanth {
+namespace {
+
+using testing::ListingFolder;
+using testing::toolOutput;
+
+const std::string dot = " \xC2\xB7 ";
+
+bool toolsInstalled() {
+    return !testing::findOnPath("pdftotext").empty() && !testing::findOnPath("pdfinfo").empty() &&
+           !testing::findOnPath("qpdf").empty() && !testing::findOnPath("python3").empty();
+}
+
+#define REQUIRE_PDF_TOOLS() \
+    if (!toolsInstalled()) GTEST_SKIP() << "poppler-utils, qpdf or python3 is not installed"
+
+// The first line of each page's text: its title.
+std::vector<std::string> pageTitles(const std::string& pdf) {
+    std::vector<std::string> titles;
+    const std::string text = toolOutput({"pdftotext", "-layout", pdf, "-"});
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\f', at), text.size());
+        const std::string page = text.substr(at, end - at);
+        std::string title = page.substr(0, page.find('\n'));
+        title.erase(0, title.find_first_not_of(' '));
+        title.erase(title.find_last_not_of(' ') + 1);
+        titles.push_back(title);
+        at = end + 1;
+    }
+    return titles;
+}
+
+// The outline as lines "DEPTH TITLE -> PAGE", in the order a viewer shows it.
+std::vector<std::string> outlineLines(const std::string& pdf) {
+    const std::string json = toolOutput({"qpdf", "--json", "--json-key=outlines", pdf});
+    const std::string script =
+        "import json,sys\n"
+        "def walk(items, depth):\n"
+        "    for item in items:\n"
+        "        print('%d %s -> %d' % (depth, item['title'], item['destpageposfrom1']))\n"
+        "        walk(item['kids'], depth + 1)\n"
+        "walk(json.loads(sys.argv[1])['outlines'], 0)\n";
+    return testing::splitLines(toolOutput({"python3", "-c", script, json}));
+}
+
+std::vector<std::string> wordsOfPage(const std::string& pdf, int page) {
+    const std::string number = std::to_string(page);
+    return testing::matchesOf(toolOutput({"pdftotext", "-f", number, "-l", number, "-bbox", pdf, "-"}),
+                              "<word [^>]*>([^<]*)</word>");
+}
+
+TEST(PrintedPages, EveryPageOutlinedTitledAndReadable) {
+    REQUIRE_PDF_TOOLS();
+    const ListingFolder listing(2);
+    ASSERT_EQ(testing::convertListing(listing, {"--pdf"}).exitStatus, 0);
+    const std::string pdf = listing.outFile("quadrant.pdf");
+    const std::vector<std::string> titles = pageTitles(pdf);
+    ASSERT_EQ(titles.size(), 2u + 2 * 17);
+    std::vector<std::string> expected{"Quadrant 1" + dot + "Overview", "Quadrant 1" + dot + "Totals"};
+    std::vector<std::string> outline{"0 Overview -> 1", "0 Totals -> 2"};
+    for (int sector = 1; sector <= 2; ++sector) {
+        const std::string name = "Sector " + std::to_string(sector);
+        expected.push_back("Quadrant 1" + dot + name);
+        outline.push_back("0 " + name + " -> " + std::to_string(expected.size()));
+        for (char letter = 'A'; letter <= 'P'; ++letter) {
+            expected.push_back("Quadrant 1" + dot + name + dot + "Subsector " + letter);
+            outline.push_back("1 Subsector " + std::string(1, letter) + " -> " +
+                              std::to_string(expected.size()));
+        }
+    }
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(outlineLines(pdf), outline);
+    EXPECT_NE(toolOutput({"pdfinfo", pdf}).find("Title:           Quadrant 1\n"), std::string::npos);
+
+    // No word is smaller than 8 pt, as the word boxes measure it.
+    const std::string boxes = toolOutput({"pdftotext", "-bbox", pdf, "-"});
+    const std::vector<std::string> tops =
+        testing::matchesOf(boxes, "<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"");
+    const std::vector<std::string> bottoms = testing::matchesOf(
+        boxes, "<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\"");
+    ASSERT_EQ(tops.size(), bottoms.size());
+    ASSERT_GT(tops.size(), 5000u);
+    double smallest = 1000;
+    for (std::size_t index = 0; index < tops.size(); ++index)
+        smallest = std::min(smallest, std::stod(bottoms[index]) - std::stod(tops[index]));
+    EXPECT_GE(smallest, 8.0);
+
+    // Hex 0502 (column 5, row 2) is one word on sector 1's subsector A, the page after the
+    // sector's own, and on no other subsector's page of it.
+    const std::vector<std::string> subsectorA = wordsOfPage(pdf, 4);
+    EXPECT_EQ(std::count(subsectorA.begin(), subsectorA.end(), "0502"), 1);
+    for (const int page : {3, 5, 8}) {
+        const std::vector<std::string> words = wordsOfPage(pdf, page);
+        EXPECT_EQ(std::count(words.begin(), words.end(), "0502"), 0) << "page " << page;
+    }
+}
+
+TEST(PrintedPages, PaperIsTheOneAskedFor) {
+    REQUIRE_PDF_TOOLS();
+    const ListingFolder listing(1);
+    struct Case {
+        std::vector<std::string> options;
+        std::string size;
+    };
+    for (const Case& c : std::vector<Case>{{{"--pdf"}, "595.276 x 841.89 pts (A4)"},
+                                           {{"--pdf", "--paper", "a4"}, "595.276 x 841.89 pts (A4)"},
+                                           {{"--pdf", "--paper", "letter"}, "612 x 792 pts (letter)"}}) {
+        SCOPED_TRACE(c.size);
+        ASSERT_EQ(testing::convertListing(listing, c.options).exitStatus, 0);
+        const std::string info =
+            toolOutput({"pdfinfo", "-f", "1", "-l", "19", listing.outFile("quadrant.pdf")});
+        const std::vector<std::string> sizes = testing::matchesOf(info, "Page +[0-9]+ size: +([^\n]*)");
+        ASSERT_EQ(sizes.size(), 19u);
+        for (const std::string& size : sizes) EXPECT_EQ(size, c.size);
+    }
+}
+
+TEST(PrintedPages, AChoiceOfPagesPrintsThoseInPrintedOrder) {
+    REQUIRE_PDF_TOOLS();
+    const ListingFolder listing(3);
+    const std::string quadrant = "Quadrant 1" + dot;
+    struct Case {
+        std::string pages;
+        std::vector<std::string> titles;
+        std::vector<std::string> outline;
+    };
+    const std::vector<Case> cases{
+        {"2,2:F",
+         {quadrant + "Sector 2", quadrant + "Sector 2" + dot + "Subsector F"},
+         {"0 Sector 2 -> 1", "1 Subsector F -> 2"}},
+        {"3:B,totals",
+         {quadrant + "Totals", quadrant + "Sector 3" + dot + "Subsector B"},
+         {"0 Totals -> 1", "0 Sector 3 -> 2", "1 Subsector B -> 2"}},
+        {"overview", {quadrant + "Overview"}, {"0 Overview -> 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages);
+        ASSERT_EQ(testing::convertListing(listing, {"--pdf", "--pages", c.pages}).exitStatus, 0);
+        EXPECT_EQ(pageTitles(listing.outFile("quadrant.pdf")), c.titles);
+        EXPECT_EQ(outlineLines(listing.outFile("quadrant.pdf")), c.outline);
+    }
+    ASSERT_EQ(testing::convertListing(listing, {"--pdf", "--pages", "1:*"}).exitStatus, 0);
+    const std::vector<std::string> titles = pageTitles(listing.outFile("quadrant.pdf"));
+    ASSERT_EQ(titles.size(), 17u);
+    EXPECT_EQ(titles.front(), quadrant + "Sector 1");
+    EXPECT_EQ(titles.back(), quadrant + "Sector 1" + dot + "Subsector P");
+}
+
+// A page of a sector the listing has not is a wrong command line: nothing is written.
+TEST(PrintedPages, AChoiceOfASectorTheListingHasNotIsRefused) {
+    const ListingFolder listing(2);
+    const testing::RunResult result = testing::convertListing(listing, {"--pdf", "--pages", "1,5:A"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.errors,
+              "korvanth-map: --pages names sector 5, which the listing has not (see korvanth-map --help)\n");
+    EXPECT_FALSE(std::filesystem::exists(listing.out()));
+}
+
+}  // namespace
+}  // namespace korvanth
