@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/digit_text.h"
 #include "common/fatal_error.h"
@@ -25,8 +27,10 @@
 #include "generation/random_source.h"
 #include "map/data_export.h"
 #include "map/html_writer.h"
+#include "map/image_grid.h"
 #include "map/listing_parser.h"
 #include "map/markup_text.h"
+#include "map/output_names.h"
 #include "map/overview_writer.h"
 #include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
@@ -312,6 +316,63 @@ __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
     return 1;
 }
 
+void appendNumbers(std::string& out, std::initializer_list<double> numbers) {
+    out += '[';
+    for (const double& number : numbers) {
+        if (&number != numbers.begin()) out += ',';
+        appendPrecise(out, number);
+    }
+    out += ']';
+}
+
+// One image's file, its size, and where in it the picture goes (left, top, width and
+// height in pixels), the picture being the export of `kind`.
+void appendImage(std::string& out, const GridImage& image, const Box& extent, std::string_view kind,
+                 std::size_t sectorIndex) {
+    out += "{\"file\":";
+    appendJsonText(out, image.file);
+    out += ",\"export\":";
+    appendJsonText(out, kind);
+    out += ",\"sectorIndex\":";
+    appendWholeNumber(out, static_cast<std::int64_t>(sectorIndex));
+    out += ",\"width\":";
+    appendWholeNumber(out, image.grid.width);
+    out += ",\"height\":";
+    appendWholeNumber(out, image.grid.height);
+    out += ",\"place\":";
+    appendNumbers(out, {image.grid.shift.x, image.grid.shift.y, extent.width * image.grid.scale,
+                        extent.height * image.grid.scale});
+    out += '}';
+}
+
+// The images of the chosen run with hexes `hexPixels` across their flats, as korvanth-map
+// --png makes them: each sector's and the overview's, and their grid.json.
+__attribute__((noinline)) int describeImages(int hexPixels) {
+    if (!engine.parsed.ok || hexPixels < fewestHexPixels || hexPixels > mostHexPixels) return 1;
+    const QuadrantMap& map = engine.parsed.runs[engine.chosenRun];
+    std::vector<GridImage> images;
+    const ImageGrid sectorGrid = sectorImageGrid(hexPixels);
+    for (const MapSector& sector : map.sectors)
+        images.push_back({sectorPngName(sector.sectorNumber), sectorGrid, {}, {}});
+    images.push_back(overviewGridImage(map, overviewImageGrid(hexPixels), std::string(overviewPngName)));
+    std::string grid;
+    appendGridJson(grid, images);
+    std::string& answer = engine.answer;
+    answer = "{\"images\":[";
+    for (std::size_t index = 0; index < images.size(); ++index) {
+        if (index > 0) answer += ',';
+        const bool overview = index + 1 == images.size();
+        appendImage(answer, images[index], overview ? overviewBox() : sectorPictureBox(),
+                    overview ? "overview" : "svg", overview ? 0 : index);
+    }
+    answer += "],\"gridFile\":";
+    appendJsonText(answer, gridJsonName);
+    answer += ",\"grid\":";
+    appendJsonText(answer, grid);
+    answer += '}';
+    return 0;
+}
+
 int outOfMemory() {
     engine.answer.clear();
     engine.answer.shrink_to_fit();
@@ -382,7 +443,11 @@ std::string namesText() {
         if (line.data() != dialog.highestNote.front().data()) out += ',';
         appendJsonText(out, line);
     }
-    out += "]}";
+    out += "],\"hexPixels\":{";
+    appendNamedNumber(out, "default", defaultHexPixels, true);
+    appendNamedNumber(out, "fewest", fewestHexPixels, false);
+    appendNamedNumber(out, "most", mostHexPixels, false);
+    out += "}}";
     return out;
 }
 
@@ -395,8 +460,9 @@ extern "C" {
 
 /// The engine's names for its numbers, as a JSON text: "status" each GenerateStatus
 /// and "refuses" the answer each refusal names; "export" korvanthExport's kinds;
-/// "numberReply" korvanthNumberReply's outcomes; and the dialog's words: "questions"
-/// (each answer's prompt and default), "destination" and "highestNote".
+/// "numberReply" korvanthNumberReply's outcomes; the dialog's words: "questions"
+/// (each answer's prompt and default), "destination" and "highestNote"; and "hexPixels",
+/// the default, fewest and most pixels across a hex of korvanthImages.
 EMSCRIPTEN_KEEPALIVE const char* korvanthNames() {
     if (engine.names.empty()) engine.names = namesText();
     return engine.names.c_str();
@@ -491,6 +557,22 @@ EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
     engine.answered = &engine.answer;
     try {
         return exportListing(kind, sectorIndex);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+/// The images korvanth-map --png --hex-pixels makes of the chosen run, hexes `hexPixels`
+/// across their flats (korvanthNames's "hexPixels" says how many may be asked), for the
+/// page to draw from the pictures: a JSON text of "images", each with its "file", the
+/// "export" and "sectorIndex" of its picture, its "width" and "height", and the "place"
+/// the picture is drawn at (left, top, width, height, in pixels); and "grid", the text of
+/// the grid.json, named "gridFile", that korvanth-map writes beside them. 0: the answer
+/// is that text; 1: no listing is read, or no such size.
+EMSCRIPTEN_KEEPALIVE int korvanthImages(int hexPixels) {
+    engine.answered = &engine.answer;
+    try {
+        return describeImages(hexPixels);
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }

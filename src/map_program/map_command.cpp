@@ -327,16 +327,7 @@ bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const M
     if (!writePng(staging, place + std::string(overviewPngName), picture, overviewBox(), overviewGrid,
                   progress, error))
         return false;
-    GridImage overview{std::string(overviewPngName), overviewGrid, {}, {}};
-    for (std::size_t index = 0; index < map.sectors.size(); ++index) {
-        const Point origin = overviewSectorOrigin(static_cast<int>(index));
-        const Point first = overviewSectorOrigin(0);
-        overview.sectorNumbers.push_back(map.sectors[index].sectorNumber);
-        overview.sectorFirstHexCentres.push_back(
-            {overviewGrid.firstHexCentre.x + (origin.x - first.x) * overviewGrid.scale,
-             overviewGrid.firstHexCentre.y + (origin.y - first.y) * overviewGrid.scale});
-    }
-    images.push_back(overview);
+    images.push_back(overviewGridImage(map, overviewGrid, std::string(overviewPngName)));
     std::string json;
     appendGridJson(json, images);
     return writeFile(staging, place + std::string(gridJsonName), json, error);

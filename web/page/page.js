@@ -67,6 +67,10 @@
       readListing() {
         return module._korvanthReadListing() === 0 ? Number(answerText()) : 0;
       },
+      // The images of the chosen run at this hex size (korvanthImages), or null.
+      images(hexPixels) {
+        return module._korvanthImages(hexPixels) === 0 ? JSON.parse(answerText()) : null;
+      },
       chooseRun(run) {
         if (module._korvanthChooseRun(run) !== 0) throw new Error(`the listing has no run ${run + 1}`);
       },
@@ -295,15 +299,87 @@
 
   const runChoice = document.getElementById('run');
 
+  // ---- images for a virtual tabletop: the browser draws each picture onto a canvas as
+  // korvanth-map --png lays it out, beside the same grid.json
+
+  const hexPixelsBox = document.getElementById('hex-pixels');
+  let images = null;  // korvanthImages's answer for the size asked
+
+  // A file refused, or a run that failed, takes the engine's listing: the maps shown are
+  // given back to it before an image is drawn from them.
+  let engineHoldsShown = false;
+
+  function holdShown() {
+    if (engineHoldsShown) return;
+    if (!engine.takeListing(showing.name, showing.listing) || engine.readListing() === 0) {
+      throw new Error(engine.answerText());
+    }
+    engine.chooseRun(showing.run);
+    engineHoldsShown = true;
+  }
+
+  function offerImages() {
+    holdShown();
+    images = engine.images(Number(hexPixelsBox.value));
+    const buttons = document.getElementById('image-buttons');
+    const gridLink = document.getElementById('download-grid');
+    gridLink.hidden = !images;
+    if (!images) {
+      hexPixelsBox.setAttribute('aria-invalid', 'true');
+      buttons.replaceChildren();
+      return;
+    }
+    hexPixelsBox.removeAttribute('aria-invalid');
+    offer('download-grid', images.grid, 'application/json');
+    gridLink.download = images.gridFile;
+    buttons.replaceChildren(...images.images.map((image) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = image.file;
+      button.addEventListener('click', () => downloadImage(image).catch(failed));
+      return button;
+    }));
+  }
+
+  async function downloadImage(image) {
+    holdShown();
+    const svg = engine.exportText(image.export, image.sectorIndex);
+    const picture = new Image();
+    picture.src = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    try {
+      await picture.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const drawing = canvas.getContext('2d');
+      // On white, as the pictures are and as korvanth-map's images are.
+      drawing.fillStyle = 'white';
+      drawing.fillRect(0, 0, image.width, image.height);
+      const [left, top, width, height] = image.place;
+      drawing.drawImage(picture, left, top, width, height);
+      const png = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+      const link = document.createElement('a');
+      link.download = image.file;
+      link.href = URL.createObjectURL(png);
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+    } finally {
+      URL.revokeObjectURL(picture.src);
+    }
+  }
+
   // One run of the listing read: its maps, totals and exports.
   function showRun(run) {
     engine.chooseRun(run);
+    showing.run = run;
+    engineHoldsShown = true;
     const csv = engine.exportText('csv');
     const json = engine.exportText('json');
     const quadrant = JSON.parse(json);
     offer('download-csv', csv, 'text/csv');
     offer('download-json', json, 'application/json');
     showTotals(quadrant.totals);
+    offerImages();
     showMaps();
     statusLine.dataset.runs = String(Number(statusLine.dataset.runs ?? 0) + 1);
     document.getElementById('result-title').textContent =
@@ -313,6 +389,8 @@
   // The listing in the engine, read back as korvanth-map reads it; a file of several
   // runs shows one at a time, chosen from a list.
   function showListing(listing, name, runs) {
+    showing.listing = listing;
+    showing.name = name;
     offer('download-listing', listing, 'application/octet-stream');
     const listingLink = document.getElementById('download-listing');
     listingLink.download = name;
@@ -340,6 +418,7 @@
     if (status !== engine.names.status.generated) {
       const words = engine.answerText();
       if (status === engine.names.status.runFailed) {
+        engineHoldsShown = false;
         result.hidden = true;
         showing = null;
         statusLine.textContent = `Nothing generated: ${words}.`;
@@ -372,6 +451,7 @@
     openMessage.className = 'message';
     const bytes = new Uint8Array(await file.arrayBuffer());
     const runs = engine.takeListing(file.name, bytes) ? engine.readListing() : 0;
+    engineHoldsShown = false;
     if (runs === 0) {
       // korvanth-map's own words, after its name; the maps shown stay.
       openMessage.textContent = engine.answerText();
@@ -428,6 +508,13 @@
     if (!carriesFiles(event)) return;
     event.preventDefault();
     openOrSay(event.dataTransfer.files[0]);
+  });
+  hexPixelsBox.addEventListener('change', () => {
+    try {
+      offerImages();
+    } catch (error) {
+      failed(error);
+    }
   });
   runChoice.addEventListener('change', () => {
     try {
@@ -498,6 +585,7 @@
   KorvanthEngine().then((module) => {
     engine = wrapEngine(module);
     askQuestions(engine.names);
+    Object.assign(hexPixelsBox, { value: engine.names.hexPixels.default, min: engine.names.hexPixels.fewest, max: engine.names.hexPixels.most });
     generateButton.disabled = false;
     statusLine.textContent = 'Ready.';
     statusLine.dataset.readyMilliseconds = String(performance.now());

@@ -4,7 +4,9 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { before, describe, test } from 'node:test';
 
-import { commandLine, loadEngine, nativeDialog, nativeListing, nativeMapFiles, nativeRefusal, paths } from './support.mjs';
+import {
+    commandLine, loadEngine, nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, paths,
+} from './support.mjs';
 
 let engine;
 before(async () => {
@@ -136,6 +138,30 @@ describe('a listing file opened is read as korvanth-map reads it', () => {
         assert.equal(limit.status, 1);
         assert.match(limit.text, /^huge\.dat is larger than 16 of the largest listings korvanth writes \(\d+ bytes at most\)$/);
     });
+});
+
+test('the images are korvanth-map --png\'s: the same grid.json, each image its size, the picture drawn within it', () => {
+    const listing = engine.generate({ seed: noon, sectors: '3', quadrant: '4' }).bytes;
+    assert.deepEqual(engine.readListing(), { status: 0, text: '1' });
+    const { hexPixels } = engine.names;
+    for (const pixels of [hexPixels.fewest, 37, hexPixels.default, hexPixels.most]) {
+        const images = engine.images(pixels);
+        const native = nativeImages(listing, pixels);
+        assert.equal(images.gridFile, 'grid.json');
+        assert.equal(images.grid, native.grid, `${pixels} pixels`);
+        const grid = JSON.parse(native.grid);
+        assert.deepEqual(images.images.map((image) => image.file), grid.images.map((image) => image.file));
+        for (const image of images.images) {
+            // The size of korvanth-map's PNG, as its header gives it.
+            const png = native.pngs[image.file];
+            assert.deepEqual([image.width, image.height], [png.readUInt32BE(16), png.readUInt32BE(20)], image.file);
+            const [left, top, width, height] = image.place;
+            assert.ok(left >= 0 && top >= 0 && left < 1 && top < 1, `${image.file} is moved less than a pixel`);
+            assert.ok(Math.ceil(left + width - 1e-6) === image.width && Math.ceil(top + height - 1e-6) === image.height,
+                `${image.file}: the picture fills its image`);
+        }
+    }
+    for (const refused of [hexPixels.fewest - 1, hexPixels.most + 1, 0, -5]) assert.equal(engine.images(refused), null, String(refused));
 });
 
 test('a run that runs out of memory says so, and the next run works', () => {

@@ -60,6 +60,10 @@ export async function loadEngine() {
             module.HEAPU8.set(bytes, at);
             return this.readListing();
         },
+        /// The images of the chosen run with hexes `hexPixels` across (korvanthImages), or null.
+        images(hexPixels) {
+            return module._korvanthImages(hexPixels) === 0 ? JSON.parse(answerBytes().toString('utf8')) : null;
+        },
         /// 0 when the run (from 0) of the listing read last is there, and the exports are now of it.
         chooseRun(run) {
             return module._korvanthChooseRun(run);
@@ -156,6 +160,24 @@ export function nativeMapFiles(listing) {
         const runs = readdirSync(out).filter((name) => /-run-\d+$/.test(name));
         runs.sort((a, b) => Number(/\d+$/.exec(a)[0]) - Number(/\d+$/.exec(b)[0]));
         return runs.map((name) => quadrantFiles(join(out, name)));
+    } finally {
+        rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+/// korvanth-map --png's grid.json for a listing of one run, hexes `hexPixels` across, and its
+/// images by file name.
+export function nativeImages(listing, hexPixels) {
+    const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-png-'));
+    try {
+        const listingFile = join(folder, 'listing.dat');
+        writeFileSync(listingFile, listing);
+        const out = join(folder, 'maps');
+        const run = spawnSync(paths.korvanthMap, ['--png', '--hex-pixels', String(hexPixels), '-q', '-o', out, listingFile]);
+        if (run.status !== 0) throw new Error(`korvanth-map exited with ${run.status}: ${run.stderr}`);
+        const pngs = Object.fromEntries(readdirSync(out).filter((name) => name.endsWith('.png'))
+            .map((name) => [name, readFileSync(join(out, name))]));
+        return { grid: readFileSync(join(out, 'grid.json'), 'utf8'), pngs };
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }

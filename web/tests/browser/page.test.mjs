@@ -8,8 +8,8 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { csvRows, detailsOf, expectedDetails, hexPlace, pdfWords } from '../../../tests/map/browser/support.mjs';
-import { nativeDialog, nativeListing, nativeMapFiles, nativeRefusal, paths } from '../support.mjs';
+import { csvRows, detailsOf, expectedDetails, hexPlace, pdfWords, pixelsOf } from '../../../tests/map/browser/support.mjs';
+import { nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, paths } from '../support.mjs';
 import { launch, missing } from './browser.mjs';
 import { serveSite } from './site.mjs';
 
@@ -377,6 +377,68 @@ describe('the page', { skip: reason ?? false }, () => {
         await givers.picker(page, { name: 'quad.dat', bytes: disc });
         await page.locator('#status', { hasText: 'Opened quad.dat' }).waitFor();
         assert.equal(await page.textContent('#open-message'), '');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    // The commonest colour of a PNG's pixels within `reach` of a point, as [red, green,
+    // blue]: a hex's fill, where a line of its pattern may cross the point itself.
+    function colourAt(picture, x, y, reach) {
+        const counts = new Map();
+        for (let row = Math.round(y - reach); row <= Math.round(y + reach); row++) {
+            for (let column = Math.round(x - reach); column <= Math.round(x + reach); column++) {
+                const at = (row * picture.width + column) * picture.channels;
+                const colour = String([...picture.pixels.subarray(at, at + 3)]);
+                counts.set(colour, (counts.get(colour) ?? 0) + 1);
+            }
+        }
+        return [...counts].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
+    }
+
+    test('a PNG of a sector and of the overview is drawn at the hex size chosen, as korvanth-map --png lays it out', async () => {
+        const page = await openPage(`#seed=${noon}&sectors=2`);
+        await page.locator('#status', { hasText: 'Generated' }).waitFor();
+        const listing = (await download(page, '#download-listing')).bytes;
+        const rows = csvRows(nativeMapFiles(listing).csv).filter((row) => row.sector === '2');
+        // A hex of each kind of terrain but empty space, sampled left of its centre, clear of
+        // its labels and symbol.
+        const terrains = new Map(rows.filter((row) => row.kind === 'terrain' && row.terrain !== 'Empty Space')
+            .map((row) => [row.terrain, row]));
+        assert.ok(terrains.size > 3);
+        for (const pixels of [24, 61]) {
+            await page.fill('#hex-pixels', String(pixels));
+            await page.press('#hex-pixels', 'Tab');
+            const native = nativeImages(listing, pixels);
+            const grid = await download(page, '#download-grid');
+            assert.equal(grid.name, 'grid.json');
+            assert.equal(grid.bytes.toString('utf8'), native.grid, `${pixels} pixels`);
+            const facts = JSON.parse(native.grid).images;
+            for (const file of ['sector-2.png', 'overview.png']) {
+                const image = await download(page, `#image-buttons button:text-is("${file}")`);
+                assert.equal(image.name, file);
+                const drawn = pixelsOf(image.bytes);
+                const expected = pixelsOf(native.pngs[file]);
+                assert.deepEqual([drawn.width, drawn.height], [expected.width, expected.height], `${file} at ${pixels} pixels`);
+                const fact = facts.find((entry) => entry.file === file);
+                const first = fact.sectors?.find((entry) => entry.sector === 2).firstHexCentre ?? fact.firstHexCentre;
+                for (const [terrain, row] of terrains) {
+                    const column = Number(row.column);
+                    const x = first[0] + (column - 1.3) * 0.75 * fact.hexAcrossCorners;
+                    const y = first[1] + (Number(row.row) - 1 + (column % 2 === 0 ? 0.5 : 0)) * fact.hexAcrossFlats;
+                    const reach = fact.hexAcrossFlats / 8;
+                    const colour = colourAt(drawn, x, y, reach);
+                    const what = `${terrain} at hex ${row.hex} of ${file}, ${pixels} pixels`;
+                    assert.notDeepEqual(colour, [255, 255, 255], what);
+                    const theirs = colourAt(expected, x, y, reach);
+                    theirs.forEach((channel, at) => assert.ok(Math.abs(channel - colour[at]) <= 8,
+                        `${what}: ${colour} is not korvanth-map's ${theirs}`));
+                }
+            }
+        }
+        await page.fill('#hex-pixels', '5');
+        await page.press('#hex-pixels', 'Tab');
+        assert.equal(await page.getAttribute('#hex-pixels', 'aria-invalid'), 'true', 'too few pixels');
+        assert.equal(await page.locator('#image-buttons button').count(), 0);
         assert.deepEqual(page.errors, []);
         await page.close();
     });
