@@ -8,9 +8,12 @@
 //          -- PROGRAM ARGUMENT...
 // --remove: a file or folder taken away before every run, so that each run writes anew.
 // Every command gets the environment its --env options make, and nothing else; its
-// standard error goes to /dev/null.
+// standard error goes to /dev/null. Beside the times it prints each command's minor page
+// faults (the median over its runs, from wait4's resource use) and its system calls (one
+// more run under `strace -f -c`, when strace is installed).
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -79,12 +82,18 @@ double now() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double runOnce(const Command& command) {
+struct RunResult {
+    double seconds;
+    long minorFaults;
+};
+
+RunResult runOnce(const Command& command, const std::vector<std::string>& tracer = {}) {
     for (const std::string& path : command.removed) {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
     std::vector<char*> argv;
+    for (const std::string& argument : tracer) argv.push_back(const_cast<char*>(argument.c_str()));
     for (const std::string& argument : command.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
@@ -108,14 +117,41 @@ double runOnce(const Command& command) {
         std::exit(1);
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0) {
     }
     const double seconds = now() - start;
     if (WIFSIGNALED(status)) {
         std::fprintf(stderr, "pair_timer: %s ended by signal %d\n", command.name.c_str(), WTERMSIG(status));
         std::exit(1);
     }
-    return seconds;
+    return {seconds, usage.ru_minflt};
+}
+
+// The system calls of one run, from strace's summary ("... calls errors total"); -1
+// without strace.
+long systemCalls(const Command& command) {
+    const char* strace = "/usr/bin/strace";
+    if (access(strace, X_OK) != 0) return -1;
+    char report[] = "/tmp/pair-timer-calls-XXXXXX";
+    const int fd = mkstemp(report);
+    if (fd < 0) return -1;
+    close(fd);
+    runOnce(command, {strace, "-f", "-c", "-o", report, "--"});
+    long calls = -1;
+    if (FILE* in = std::fopen(report, "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, in) != nullptr) {
+            std::vector<std::string> fields;
+            for (char* field = std::strtok(line, " \t\n"); field != nullptr; field = std::strtok(nullptr, " \t\n")) {
+                fields.emplace_back(field);
+            }
+            if (fields.size() >= 5 && fields.back() == "total") calls = std::atol(fields[3].c_str());
+        }
+        std::fclose(in);
+    }
+    unlink(report);
+    return calls;
 }
 
 double median(std::vector<double> values) {
@@ -164,10 +200,12 @@ int main(int argc, char** argv) {
     std::vector<double> firstTimes;
     std::vector<double> secondTimes;
     std::vector<double> ratios;
+    std::vector<double> firstFaults;
+    std::vector<double> secondFaults;
     for (int run = 0; run < runs; ++run) {
         // Turn about, so that neither always runs with the caches the other left.
-        double a = 0;
-        double b = 0;
+        RunResult a{};
+        RunResult b{};
         if (run % 2 == 0) {
             a = runOnce(first);
             b = runOnce(second);
@@ -175,12 +213,18 @@ int main(int argc, char** argv) {
             b = runOnce(second);
             a = runOnce(first);
         }
-        firstTimes.push_back(a);
-        secondTimes.push_back(b);
-        ratios.push_back(a / b);
+        firstTimes.push_back(a.seconds);
+        secondTimes.push_back(b.seconds);
+        firstFaults.push_back(static_cast<double>(a.minorFaults));
+        secondFaults.push_back(static_cast<double>(b.minorFaults));
+        ratios.push_back(a.seconds / b.seconds);
     }
-    std::printf("  %-14s median %7.3f ms\n", first.name.c_str(), median(firstTimes) * 1e3);
-    std::printf("  %-14s median %7.3f ms\n", second.name.c_str(), median(secondTimes) * 1e3);
+    const long firstCalls = systemCalls(first);
+    const long secondCalls = systemCalls(second);
+    std::printf("  %-14s median %7.3f ms, %5.0f minor faults, %4ld system calls\n", first.name.c_str(),
+                median(firstTimes) * 1e3, median(firstFaults), firstCalls);
+    std::printf("  %-14s median %7.3f ms, %5.0f minor faults, %4ld system calls\n", second.name.c_str(),
+                median(secondTimes) * 1e3, median(secondFaults), secondCalls);
     const double ratio = median(ratios);
     std::printf("  ratio %s / %s: %.2f (median of %d pairs, middle half %.2f to %.2f)", first.name.c_str(),
                 second.name.c_str(), ratio, runs, quantile(ratios, 0.25), quantile(ratios, 0.75));

@@ -1,10 +1,13 @@
 // How long a full nine-sector quadrant takes to generate and write, against the floor
 // of writing the same bytes in 64 KiB blocks to the same file system; and how long its
-// generating and formatting take alone.
+// generating and formatting take alone. For the web page's figures (bench/web_bench.mjs)
+// the same work as the page's engine does it, with no file system: generating into
+// memory, and reading a nine-sector listing back and drawing its index page.
 // Usage: quadrant_bench [benchmark options] [FOLDER=NAME]...: one pair of benchmarks for
 // each folder, named after its file system; by default the temporary folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,8 +16,12 @@
 #include <iterator>
 #include <string>
 
+#include "control/command_line.h"
 #include "control/quadrant_run.h"
 #include "generation/random_source.h"
+#include "map/html_writer.h"
+#include "map/listing_parser.h"
+#include "map/quadrant_drawing.h"
 #include "output/output_channel.h"
 #include "platform/console.h"
 #include "support/scripted_devices.h"
@@ -38,15 +45,26 @@ RunSettings defaultSettings() {
     return settings;
 }
 
-void writeQuadrant(const std::string& fileName) {
+// The seed bench/web_bench.mjs gives the page's engine, for the same listing on both sides.
+constexpr std::string_view webSeed = "12:00:00.00";
+
+// The quadrant into `fileName`, or with none into `fd`, as a listing to standard output
+// is; of the web figures' seed when asked.
+void writeQuadrant(const std::string& fileName, int fd = -1, bool webSeeded = false) {
     RunState run;
     run.settings = defaultSettings();
     RandomSource random{0x58E500};
+    if (webSeeded) seedFromTimeOfDay(random, *parseTimeOfDay(webSeed));
     testing::ScriptedDevices devices;
     OutputChannel channel{devices};
     Console console{devices};
     console.outFd = -1;
-    openChannel(channel, Destination::DiscFile, fileName);
+    if (fd < 0) {
+        openChannel(channel, Destination::DiscFile, fileName);
+    } else {
+        openChannelToStandardOutput(channel);
+        channel.disc.fd = fd;
+    }
     runQuadrant(run, random, channel, console);
 }
 
@@ -95,6 +113,40 @@ void generatingAlone(benchmark::State& state) {
     for (auto _ : state) writeQuadrant("/dev/null");
 }
 
+// The page's engine writes its listing into a file in the module's memory and reads it
+// back: here into a file that lives in memory alone (memfd), written over in place, as
+// the module's memory is used again from run to run, and read back the same way.
+void generatingIntoMemory(benchmark::State& state) {
+    const int file = ::memfd_create("quadrant", MFD_CLOEXEC);
+    std::string listing;
+    for (auto _ : state) {
+        ::lseek(file, 0, SEEK_SET);
+        writeQuadrant("", ::dup(file), true);  // the run closes what it wrote into
+        listing.resize(static_cast<std::size_t>(::lseek(file, 0, SEEK_CUR)));
+        benchmark::DoNotOptimize(::pread(file, listing.data(), listing.size(), 0));
+    }
+    ::close(file);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(listing.size()));
+}
+
+// What the page does with a listing it opens: reads it back and draws korvanth-map's
+// index page of it, in memory (korvanthReadListing, then the index page's export).
+void readingAndDrawing(benchmark::State& state) {
+    const std::string folder = folderIn(std::filesystem::temp_directory_path());
+    const std::string file = folder + "/quad.dat";
+    writeQuadrant(file, -1, true);
+    std::ifstream in(file, std::ios::binary);
+    const std::string listing{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove_all(folder);
+    for (auto _ : state) {
+        const ListingParse parsed = parseListing(listing);
+        if (!parsed.ok) state.SkipWithError("the listing does not read back");
+        const DrawingOptions looks;
+        const std::string page = indexHtml(parsed.map, looks, drawQuadrant(parsed.map, looks));
+        benchmark::DoNotOptimize(page.data());
+    }
+}
+
 void registerFor(const std::filesystem::path& folder, const std::string& name) {
     benchmark::RegisterBenchmark(("Quadrant/" + name).c_str(), quadrantTo, folder)
         ->Unit(benchmark::kMillisecond);
@@ -107,6 +159,8 @@ void registerFor(const std::filesystem::path& folder, const std::string& name) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("GeneratingAlone", generatingAlone)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GeneratingIntoMemory", generatingIntoMemory)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReadingAndDrawing", readingAndDrawing)->Unit(benchmark::kMillisecond);
     if (argc == 1) registerFor(std::filesystem::temp_directory_path(), "temp");
     for (int at = 1; at < argc; ++at) {
         const std::string folder = argv[at];

@@ -22,6 +22,8 @@ set(korvanth_page_ids
   overview overview
   sharedParts shared-parts
   printTemplate print-template
+  monoStyle mono-style
+  printMono print-mono
   sectorPrefix sector-
   templateSuffix -template)
 

@@ -38,6 +38,7 @@
 #include "platform/console.h"
 #include "platform/descriptor_io.h"
 #include "platform/devices.h"
+#include "recovery/seed_recovery.h"
 
 namespace korvanth {
 namespace {
@@ -309,9 +310,11 @@ __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
             answer = indexHtml(map, looks, drawQuadrant(map, looks));
             return 0;
         }
-        case ExportKind::OverviewPicture:
-            appendOverviewSvg(answer, map, drawQuadrant(map, DrawingOptions{}).overview);
+        case ExportKind::OverviewPicture: {
+            const DrawingOptions looks;
+            appendOverviewSvg(answer, map, drawQuadrant(map, looks).overview, looks.ink);
             return 0;
+        }
     }
     return 1;
 }
@@ -370,6 +373,57 @@ __attribute__((noinline)) int describeImages(int hexPixels) {
     answer += ",\"grid\":";
     appendJsonText(answer, grid);
     answer += '}';
+    return 0;
+}
+
+// The outcomes of korvanthFindSeed by the names the page knows them by.
+struct SeedOutcomeName {
+    SeedSearch::Outcome outcome;
+    std::string_view name;
+};
+
+constexpr std::array<SeedOutcomeName, 4> seedOutcomeNames{{
+    {SeedSearch::Outcome::Found, "found"},
+    {SeedSearch::Outcome::NoSeed, "noSeed"},
+    {SeedSearch::Outcome::NoValues, "noValues"},
+    {SeedSearch::Outcome::NotChecked, "notChecked"},
+}};
+
+void appendNamedText(std::string& out, std::string_view name, std::string_view text) {
+    out += ',';
+    appendJsonText(out, name);
+    out += ':';
+    appendJsonText(out, text);
+}
+
+__attribute__((noinline)) int findSeed() {
+    if (!engine.parsed.ok) return 1;
+    // The listing is written again to be compared in a file of the temporary folder,
+    // which the in-memory file system does not start with.
+    ::mkdir("/tmp", 0700);
+    const SeedSearch search =
+        recoverRun(engine.parsed.runBytes[engine.chosenRun], engine.parsed.runs[engine.chosenRun]);
+    std::string& out = engine.answer;
+    out = "{\"outcome\":";
+    for (const SeedOutcomeName& row : seedOutcomeNames) {
+        if (row.outcome == search.outcome) appendJsonText(out, row.name);
+    }
+    appendNamedText(out, "summary", seedSearchSummary(search));
+    if (search.outcome == SeedSearch::Outcome::Found) {
+        const RecoveredRun& run = search.run;
+        appendNamedText(out, "seed", timeOfDayText(run.seedTime));
+        appendNamedText(out, "command", repeatCommand(run));
+        appendNamedText(out, "address", pageAddress(run));
+        out += ",\"answers\":{\"printer\":";
+        out += run.printer ? "true" : "false";
+        appendNamedText(out, "quadrant", run.quadrant);
+        appendNamedText(out, "sectors", run.sectors);
+        appendNamedText(out, "lowest", run.lowest);
+        appendNamedText(out, "highest", run.highest);
+        appendNamedText(out, "style", run.style);
+        out += '}';
+    }
+    out += '}';
     return 0;
 }
 
@@ -551,7 +605,8 @@ EMSCRIPTEN_KEEPALIVE int korvanthChooseRun(int run) {
 
 /// An export of the chosen run of the listing read last, of a kind of korvanthNames's
 /// "export": the CSV, the JSON, the picture of the sector at `sectorIndex` (counted from
-/// 0), korvanth-map's index page, the viewer of every map, or the overview picture.
+/// 0), korvanth-map's index page, the viewer of every map, as `korvanth-map --no-seed`
+/// writes it (the page shows korvanthFindSeed's answer itself), or the overview picture.
 /// 0: the export is the answer.
 EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
     engine.answered = &engine.answer;
@@ -573,6 +628,26 @@ EMSCRIPTEN_KEEPALIVE int korvanthImages(int hexPixels) {
     engine.answered = &engine.answer;
     try {
         return describeImages(hexPixels);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+/// The seed and answers that made the chosen run of the listing read last
+/// (korvanthReadListing), found as korvanth-map finds them. 0: the answer is a JSON object; 1: no listing was
+/// read.
+///   {"outcome": "found" | "noSeed" | "noValues" | "notChecked",
+///    "summary": "made at seed 00:10:11.05" (or why there is none, as korvanth-map says it),
+///    and when found:
+///    "seed": "00:10:11.05",                  the earliest time of day of the seeded state
+///    "command": "korvanth --seed ...",       the command that writes the listing again
+///    "address": "#seed=...&quadrant=...",    the end of this page's address that makes it
+///    "answers": {"printer": false, "quadrant": "1", "sectors": "9", "lowest": "23",
+///                "highest": "73", "style": "S"}}   as typed; style "" for the printer
+EMSCRIPTEN_KEEPALIVE int korvanthFindSeed() {
+    engine.answered = &engine.answer;
+    try {
+        return findSeed();
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }

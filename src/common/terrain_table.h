@@ -24,6 +24,10 @@ struct TerrainLook {
     std::string_view fill;
     std::string_view symbol;   // SVG, drawn around 0,0 within a radius of about 8
     bool lightNumber = false;  // the hex number is drawn light on the fill
+    // In black and white the symbol is drawn black and the fill is this pattern: SVG of a
+    // tile 8 by 8 that repeats, drawn in currentColor (lines stroked, shapes given
+    // fill="currentColor"); empty for a plain white fill.
+    std::string_view monoPattern;
 };
 
 struct TerrainRow {

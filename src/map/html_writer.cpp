@@ -1,6 +1,7 @@
 #include "map/html_writer.h"
 
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "common/digit_text.h"
@@ -179,7 +180,26 @@ struct PageInputs {
     const QuadrantMap& map;
     const DrawingOptions& options;
     const QuadrantDrawing& drawing;
+    const SeedNote& seed;
 };
+
+// The seed's line: what was found, and how to make the listing again.
+void appendSeedNote(std::string& out, const PageInputs& page) {
+    const SeedNote& seed = page.seed;
+    if (seed.summary.empty()) return;
+    out += "<section id=\"seed\"><h2>Seed</h2><p>";
+    std::string summary = seed.summary;
+    summary.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(summary.front())));
+    appendEscaped(out, summary + ".");
+    if (!seed.command.empty()) {
+        out += " The same listing again: <code>";
+        appendEscaped(out, seed.command);
+        out += "</code>, or korvanth's web page with the address ending <code>";
+        appendEscaped(out, seed.address);
+        out += "</code>.";
+    }
+    out += "</p></section>\n";
+}
 
 struct PageSlot {
     std::string_view name;
@@ -205,7 +225,9 @@ void appendLegendKey(std::string& out, const PageInputs&) {
 
 // What the page shows at once needs only the terrain symbols and the legend's samples.
 void appendDefinitions(std::string& out, const PageInputs& page) {
+    out += page.drawing.shared.ring;
     out += page.drawing.shared.marks;
+    out += page.drawing.shared.monoMarks;
     for (int entry = 0; entry < legendEntryCount; ++entry) {
         out += "<g id=\"sample-";
         appendWholeNumber(out, entry);
@@ -250,7 +272,9 @@ void appendSectorMaps(std::string& out, const PageInputs& page) {
     }
 }
 
-constexpr std::array<PageSlot, 14> pageSlots{{
+bool inMono(const PageInputs& page) { return page.options.ink == PictureInk::Mono; }
+
+constexpr std::array<PageSlot, 18> pageSlots{{
     {"quadrant",
      [](std::string& out, const PageInputs& page) { appendEscaped(out, page.map.quadrantNumber.text); }},
     {"style",
@@ -267,12 +291,18 @@ constexpr std::array<PageSlot, 14> pageSlots{{
          appendPrintSize(out, "overview-page", overviewBox(), printWidth / overviewBox().width);
          out += '}';
      }},
+    // Black and white is a style sheet of its own that the page switches on and off by its
+    // media: on screen as well with --mono, on paper as the print switch says.
+    {"monoStyle", [](std::string& out, const PageInputs& page) { out += page.drawing.shared.monoStyles; }},
+    {"monoMedia", [](std::string& out, const PageInputs& page) { out += inMono(page) ? "all" : "not all"; }},
+    {"monoChecked", [](std::string& out, const PageInputs& page) { out += inMono(page) ? " checked" : ""; }},
     {"sectorLinks", appendSectorLinks},
     {"overviewViewBox", [](std::string& out, const PageInputs&) { appendViewBox(out, overviewBox()); }},
     {"overview", [](std::string& out, const PageInputs& page) { out += page.drawing.overview; }},
     {"legendKey", appendLegendKey},
     // Folded away, the tables cost nothing until they are opened.
     {"totals", [](std::string& out, const PageInputs& page) { appendTotals(out, page.map); }},
+    {"seed", appendSeedNote},
     {"definitions", appendDefinitions},
     {"sharedParts", appendSharedParts},
     {"sectorMaps", appendSectorMaps},
@@ -313,8 +343,9 @@ static_assert(templateMatchesSlots(), "src/map/page/viewer.html and the slots of
 
 }  // namespace
 
-std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing) {
-    const PageInputs page{map, options, drawing};
+std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing,
+                      const SeedNote& seed) {
+    const PageInputs page{map, options, drawing, seed};
     std::string out;
     out.reserve(1024 * 1024);
     std::size_t at = 0;

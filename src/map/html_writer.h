@@ -11,11 +11,21 @@
 
 namespace korvanth {
 
+/// What the page says of the seed its listing was made at: nothing when it was not
+/// looked for (an empty summary); otherwise the summary, and where one was found the
+/// command and the web page's address that make the listing again.
+struct SeedNote {
+    std::string summary;  // "made at seed 12:00:00.00", or why there is none
+    std::string command;
+    std::string address;
+};
+
 /// The whole page, its pictures drawn into it. On paper it gives the overview, the totals,
 /// and for every sector a page of the whole sector and one of each subsector, each with
 /// its title and the legend, sized for A4 and US Letter alike; made of `drawing`, drawn
 /// with `options`.
-std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing);
+std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing,
+                      const SeedNote& seed = {});
 
 /// The maps of one of several listings in one file, in a folder of their own.
 struct RunFolder {

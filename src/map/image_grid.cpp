@@ -13,15 +13,18 @@ namespace korvanth {
 
 namespace {
 
-// A whole number within a hair of `pixels` is taken as that number: the corner's place is
-// a product of floats.
-double wholePixelAtOrAfter(double pixels) {
-    const double nearest = std::round(pixels);
-    if (std::fabs(pixels - nearest) < 1e-6) return nearest;
-    return std::ceil(pixels);
+// A whole number within a hair of `value` is taken as that number: places are products
+// of floats.
+double wholeAtOrAfter(double value) {
+    const double nearest = std::round(value);
+    if (std::fabs(value - nearest) < 1e-6) return nearest;
+    return std::ceil(value);
 }
 
-int pixelsToCover(double pixels) { return static_cast<int>(wholePixelAtOrAfter(pixels)); }
+// The fewest whole steps of `step` that reach `value`.
+double wholeStepsAtOrAfter(double value, double step) { return wholeAtOrAfter(value / step); }
+
+int pixelsToCover(double pixels) { return static_cast<int>(wholeAtOrAfter(pixels)); }
 
 void appendPair(std::string& out, Point point) {
     out += '[';
@@ -38,14 +41,21 @@ void appendKey(std::string& out, std::string_view key) {
 
 }  // namespace
 
+// A tabletop's hex grid of flat-topped columns starts at the image's top left corner:
+// the box of its first hex there, every second column the same box further on, each
+// row a hex lower. The picture is moved right and down, less than two columns and a
+// row, until its first hex lies on such a box, so that the grid fits the image with no
+// offset; what that uncovers is white.
 ImageGrid imageGrid(int hexPixels, const Box& extent, Point firstCentre) {
     ImageGrid grid;
     grid.hexPixels = hexPixels;
     grid.scale = hexPixels / (2 * hexHalfHeight);
     grid.acrossCorners = 2 * hexRadius * grid.scale;
+    const double columnPair = 2 * columnStep * grid.scale;
     const double left = (firstCentre.x - hexRadius - extent.x) * grid.scale;
     const double top = (firstCentre.y - hexHalfHeight - extent.y) * grid.scale;
-    grid.firstHexCorner = {wholePixelAtOrAfter(left), wholePixelAtOrAfter(top)};
+    grid.firstHexCorner = {wholeStepsAtOrAfter(left, columnPair) * columnPair,
+                           wholeStepsAtOrAfter(top, hexPixels) * hexPixels};
     grid.shift = {grid.firstHexCorner.x - left, grid.firstHexCorner.y - top};
     grid.firstHexCentre = {grid.firstHexCorner.x + hexRadius * grid.scale,
                            grid.firstHexCorner.y + hexHalfHeight * grid.scale};

@@ -640,8 +640,10 @@ __attribute__((noinline)) ListingsParse parse(std::string_view bytes, bool sever
             Parser parser;
             parser.reader = std::move(reader);
             parser.map.sectors.reserve(maxSectors);
+            const std::size_t start = parser.reader.offset;
             readQuadrant(parser);
             result.runs.push_back(std::move(parser.map));
+            result.runBytes.push_back(piece(bytes, start, parser.reader.offset - start));
             const bool more = anotherListingFollows(parser, several);
             if (more && result.runs.size() == maxListingsInAFile) {
                 throw ParseFailure{parser.reader.physicalLine + 1, "a file holds at most " +
@@ -653,9 +655,13 @@ __attribute__((noinline)) ListingsParse parse(std::string_view bytes, bool sever
         }
     } catch (const ParseFailure& failure) {
         result.runs.clear();
+        result.runBytes.clear();
         result.error = {failure.lineNumber, failure.message};
         return result;
     }
+    // Whatever follows the last report (empty lines only) is the last run's.
+    const std::string_view& last = result.runBytes.back();
+    result.runBytes.back() = piece(bytes, static_cast<std::size_t>(last.data() - bytes.data()));
     result.ok = true;
     return result;
 }

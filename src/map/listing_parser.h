@@ -40,8 +40,9 @@ std::string listingRefused(std::string_view name, const ListingError& error);
 
 struct ListingsParse {
     bool ok = false;
-    std::vector<QuadrantMap> runs;  // in the order of the file
-    ListingError error;             // set when ok is false
+    std::vector<QuadrantMap> runs;           // in the order of the file
+    std::vector<std::string_view> runBytes;  // each run's own bytes, the last up to the file's end
+    ListingError error;                      // set when ok is false
 };
 
 /// Every listing of a file that holds one or more one after another (a printer stream

@@ -92,6 +92,10 @@ inline int hexNumberAt(HexPosition position, HexNumbering numbering) {
 /// column-row coordinate of tabletop maps ("0502": column 5, row 2), or both.
 enum class HexLabels { Numbers, Coordinates, Both };
 
+/// How the pictures are drawn: in colour, or in black and white for a printer without
+/// colour, in which terrain classes differ by symbol and pattern.
+enum class PictureInk { Colour, Mono };
+
 inline constexpr int subsectorsPerSide = 4;
 inline constexpr int hexesPerSubsectorSide = hexesPerSide / subsectorsPerSide;
 

@@ -136,7 +136,7 @@ void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbe
     }
 }
 
-void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_view overview) {
+void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_view overview, PictureInk ink) {
     const Box box = overviewBox();
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
@@ -153,7 +153,14 @@ void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_vie
     appendEscaped(out, map.quadrantNumber.text);
     out += ", overview</title>\n<style>";
     appendPictureStyles(out);
-    out += "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    if (ink == PictureInk::Mono) {
+        appendMonoStyles(out);
+        out += "</style>\n<defs>\n";
+        appendMonoPatterns(out);
+        out += "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    } else {
+        out += "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    }
     out += overview;
     out += "</svg>\n";
 }

@@ -20,7 +20,8 @@ Point overviewSectorOrigin(int slot);
 /// The overview's drawing; each sector links to its map in the index page (sectorViewLink).
 void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering);
 
-/// The overview as a document of its own, around the drawing `overview` made above.
-void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_view overview);
+/// The overview as a document of its own, around the drawing `overview` made above, in
+/// colour or in black and white.
+void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_view overview, PictureInk ink);
 
 }  // namespace korvanth

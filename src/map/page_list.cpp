@@ -234,7 +234,7 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     appendText(out, "pt", pageMargin, pageMargin + titleBaseline, page.title);
     const double top = pageMargin + titleBlock;
     if (page.kind == PageKind::Totals) {
-        appendTables(out, totalsTables(map), top - titlePoints * pointMillimetres - tableGap);
+        appendTables(out, totalsTables(map), top);
         out += "</svg>\n";
         return;
     }

@@ -16,6 +16,9 @@ namespace {
 const TerrainLook& lookOf(std::size_t index) { return terrainRow(static_cast<TerrainClass>(index)).look; }
 
 constexpr std::string_view systemFill = "#fffbe6";
+// A ring inside each system's hex, which no terrain symbol has: a system stays a system
+// printed in grey, where a planet's dot alone would pass for a dot of dust.
+constexpr std::string_view ringColour = "#8a6a00";
 constexpr std::array<std::string_view, 3> planetFills{"#1c5fa8", "#2b8a3e", "#b8590c"};
 
 // The style sheet writes each size in tenths: a size between them would be printed a
@@ -99,7 +102,11 @@ void appendPictureStyles(std::string& out) {
         "}.sub{fill:none;stroke:#39404a;stroke-width:2.2;stroke-linejoin:round}"
         ".sys{fill:";
     out += systemFill;
-    out += '}';
+    out += "}.ring{fill:none;stroke:";
+    out += ringColour;
+    out +=
+        ";stroke-width:1.4}.rings{fill:none;stroke:none;marker-mid:url(#ring);marker-end:url(#ring)}"
+        ".key{fill:none;stroke:#39404a;stroke-width:1}";
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         out += ".t";
         appendWholeNumber(out, static_cast<std::int64_t>(index));
@@ -134,8 +141,7 @@ void appendPictureStyles(std::string& out) {
     appendSizedRule(out, ".v", valueSize, "fill:#111111;text-anchor:middle");
     appendSizedRule(out, ".edge", edgeSize, "fill:#444444;text-anchor:middle");
     out += ".edge.r{text-anchor:end}";
-    appendSizedRule(out, ".sl", letterSize,
-                    "font-weight:bold;fill:#1d3a6e;fill-opacity:.16;text-anchor:middle");
+    appendSizedRule(out, ".sl", letterSize, "font-weight:bold;fill:#1d3a6e;text-anchor:middle");
     out +=
         ".h{font-size:22px;font-weight:bold;fill:#111111}"
         ".s{font-size:12px;fill:#333333}"
@@ -145,6 +151,39 @@ void appendPictureStyles(std::string& out) {
         ".odot{stroke:#1c5fa8;stroke-width:14}"
         ".oname{font-size:64px;font-weight:bold;fill:#1d3a6e;fill-opacity:.55;text-anchor:middle}"
         ".oempty{fill:#f4f4f4;stroke:#bbbbbb;stroke-width:6;stroke-dasharray:30 20}";
+}
+
+void appendMonoStyles(std::string& out) {
+    for (std::size_t index = 1; index < terrainClassCount; ++index) {
+        const std::string number = wholeNumberText(static_cast<std::int64_t>(index));
+        if (!lookOf(index).monoPattern.empty()) {
+            out += ".t" + number + ",.o" + number + "{fill:url(#fill-" + number + ")}";
+        } else {
+            out += ".t" + number + ",.o" + number + "{fill:#ffffff}";
+        }
+        if (!lookOf(index).symbol.empty()) {
+            out += ".k" + number + "{marker-mid:url(#mono-mark-" + number + ");marker-end:url(#mono-mark-" +
+                   number + ")}";
+        }
+    }
+    out +=
+        ".sys{fill:#ffffff}.ring{stroke:#000000}.p1,.p2,.p3,.m{stroke:#000000}.odot{stroke:#000000}"
+        ".hl{fill:#333333}.hl.w{fill:#ffffff}.sl,.oname{fill:#000000}.key,.sub,.ov{stroke:#000000}"
+        ".grid{stroke:#8c8c8c}";
+}
+
+void appendMonoPatterns(std::string& out) {
+    for (std::size_t index = 1; index < terrainClassCount; ++index) {
+        const std::string_view pattern = lookOf(index).monoPattern;
+        if (pattern.empty()) continue;
+        out += "<pattern id=\"fill-";
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
+        out +=
+            "\" patternUnits=\"userSpaceOnUse\" width=\"8\" height=\"8\"><g color=\"#a0a0a0\" "
+            "stroke=\"currentColor\" stroke-width=\".6\" fill=\"none\">";
+        out += pattern;
+        out += "</g></pattern>\n";
+    }
 }
 
 }  // namespace korvanth

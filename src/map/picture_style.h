@@ -11,9 +11,17 @@ namespace korvanth {
 inline constexpr double labelSize = 4.8;
 inline constexpr double valueSize = 5.4;
 inline constexpr double edgeSize = 18;    // the coordinates along the map's edges
-inline constexpr double letterSize = 34;  // the subsector letters
+inline constexpr double letterSize = 18;  // the subsector letters, in the key beside the map
 
 /// The style sheet of every picture: sector maps, legend and overview.
 void appendPictureStyles(std::string& out);
+
+/// What black and white changes in that style sheet, rules to follow it: black symbols,
+/// patterned fills, black planets and rings.
+void appendMonoStyles(std::string& out);
+
+/// The patterns of the terrain classes in black and white, "fill-1" to "fill-15", which
+/// appendMonoStyles refers to.
+void appendMonoPatterns(std::string& out);
 
 }  // namespace korvanth

@@ -57,14 +57,15 @@ std::vector<Point> columnSide(int column, bool right, int first, int last) {
     return points;
 }
 
-void hexOutline(PathWriter& path, Point centre) {
+void hexOutline(PathWriter& path, Point centre, double radius) {
+    const double halfHeight = hexHalfHeight * radius / hexRadius;
     const Point corners[] = {
-        {centre.x - hexRadius, centre.y},
-        {centre.x - hexRadius / 2, centre.y - hexHalfHeight},
-        {centre.x + hexRadius / 2, centre.y - hexHalfHeight},
-        {centre.x + hexRadius, centre.y},
-        {centre.x + hexRadius / 2, centre.y + hexHalfHeight},
-        {centre.x - hexRadius / 2, centre.y + hexHalfHeight},
+        {centre.x - radius, centre.y},
+        {centre.x - radius / 2, centre.y - halfHeight},
+        {centre.x + radius / 2, centre.y - halfHeight},
+        {centre.x + radius, centre.y},
+        {centre.x + radius / 2, centre.y + halfHeight},
+        {centre.x - radius / 2, centre.y + halfHeight},
     };
     closedPolygon(path, corners, 6);
 }

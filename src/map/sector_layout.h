@@ -17,7 +17,11 @@ inline constexpr double mapLeft = 50;  // room for the row numbers
 inline constexpr double mapTop = 92;   // room for the title, the summary and the column numbers
 inline constexpr double mapWidth = 2 * hexRadius + columnStep * (hexesPerSide - 1);
 inline constexpr double mapHeight = hexHalfHeight * (2 * hexesPerSide + 1);
-inline constexpr double pictureWidth = mapLeft + mapWidth + 20;
+// Right of the map, the key of the subsectors: their letters as the subsectors stand, four
+// by four, where no letter lies over a hex.
+inline constexpr double subsectorKeyLeft = mapLeft + mapWidth + 16;
+inline constexpr double subsectorKeyCell = 26;
+inline constexpr double pictureWidth = subsectorKeyLeft + subsectorKeyCell * subsectorsPerSide + 12;
 
 /// A block of whole columns and rows of the map, counted from 1.
 struct HexBlock {
@@ -54,8 +58,8 @@ std::vector<Point> rowBoundary(int row, int first, int last);
 /// `last`, downwards.
 std::vector<Point> columnSide(int column, bool right, int first, int last);
 
-/// The outline of one hex as a closed subpath.
-void hexOutline(PathWriter& path, Point centre);
+/// The outline of one hex as a closed subpath; with `radius`, of a hex that size.
+void hexOutline(PathWriter& path, Point centre, double radius = hexRadius);
 
 /// A line through the points as one subpath.
 void polyline(PathWriter& path, const std::vector<Point>& points);

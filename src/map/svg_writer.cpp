@@ -206,6 +206,33 @@ void appendLegendLabel(std::string& out, double x, double y, std::string_view la
     out += "</text>\n";
 }
 
+// A symbol with every colour in it but white made black: white stays, drawn on the dark
+// fill of a black hole.
+void appendInBlack(std::string& out, std::string_view symbol) {
+    constexpr std::string_view white = "#ffffff";
+    constexpr std::size_t colourLength = white.size();
+    std::size_t at = 0;
+    for (std::size_t colour = symbol.find('#'); colour != std::string_view::npos;
+         colour = symbol.find('#', at)) {
+        out += symbol.substr(at, colour - at);
+        const std::string_view written = symbol.substr(colour, colourLength);
+        out += written == white ? white : "#000000";
+        at = colour + colourLength;
+    }
+    out += symbol.substr(at);
+}
+
+// The ring inside a system's hex, clear of its labels, drawn as the terrain symbols are:
+// a marker at every corner of a path through the systems' centres.
+constexpr double ringRadius = 18.4;
+
+void appendRingRun(std::string& out, const std::string& centres) {
+    if (centres.empty()) return;
+    out += "<path class=\"rings\" d=\"M0 0";
+    out += centres;
+    out += "\"/>\n";
+}
+
 constexpr std::array<std::string_view, 3> systemSampleNames{"System of one planet", "System of two planets",
                                                             "System of three planets"};
 
@@ -214,20 +241,34 @@ constexpr std::array<std::string_view, 3> systemSampleNames{"System of one plane
 // Each class's symbol is a marker, drawn at every corner of a path through the centres of
 // the class's hexes: one element for all of them, and plain shapes on paper. The path
 // starts at a point of its own that carries no marker.
-void appendTerrainMarks(std::string& out) {
+void appendTerrainMarks(std::string& out, PictureInk ink) {
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         const TerrainLook& style = lookOf(index);
         if (style.symbol.empty()) continue;
-        out += "<marker id=\"mark-";
+        out += ink == PictureInk::Mono ? "<marker id=\"mono-mark-" : "<marker id=\"mark-";
         appendWholeNumber(out, static_cast<std::int64_t>(index));
         out +=
             "\" markerUnits=\"userSpaceOnUse\" markerWidth=\"1\" markerHeight=\"1\" orient=\"0\" "
             "overflow=\"visible\"><g transform=\"translate(0 ";
         appendTenths(out, symbolDrop);
         out += ")\">";
-        out += style.symbol;
+        if (ink == PictureInk::Mono) {
+            appendInBlack(out, style.symbol);
+        } else {
+            out += style.symbol;
+        }
         out += "</g></marker>\n";
     }
+}
+
+void appendSystemRing(std::string& out) {
+    out +=
+        "<marker id=\"ring\" markerUnits=\"userSpaceOnUse\" markerWidth=\"1\" markerHeight=\"1\" "
+        "orient=\"0\" "
+        "overflow=\"visible\"><path class=\"ring\" d=\"";
+    PathWriter path{&out};
+    hexOutline(path, {0, 0}, ringRadius);
+    out += "\"/></marker>\n";
 }
 
 void appendSubsectorClips(std::string& out) {
@@ -304,12 +345,20 @@ void appendSea(std::string& out) {
 // coordinates along the edges.
 void appendSharedFrame(std::string& out) {
     LabelRun letters;
-    for (int index = 0; index < subsectorsPerSide * subsectorsPerSide; ++index) {
-        const HexBlock block = subsectorBlock(index);
-        const Point corner = hexCentre({block.firstColumn, block.firstRow});
-        addLabel(letters, std::string(1, subsectorLetter(index)), corner.x, corner.y + letterSize * 0.36,
-                 true);
+    std::string cells;
+    PathWriter cell{&cells};
+    for (int index = 0; index < subsectorCount; ++index) {
+        const Point corner{subsectorKeyLeft + subsectorKeyCell * (index % subsectorsPerSide),
+                           mapTop + subsectorKeyCell * (index / subsectorsPerSide)};
+        const Point corners[] = {corner,
+                                 {corner.x + subsectorKeyCell, corner.y},
+                                 {corner.x + subsectorKeyCell, corner.y + subsectorKeyCell},
+                                 {corner.x, corner.y + subsectorKeyCell}};
+        closedPolygon(cell, corners, 4);
+        addLabel(letters, std::string(1, subsectorLetter(index)), corner.x + subsectorKeyCell / 2,
+                 corner.y + subsectorKeyCell / 2 + letterSize * 0.36, true);
     }
+    appendPathElement(out, "key", cells);
     appendLabelRun(out, "sl", letters);
     std::string borders;
     PathWriter border{&borders};
@@ -348,6 +397,7 @@ struct SubsectorScratch {
     std::array<std::string, terrainClassCount> symbols;
     std::string systems;
     PathWriter systemPath;
+    std::string rings;  // the systems' centres, where the ring marker is drawn
     PlanetPaths planets;
     LabelRun lightLabels;
 };
@@ -363,6 +413,7 @@ void clearScratch(SubsectorScratch& scratch) {
         scratch.symbols[index].clear();
     }
     clearPath(scratch.systems, scratch.systemPath);
+    scratch.rings.clear();
     for (PathText& disc : scratch.planets.discs) clearPath(disc.data, disc.writer);
     clearPath(scratch.planets.moons.data, scratch.planets.moons.writer);
     clearRun(scratch.planets.values);
@@ -381,7 +432,11 @@ SharedDrawing drawShared(const DrawingOptions& options) {
     appendSea(shared.sea);
     appendSharedFrame(shared.frame);
     appendPictureStyles(shared.styles);
-    appendTerrainMarks(shared.marks);
+    appendMonoStyles(shared.monoStyles);
+    appendSystemRing(shared.ring);
+    appendTerrainMarks(shared.marks, PictureInk::Colour);
+    appendTerrainMarks(shared.monoMarks, PictureInk::Mono);
+    appendMonoPatterns(shared.monoMarks);
     appendLegend(shared.legend);
     return shared;
 }
@@ -394,6 +449,7 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
     auto& symbols = scratch.symbols;
     const std::string& systems = scratch.systems;
     PathWriter& systemPath = scratch.systemPath;
+    std::string& rings = scratch.rings;
     PlanetPaths& planets = scratch.planets;
     LabelRun& lightLabels = scratch.lightLabels;
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
@@ -407,6 +463,7 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
                 const Point centre = hexCentre(position);
                 if (hex.kind == HexKind::System) {
                     hexOutline(systemPath, centre);
+                    addSymbolPlace(rings, centre);
                     addPlanets(planets, hex, centre, true);
                     continue;
                 }
@@ -426,6 +483,7 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
         }
         under += "</g>\n<g class=\"systems\">\n";
         appendPathElement(under, "sys", systems);
+        appendRingRun(under, rings);
         under += "</g>\n";
         std::string& over = drawing.planets[static_cast<std::size_t>(subsector)];
         over += "<g class=\"systems\">\n";
@@ -545,6 +603,9 @@ void appendLegendSample(std::string& out, int entry) {
     }
     const int planetCount = entry - static_cast<int>(terrainClassCount) + 1;
     appendPathElement(out, "sys", outline);
+    std::string ring;
+    addSymbolPlace(ring, origin);
+    appendRingRun(out, ring);
     appendPathElement(out, "grid", outline);
     MapHex sample;
     sample.kind = HexKind::System;
@@ -612,14 +673,18 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
     appendTenths(out, pictureWidth);
     out += "\" height=\"";
     appendTenths(out, height);
+    const bool mono = options.ink == PictureInk::Mono;
     out += "\">\n<title>Quadrant ";
     appendEscaped(out, map.quadrantNumber.text);
     out += ", sector ";
     appendWholeNumber(out, sector.sectorNumber);
     out += "</title>\n<style>";
     out += shared.styles;
+    // Black and white is the same sheet with rules of its own after it.
+    if (mono) out += shared.monoStyles;
     out += "</style>\n<defs>\n";
-    out += shared.marks;
+    out += shared.ring;
+    out += mono ? shared.monoMarks : shared.marks;
     out +=
         "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n<text class=\"h\" x=\"20\" "
         "y=\"34\">Quadrant ";

@@ -14,10 +14,16 @@ namespace korvanth {
 struct DrawingOptions {
     HexNumbering numbering = HexNumbering::Rows;
     HexLabels labels = HexLabels::Both;
+    PictureInk ink = PictureInk::Colour;
 };
 
-/// The symbols of the terrain classes, which every map and the legend refer to.
-void appendTerrainMarks(std::string& out);
+/// The symbols of the terrain classes, which every map and the legend refer to: in colour
+/// "mark-1" to "mark-15", in black and white "mono-mark-1" to "mono-mark-15", drawn black.
+void appendTerrainMarks(std::string& out, PictureInk ink);
+
+/// The ring inside each system's hex, "ring", a marker that every map and the legend
+/// refer to in either style.
+void appendSystemRing(std::string& out);
 
 /// The clip of each subsector, "clip-A" to "clip-P", for pages of one subsector.
 void appendSubsectorClips(std::string& out);
@@ -34,9 +40,12 @@ struct SharedDrawing {
     std::array<std::string, subsectorCount> labels;
     std::string sea;
     std::string frame;
-    std::string styles;  // appendPictureStyles
-    std::string marks;   // appendTerrainMarks
-    std::string legend;  // appendLegend
+    std::string styles;      // appendPictureStyles
+    std::string monoStyles;  // appendMonoStyles, to follow the styles in black and white
+    std::string ring;        // appendSystemRing
+    std::string marks;       // appendTerrainMarks in colour
+    std::string monoMarks;   // appendTerrainMarks in black and white, and appendMonoPatterns
+    std::string legend;      // appendLegend
 };
 
 /// What one sector draws of its own, subsector by subsector: the fills of its hexes, its

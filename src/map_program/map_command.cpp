@@ -24,6 +24,7 @@
 #include "platform/signals.h"
 #include "platform/whole_file.h"
 #include "raster/raster_writer.h"
+#include "recovery/seed_recovery.h"
 #include "staging/staged_folder.h"
 
 namespace korvanth {
@@ -109,7 +110,12 @@ bool setPages(MapOptions& options, std::string_view value, std::string& fault) {
     return readPageChoices(value, options.pages, fault);
 }
 
-constexpr std::array<OptionRow<MapOptions>, 13> optionRows{{
+bool setMono(MapOptions& options, std::string_view, std::string&) {
+    options.ink = PictureInk::Mono;
+    return true;
+}
+
+constexpr std::array<OptionRow<MapOptions>, 15> optionRows{{
     {"output", 'o', "DIR", "write into DIR (default: the listing's name without its\nextension, plus -map)",
      setOutputFolder},
     {"numbering", 0, "rows|columns", "number the hexes row by row (default) or column by column",
@@ -117,6 +123,10 @@ constexpr std::array<OptionRow<MapOptions>, 13> optionRows{{
     {"labels", 0, "numbers|ccrr|both",
      "label each hex with its number, its column-row\ncoordinate (0502: column 5, row 2) or both (default)",
      setLabels},
+    {"mono", 0, "",
+     "draw in black and white: terrain told apart by symbol and\npattern, the index page printed so by "
+     "default",
+     setMono},
     {"csv", 0, "", "also write quadrant.csv, one row per hex", setFlag<&MapOptions::csv>},
     {"json", 0, "", "also write quadrant.json, nested by sector, with the totals",
      setFlag<&MapOptions::json>},
@@ -128,6 +138,7 @@ constexpr std::array<OptionRow<MapOptions>, 13> optionRows{{
     {"paper", 0, "a4|letter", "the PDF's paper (default a4)", setPaper},
     {"pages", 0, "LIST",
      "put only these pages in the PDF: overview, totals, N,\nN:L or N:* joined by commas (2,2:F)", setPages},
+    {"no-seed", 0, "", "do not look for the seed the listing was made at", setFlag<&MapOptions::noSeed>},
     {"quiet", 'q', "", "do not say what was written where", setFlag<&MapOptions::quiet>},
     {"help", 'h', "", "show this help and exit", setFlag<&MapOptions::help>},
     {"version", 'V', "", "show the version and exit", setFlag<&MapOptions::version>},
@@ -307,7 +318,7 @@ int chosenPageCount(const QuadrantMap& map, const MapOptions& options) {
 bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const MapOptions& options,
                  const StagingFolder& staging, const std::string& place, Progress& progress,
                  std::string& error) {
-    const DrawingOptions looks{options.numbering, options.labels};
+    const DrawingOptions looks{options.numbering, options.labels, options.ink};
     std::vector<GridImage> images;
     std::string picture;
     picture.reserve(pictureBytesPerHex * hexesPerSector);
@@ -322,7 +333,7 @@ bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const M
         images.push_back({name, sectorGrid, {}, {}});
     }
     picture.clear();
-    appendOverviewSvg(picture, map, drawing.overview);
+    appendOverviewSvg(picture, map, drawing.overview, options.ink);
     const ImageGrid overviewGrid = overviewImageGrid(options.hexPixels);
     if (!writePng(staging, place + std::string(overviewPngName), picture, overviewBox(), overviewGrid,
                   progress, error))
@@ -338,17 +349,17 @@ bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const M
 // it saved.
 // `place` is where the quadrant's files go in the staging folder: "" or a run's folder
 // and "/".
-bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const StagingFolder& staging,
-                   const std::string& place, std::string& error) {
+bool writeQuadrant(const QuadrantMap& map, const SeedNote& seed, const MapOptions& options,
+                   const StagingFolder& staging, const std::string& place, std::string& error) {
     // Each sector is drawn once, for its picture and the index page alike, and what all
     // sectors share once for all of them.
-    const DrawingOptions looks{options.numbering, options.labels};
+    const DrawingOptions looks{options.numbering, options.labels, options.ink};
     const QuadrantDrawing drawing = drawQuadrant(map, looks);
-    if (!writeFile(staging, place + std::string(indexHtmlName), indexHtml(map, looks, drawing), error))
+    if (!writeFile(staging, place + std::string(indexHtmlName), indexHtml(map, looks, drawing, seed), error))
         return false;
     std::string picture;
     picture.reserve(pictureBytesPerHex * hexesPerSector);
-    appendOverviewSvg(picture, map, drawing.overview);
+    appendOverviewSvg(picture, map, drawing.overview, options.ink);
     if (!writeFile(staging, place + std::string(overviewSvgName), picture, error)) return false;
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const MapSector& sector = map.sectors[index];
@@ -382,14 +393,14 @@ bool writeQuadrant(const QuadrantMap& map, const MapOptions& options, const Stag
 
 // One listing's maps go into the folder itself; several listings' each into a folder of
 // their own, with an index of them all.
-bool writeAll(const std::vector<QuadrantMap>& runs, const MapOptions& options, const StagingFolder& staging,
-              std::string& error) {
-    if (runs.size() == 1) return writeQuadrant(runs.front(), options, staging, "", error);
+bool writeAll(const std::vector<QuadrantMap>& runs, const std::vector<SeedNote>& seeds,
+              const MapOptions& options, const StagingFolder& staging, std::string& error) {
+    if (runs.size() == 1) return writeQuadrant(runs.front(), seeds.front(), options, staging, "", error);
     std::vector<RunFolder> folders;
     for (std::size_t index = 0; index < runs.size(); ++index) {
         folders.push_back({runFolderName(runs[index], static_cast<int>(index) + 1), &runs[index]});
         if (!makeStagedFolder(staging, folders.back().name, error) ||
-            !writeQuadrant(runs[index], options, staging, folders.back().name + "/", error)) {
+            !writeQuadrant(runs[index], seeds[index], options, staging, folders.back().name + "/", error)) {
             return false;
         }
     }
@@ -398,14 +409,14 @@ bool writeAll(const std::vector<QuadrantMap>& runs, const MapOptions& options, c
 
 // Nothing reaches the output folder unless every file was written whole; a commit that
 // fails leaves the folder as it was.
-bool exportQuadrants(const std::vector<QuadrantMap>& runs, const MapOptions& options,
-                     const std::string& folder, std::string& error) {
+bool exportQuadrants(const std::vector<QuadrantMap>& runs, const std::vector<SeedNote>& seeds,
+                     const MapOptions& options, const std::string& folder, std::string& error) {
     StagingFolder staging;
     if (!openStaging(folder, "korvanth-map", staging, error)) return false;
     std::string leftover;
     try {
         // A signal noted from here on lets the commit finish: the folder is never partial.
-        if (writeAll(runs, options, staging, error) && pendingSignal() == 0 &&
+        if (writeAll(runs, seeds, options, staging, error) && pendingSignal() == 0 &&
             commitStaging(staging, replaceablePictureNames(), error)) {
             // The old files that went into the staging folder go with it.
             if (discardStaging(staging, error)) return true;
@@ -438,6 +449,40 @@ std::string convertedSummary(const std::vector<QuadrantMap>& runs) {
     return summary + ")";
 }
 
+// Each run's seed, searched on its own: in a file of several runs any may be the first
+// quadrant after a program start (disc files joined), or none (a printer stream of one
+// session, where only the first is).
+std::vector<SeedNote> seedNotes(const ListingsParse& listings, const MapOptions& options) {
+    std::vector<SeedNote> notes(listings.runs.size());
+    if (options.noSeed) return notes;
+    for (std::size_t index = 0; index < notes.size(); ++index) {
+        const SeedSearch search = recoverRun(listings.runBytes[index], listings.runs[index]);
+        notes[index].summary = seedSearchSummary(search);
+        if (search.outcome != SeedSearch::Outcome::Found) continue;
+        notes[index].command = repeatCommand(search.run);
+        notes[index].address = pageAddress(search.run);
+    }
+    return notes;
+}
+
+// The seed of a single run ends the line on success; each of several runs has a line of
+// its own. Where a seed was found, the command and the web page's address follow.
+void writeSeedLines(const std::vector<SeedNote>& notes, const std::string& success) {
+    if (notes.size() == 1) {
+        writeError(notes.front().summary.empty() ? success : success + ", " + notes.front().summary);
+    } else {
+        writeError(success);
+    }
+    for (std::size_t index = 0; index < notes.size(); ++index) {
+        const SeedNote& note = notes[index];
+        if (notes.size() > 1 && !note.summary.empty())
+            writeError("run " + wholeNumberText(index + 1) + ": " + note.summary);
+        if (note.command.empty()) continue;
+        writeError("  again: " + note.command);
+        writeError("  on the web page: " + note.address);
+    }
+}
+
 // A signal that ends the program stops the conversion where it stands: nothing is
 // reported, the staging folder goes, and the output folder is as it was or all new.
 int convert(const MapOptions& options) {
@@ -466,11 +511,13 @@ int convert(const MapOptions& options) {
     if ((options.png || options.pdf) && !loadRasterWriters(error)) return failed(error);
     const std::string folder =
         options.outputFolder.empty() ? defaultOutputFolder(options.listingPath) : options.outputFolder;
-    if (!exportQuadrants(listings.runs, options, folder, error)) return failed(error);
+    const std::vector<SeedNote> seeds = seedNotes(listings, options);
+    if (pendingSignal() != 0) return signalExitStatus();
+    if (!exportQuadrants(listings.runs, seeds, options, folder, error)) return failed(error);
     if (pendingSignal() != 0) return signalExitStatus();
     if (!options.quiet) {
-        writeError(convertedSummary(listings.runs) + " -> " +
-                   (std::filesystem::path(folder) / indexHtmlName).string());
+        writeSeedLines(seeds, convertedSummary(listings.runs) + " -> " +
+                                  (std::filesystem::path(folder) / indexHtmlName).string());
     }
     return 0;
 }

@@ -16,6 +16,7 @@ struct MapOptions {
     std::string outputFolder;  // empty: beside the listing, see defaultOutputFolder
     HexNumbering numbering = HexNumbering::Rows;
     HexLabels labels = HexLabels::Both;
+    PictureInk ink = PictureInk::Colour;
     bool csv = false;
     bool json = false;
     bool png = false;
@@ -24,6 +25,7 @@ struct MapOptions {
     Paper paper = a4Paper;
     std::vector<PageChoice> pages;  // none: every page
     bool quiet = false;             // no line on success
+    bool noSeed = false;            // no search for the seed the listing was made at
     bool help = false;
     bool version = false;
 };

@@ -10,11 +10,14 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "layout/listing_layout.h"
 #include "layout/short_number_text.h"
+#include "output/line_room.h"
 #include "output/output_channel.h"
+#include "platform/signals.h"
 
 namespace korvanth {
 
@@ -53,8 +56,19 @@ struct LineRoom {
 LineRoom roomForLaidOutLine(OutputChannel& channel, char* own);
 
 /// Prints the line laid out in `room` up to `end`, its line end included; false, with
-/// nothing printed, when a print rule might act inside it.
-bool printLaidOutLine(OutputChannel& channel, LineRoom room, const char* end);
+/// nothing printed, when a print rule might act inside it. Inlined: nearly every line of
+/// a listing ends here, and the call cost a fifth of a line's work.
+[[gnu::always_inline]] inline bool printLaidOutLine(OutputChannel& channel, LineRoom room, const char* end) {
+    const std::string_view line(room.start, static_cast<std::size_t>(end - room.start));
+    if (!takesLaidOutLine(channelPrintState(channel), line)) return false;
+    endIfSignalled();
+    if (room.inPlace) {
+        keepLineInPlace(channel, line.size());
+    } else {
+        writeText(channel, line);
+    }
+    return true;
+}
 
 /// Prints the items one by one through the print rules, then the line end.
 void printItems(OutputChannel& channel, std::span<const LineItem> items);
@@ -124,6 +138,111 @@ template <std::size_t N>
     // longer see the layout's items as the constants they are.
     const std::array<LineItem, N> copy = items;
     printItems(channel, copy);
+}
+
+// ---- Lines of one shape -----------------------------------------------------------------
+
+/// A template's head and tail are each moved whole, whatever their size: the head, its
+/// numbers and the tail then still fit a laid-out line's room.
+inline constexpr std::size_t templateHeadRoom = 32;
+inline constexpr std::size_t templateShortTail = 16;  // a tail of up to this is moved as this
+inline constexpr std::size_t templateTailRoom = 80;
+inline constexpr std::size_t mostTemplateNumbers = 8;
+
+/// A line whose items are all fixed but a run of numbers side by side, laid out once by
+/// the rules of one tab modulus: each print then lays out only the numbers, between the
+/// head and the tail.
+struct LineTemplate {
+    std::array<char, templateHeadRoom> head{};
+    std::array<char, templateTailRoom> tail{};  // the items after the numbers, then the line end
+    std::uint8_t headSize = 0;
+    std::uint8_t tailSize = 0;
+    std::uint8_t numberCount = 0;
+    bool inField = false;
+    int tabModulus = 0;  // 0: no template could be made, and the line is printed by printLine
+};
+
+/// The room a template's line needs at most: head, numbers (none wider than a field,
+/// the last with a short number's room) and the tail as it is moved.
+constexpr std::size_t templateLineRoom(const LineTemplate& shape) {
+    return shape.headSize + shape.numberCount * fieldWidth + (shortNumberRoom - fieldWidth) +
+           (shape.tailSize <= templateShortTail ? templateShortTail : templateTailRoom);
+}
+
+/// Lays out `items` but their `numberCount` numbers from `firstNumber` on, for rules of
+/// `tabModulus`. A line whose numbers are followed by anything but texts, or that does
+/// not fit the rooms, gets no template: where its tail starts would then depend on them.
+template <std::size_t N>
+LineTemplate makeLineTemplate(const std::array<LineItem, N>& items, std::size_t firstNumber,
+                              std::size_t numberCount, int tabModulus) {
+    LineTemplate shape;
+    const std::size_t afterNumbers = firstNumber + numberCount;
+    if (numberCount == 0 || numberCount > mostTemplateNumbers || afterNumbers > N) return shape;
+    for (std::size_t at = firstNumber; at < afterNumbers; ++at) {
+        if (items[at].kind != LineItemKind::Number) return shape;
+    }
+    LayingOut head{shape.head.data(), shape.head.data() + shape.head.size(), tabModulus, shape.head.data()};
+    for (std::size_t at = 0; at < firstNumber; ++at) {
+        if (!layOutItem(head, items[at])) return shape;
+    }
+    char* tail = shape.tail.data();
+    const char* const tailEnd = tail + shape.tail.size();
+    for (std::size_t at = afterNumbers; at < N && tail != nullptr; ++at) {
+        if (items[at].kind != LineItemKind::Text) return shape;
+        tail = putLineText(tail, tailEnd, items[at].text);
+    }
+    if (tail != nullptr) tail = putLineText(tail, tailEnd, lineEnd);
+    if (tail == nullptr) return shape;
+    shape.headSize = static_cast<std::uint8_t>(head.at - head.start);
+    shape.tailSize = static_cast<std::uint8_t>(tail - shape.tail.data());
+    shape.numberCount = static_cast<std::uint8_t>(numberCount);
+    shape.inField = head.inField;
+    if (templateLineRoom(shape) > laidOutRoom) return LineTemplate{};
+    shape.tabModulus = tabModulus;
+    return shape;
+}
+
+/// Prints `shape` with `values` for its numbers; false, with nothing printed, when the
+/// template was not made for the channel's tab modulus or for as many numbers, a value
+/// is no short number or a print rule might act inside the line. Inlined, with the count
+/// known: the numbers are then laid out in straight code.
+template <std::size_t K>
+[[gnu::always_inline]] inline bool printTemplateLine(OutputChannel& channel, const LineTemplate& shape,
+                                                     const std::array<float, K>& values) {
+    std::array<char, laidOutRoom> own;
+    const LineRoom room = roomForLaidOutLine(channel, own.data());
+    if (room.tabModulus != shape.tabModulus || K != shape.numberCount) return false;
+    // Whole moves of fixed size: what lands beyond the head is overwritten by the numbers,
+    // and what lands beyond the tail is not part of the line.
+    std::memcpy(room.start, shape.head.data(), templateHeadRoom);
+    char* at = room.start + shape.headSize;
+    // The numbers' kind is the template's: each kind is laid out in code of its own.
+    const auto putNumbers = [&](auto inField) {
+        for (const float value : values) {
+            at = shortNumberText(value, inField, at);
+            if (at == nullptr) return false;
+        }
+        return true;
+    };
+    if (!(shape.inField ? putNumbers(std::true_type{}) : putNumbers(std::false_type{}))) return false;
+    if (shape.tailSize <= templateShortTail) {
+        std::memcpy(at, shape.tail.data(), templateShortTail);
+    } else {
+        std::memcpy(at, shape.tail.data(), templateTailRoom);
+    }
+    return printLaidOutLine(channel, room, at + shape.tailSize);
+}
+
+/// Prints the line that `describe()` gives, as printLine does, from `shape` when it was
+/// made from those items for the channel's tab modulus; `values` are their numbers. The
+/// items are described only when the template cannot print the line.
+template <std::size_t K, typename Describe>
+[[gnu::always_inline]] inline void printFromTemplate(OutputChannel& channel, const LineTemplate& shape,
+                                                     const std::array<float, K>& values, Describe describe) {
+    if (printTemplateLine(channel, shape, values)) return;
+    // Out of the way of the template's path, which then needs no room of its own.
+    [&]() __attribute__((noinline)) { printLine(channel, describe()); }
+    ();
 }
 
 }  // namespace korvanth

@@ -65,15 +65,6 @@ void writeShortNumber(PrintState& state, float value, std::string& out) {
 
 }  // namespace
 
-bool takesLaidOutLine(PrintState& state, std::string_view text) {
-    if (state.printColumn != 1 || !text.ends_with(lineEnd)) return false;
-    // Below the line's last column neither the fit rule nor the device's own wrap acts.
-    const std::size_t columns = text.size() - lineEnd.size();
-    if (state.rules.lineWidth > 0 && columns >= static_cast<std::size_t>(state.rules.lineWidth)) return false;
-    state.numericField = false;
-    return true;
-}
-
 void printText(PrintState& state, std::string_view text, std::string& out) {
     applyFitRule(state, text.size(), out);
     writeCharacters(state, text, out);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,7 +65,15 @@ void endLine(PrintState& state, std::string& out);
 /// Whether `text`, a whole statement laid out in advance (its items' characters side by
 /// side, then its line end), prints exactly as it stands: the line starts in the first
 /// column, and it ends before the device's last column, so that no rule of the line
-/// can act inside it. When it does, the state moves on as the line end moves it.
-bool takesLaidOutLine(PrintState& state, std::string_view text);
+/// can act inside it. When it does, the state moves on as the line end moves it. Inline:
+/// nearly every line of a listing is asked.
+inline bool takesLaidOutLine(PrintState& state, std::string_view text) {
+    if (state.printColumn != 1 || !text.ends_with(lineEnd)) return false;
+    // Below the line's last column neither the fit rule nor the device's own wrap acts.
+    const std::size_t columns = text.size() - lineEnd.size();
+    if (state.rules.lineWidth > 0 && columns >= static_cast<std::size_t>(state.rules.lineWidth)) return false;
+    state.numericField = false;
+    return true;
+}
 
 }  // namespace korvanth

@@ -52,6 +52,8 @@ bool bindCairo(void* handle, std::string& missing) {
     KORVANTH_BIND(cairo_destroy);
     KORVANTH_BIND(cairo_status);
     KORVANTH_BIND(cairo_status_to_string);
+    KORVANTH_BIND(cairo_set_source_rgb);
+    KORVANTH_BIND(cairo_paint);
     KORVANTH_BIND(cairo_translate);
     KORVANTH_BIND(cairo_scale);
     KORVANTH_BIND(cairo_show_page);

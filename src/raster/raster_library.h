@@ -35,6 +35,8 @@ struct RasterLibrary {
     decltype(&::cairo_destroy) cairo_destroy = nullptr;
     decltype(&::cairo_status) cairo_status = nullptr;
     decltype(&::cairo_status_to_string) cairo_status_to_string = nullptr;
+    decltype(&::cairo_set_source_rgb) cairo_set_source_rgb = nullptr;
+    decltype(&::cairo_paint) cairo_paint = nullptr;
     decltype(&::cairo_translate) cairo_translate = nullptr;
     decltype(&::cairo_scale) cairo_scale = nullptr;
     decltype(&::cairo_show_page) cairo_show_page = nullptr;

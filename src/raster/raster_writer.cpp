@@ -67,7 +67,10 @@ bool renderPng(std::string_view svg, const Box& extent, const ImageGrid& grid, s
                std::string& error) {
     SvgDocument document;
     if (!parseSvg(svg, document, error)) return false;
-    cairo_surface_t* surface = lib().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, grid.width, grid.height);
+    // The pictures are opaque, drawn on white as their own background is: an image
+    // without alpha, whose PNG is a quarter smaller and quicker to compress, and whose
+    // edge of less than a pixel, outside the moved picture, is white too.
+    cairo_surface_t* surface = lib().cairo_image_surface_create(CAIRO_FORMAT_RGB24, grid.width, grid.height);
     if (lib().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         error = cairoFault("make an image of " + wholeNumberText(grid.width) + " by " +
                                wholeNumberText(grid.height) + " pixels",
@@ -76,6 +79,8 @@ bool renderPng(std::string_view svg, const Box& extent, const ImageGrid& grid, s
         return false;
     }
     cairo_t* context = lib().cairo_create(surface);
+    lib().cairo_set_source_rgb(context, 1, 1, 1);
+    lib().cairo_paint(context);
     lib().cairo_translate(context, grid.shift.x, grid.shift.y);
     lib().cairo_scale(context, grid.scale, grid.scale);
     bool drawn = drawSvg(document, context, {extent.x, extent.y, extent.width, extent.height}, error);

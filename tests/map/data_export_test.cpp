@@ -140,7 +140,7 @@ TEST(DataExport, AHexRowIsWhatItsListingLineSays) {
         Found* match = nullptr;
         if (system && line[6] != "0") match = &found[0];
         if (system && line[4] == "0") match = &found[1];
-        if (!system && text.ends_with(" Heat Zone")) match = &found[2];
+        if (line == std::vector<std::string>{line[0], "Heat", "Zone"}) match = &found[2];
         if (match != nullptr && match->line.empty()) *match = {match->what, sector, line};
     }
     for (const HexNumbering numbering : {HexNumbering::Rows, HexNumbering::Columns}) {

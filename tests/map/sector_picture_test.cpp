@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "map/listing_parser.h"
+#include "map/picture_style.h"
+#include "map/sector_layout.h"
 #include "map/svg_writer.h"
 #include "support/listing_run.h"
 
@@ -155,6 +157,48 @@ TEST(SectorPicture, CoordinatesStandAtTheirHexes) {
         const Label& label = byText[c.coordinate];
         EXPECT_NEAR(label.x - first.x, c.right, 0.1) << c.coordinate;
         EXPECT_NEAR(label.y - first.y, c.down, 0.1) << c.coordinate;
+    }
+}
+
+// The subsector letters stand clear of every hex, whose labels, planets and symbols fill
+// it, and each letter is there once, in the subsectors' order: A to D along the top row.
+TEST(SectorPicture, SubsectorLettersStandClearOfEveryHex) {
+    const std::string svg = pictureOf(oneSector(), {});
+    constexpr std::string_view opening = "<text class=\"sl\">";
+    const std::size_t at = svg.find(opening);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = svg.find("</text>", at);
+    std::vector<Label> letters;
+    constexpr std::string_view piece = "<tspan ";
+    for (std::size_t place = svg.find(piece, at); place < end; place = svg.find(piece, place + 1)) {
+        const std::size_t textStart = svg.find('>', place) + 1;
+        letters.push_back({attributeOf(svg, place, "x"), attributeOf(svg, place, "y"),
+                           svg.substr(textStart, svg.find('<', textStart) - textStart)});
+    }
+    ASSERT_EQ(letters.size(), 16u);
+    for (std::size_t index = 0; index < letters.size(); ++index) {
+        const Label& letter = letters[index];
+        EXPECT_EQ(letter.text, std::string(1, static_cast<char>('A' + index)));
+        if (index % 4 != 0) {
+            EXPECT_GT(letter.x, letters[index - 1].x) << letter.text;
+        }
+        if (index >= 4) {
+            EXPECT_GT(letter.y, letters[index - 4].y) << letter.text;
+        }
+        // A bold capital is about as wide as it is high, its top three quarters of its
+        // size above the baseline; the box is made larger than that on every side.
+        const double left = letter.x - letterSize * 0.6;
+        const double right = letter.x + letterSize * 0.6;
+        const double top = letter.y - letterSize;
+        const double bottom = letter.y + letterSize * 0.3;
+        for (int column = 1; column <= hexesPerSide; ++column) {
+            for (int row = 1; row <= hexesPerSide; ++row) {
+                const Point centre = hexCentre({column, row});
+                const bool apart = right < centre.x - hexRadius || left > centre.x + hexRadius ||
+                                   bottom < centre.y - hexHalfHeight || top > centre.y + hexHalfHeight;
+                EXPECT_TRUE(apart) << letter.text << " over hex " << column << "," << row;
+            }
+        }
     }
 }
 

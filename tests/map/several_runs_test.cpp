@@ -42,16 +42,38 @@ class SeveralRuns : public ::testing::TestWithParam<Joined> {};
 TEST_P(SeveralRuns, EachRunGetsTheMapsItWouldGetAlone) {
     const Joined& joined = GetParam();
     TempFolder folder;
-    const std::string first = listingOf(2, 1, joined.first, 0x123456);
+    // The first as a program start writes it at noon; the second, from a state no start
+    // has, as later quadrants of a session are.
+    const std::string first = listingOf(2, 1, joined.first, 0x58E500);
     const std::string second = listingOf(5, 2, joined.second, 0x654321);
     testing::writeWholeFile(folder.file("first.txt"), first);
     testing::writeWholeFile(folder.file("second.txt"), second);
     testing::writeWholeFile(folder.file("both.txt"), first + second);
 
+    // Each run's own bytes, as the seed search compares them with the listing written again.
+    const std::string both = first + second;
+    const ListingsParse parsed = parseListings(both);
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_EQ(parsed.runBytes, (std::vector<std::string_view>{first, second}));
+
     const testing::RunResult result = runMap({"--csv", "-o", "out", "both.txt"}, folder.path);
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
-    EXPECT_EQ(result.errors,
-              "korvanth-map: 2 runs (1 sector of quadrant 2, 2 sectors of quadrant 5) -> out/index.html\n");
+    const std::string answers =
+        joined.first == Destination::Printer ? " --printer --sectors 1" : " --sectors 1";
+    const std::string style = joined.first == Destination::Printer ? "" : "&style=S";
+    const std::string page = joined.first == Destination::Printer ? "&printer" : "";
+    EXPECT_EQ(
+        result.errors,
+        "korvanth-map: 2 runs (1 sector of quadrant 2, 2 sectors of quadrant 5) -> out/index.html\n"
+        "korvanth-map: run 1: made at seed 00:10:11.05\n"
+        "korvanth-map:   again: korvanth --seed 00:10:11.05 --quadrant 2" +
+            answers +
+            " --lowest 23 --highest 73\n"
+            "korvanth-map:   on the web page: #seed=00:10:11.05&quadrant=2" +
+            page + "&sectors=1&lowest=23&highest=73" + style +
+            "\n"
+            "korvanth-map: run 2: no seed repeats it: it is not the first quadrant after a program start, "
+            "or it was changed\n");
     const fs::path out = folder.path / "out";
     EXPECT_EQ(folderContents(out),
               (std::vector<std::string>{"index.html", "quadrant-2-run-1", "quadrant-5-run-2"}));

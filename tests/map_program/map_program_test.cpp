@@ -31,6 +31,10 @@ std::string listingOf(float sectors, Destination destination = Destination::Disc
     return run.produce(settings, 0x2468AC);
 }
 
+// What korvanth-map says of a listing that no program start writes.
+const std::string noSeed =
+    "no seed repeats it: it is not the first quadrant after a program start, or it was changed";
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::size_t start = 0;
@@ -63,12 +67,24 @@ TEST(MapProgram, WritesPicturesAndIndexBesideTheListingByDefaultAndSaysWhere) {
     const testing::RunResult result = runMap({"Quad.Dat"}, folder.path);
     EXPECT_EQ(result.exitStatus, 0) << result.errors;
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors, "korvanth-map: 2 sectors of quadrant 1 -> Quad-map/index.html\n");
+    EXPECT_EQ(result.errors,
+              "korvanth-map: 2 sectors of quadrant 1 -> Quad-map/index.html, " + noSeed + "\n");
     EXPECT_EQ(folderContents(folder.path / "Quad-map"),
               (std::vector<std::string>{"index.html", "overview.svg", "sector-1.svg", "sector-2.svg"}));
     testing::writeWholeFile(folder.file("one.dat"), listingOf(1));
     EXPECT_EQ(runMap({"-o", "maps/", "one.dat"}, folder.path).errors,
+              "korvanth-map: 1 sector of quadrant 1 -> maps/index.html, " + noSeed + "\n");
+    const auto seedParagraph = [&] {
+        const std::string index = testing::readWholeFile(folder.file("maps/index.html"));
+        const std::size_t at = index.find("<section id=\"seed\">");
+        return at == std::string::npos ? std::string() : index.substr(at, index.find("</section>", at) - at);
+    };
+    EXPECT_EQ(seedParagraph(),
+              "<section id=\"seed\"><h2>Seed</h2><p>No seed repeats it: it is not the first "
+              "quadrant after a program start, or it was changed.</p>");
+    EXPECT_EQ(runMap({"--no-seed", "-o", "maps/", "one.dat"}, folder.path).errors,
               "korvanth-map: 1 sector of quadrant 1 -> maps/index.html\n");
+    EXPECT_EQ(seedParagraph(), "");
     const testing::RunResult quiet = runMap({"--quiet", "Quad.Dat"}, folder.path);
     EXPECT_EQ(quiet.exitStatus, 0);
     EXPECT_EQ(quiet.errors, "");
@@ -330,7 +346,22 @@ TEST(MapProgram, ReadsAScriptedRunFromStandardInput) {
          "'" + korvanth + "' --seed 12:00:00 --sectors 2 --output - | '" + map + "' --csv -o maps -"},
         folder.path);
     ASSERT_EQ(piped.exitStatus, 0) << piped.errors;
-    EXPECT_EQ(piped.errors, "korvanth-map: 2 sectors of quadrant 1 -> maps/index.html\n");
+    // The seed the listing was made at is found, and the time of day given is one of
+    // the many that give its state: the earliest.
+    EXPECT_EQ(piped.errors,
+              "korvanth-map: 2 sectors of quadrant 1 -> maps/index.html, made at seed 00:10:11.05\n"
+              "korvanth-map:   again: korvanth --seed 00:10:11.05 --quadrant 1 --sectors 2 --lowest 23 "
+              "--highest 73\n"
+              "korvanth-map:   on the web page: "
+              "#seed=00:10:11.05&quadrant=1&sectors=2&lowest=23&highest=73&style=S\n");
+    EXPECT_NE(
+        testing::readWholeFile((folder.path / "maps" / "index.html").string())
+            .find(
+                "<section id=\"seed\"><h2>Seed</h2><p>Made at seed 00:10:11.05. The same listing again: "
+                "<code>korvanth --seed 00:10:11.05 --quadrant 1 --sectors 2 --lowest 23 --highest 73</code>, "
+                "or korvanth's web page with the address ending <code>#seed=00:10:11.05&amp;quadrant=1&amp;"
+                "sectors=2&amp;lowest=23&amp;highest=73&amp;style=S</code>.</p></section>"),
+        std::string::npos);
     ASSERT_EQ(testing::runCommand({korvanth, "--seed", "12:00:00", "--sectors", "2", "--output", "Quad.Dat"},
                                   folder.path)
                   .exitStatus,
@@ -369,6 +400,8 @@ TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
               "      --labels numbers|ccrr|both\n"
               "                        label each hex with its number, its column-row\n"
               "                        coordinate (0502: column 5, row 2) or both (default)\n"
+              "      --mono            draw in black and white: terrain told apart by symbol and\n"
+              "                        pattern, the index page printed so by default\n"
               "      --csv             also write quadrant.csv, one row per hex\n"
               "      --json            also write quadrant.json, nested by sector, with the totals\n"
               "      --png             also write sector-N.png and overview.png, with their hex\n"
@@ -379,6 +412,7 @@ TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
               "                        the PDF's paper (default a4)\n"
               "      --pages LIST      put only these pages in the PDF: overview, totals, N,\n"
               "                        N:L or N:* joined by commas (2,2:F)\n"
+              "      --no-seed         do not look for the seed the listing was made at\n"
               "  -q, --quiet           do not say what was written where\n"
               "  -h, --help            show this help and exit\n"
               "  -V, --version         show the version and exit\n"

@@ -98,5 +98,49 @@ TEST(LinePrinter, PrintsEveryLineAsThePrintRulesPrintItsItems) {
     }
 }
 
+// What makes a template impossible leaves the line to printLine: a tab or a number after
+// the numbers, a text among them, a head or a tail beyond its room, a line that would not
+// fit the room, no numbers where they are said to be.
+TEST(LinePrinter, MakesNoTemplateWhereTheTailWouldMoveWithTheNumbers) {
+    const std::string longTail(templateTailRoom, 't');
+    const std::string longHead(templateHeadRoom + 1, 'h');
+    const std::string tailBeyondTheRoom(20, 'r');
+    struct Unfit {
+        std::array<LineItem, 10> items;
+        std::size_t firstNumber;
+        std::size_t numberCount;
+    };
+    const auto number = valueItem(1);
+    const std::vector<Unfit> unfit{
+        {{tabItem(5), number, tabItem(20)}, 1, 1},
+        {{tabItem(5), number, number}, 1, 1},
+        {{tabItem(5), number, textItem("between"), number}, 1, 3},
+        {{tabItem(5), number, textItem(longTail)}, 1, 1},
+        {{textItem(longHead), number, textItem("")}, 1, 1},
+        {{tabItem(5), textItem("no number"), textItem("")}, 1, 1},
+        {{tabItem(5), number, textItem("")}, 1, 0},
+        {{tabItem(5), number, textItem("")}, 9, 2},
+        {{tabItem(5), number, number, number, number, number, number, number, number, number}, 1, 9},
+        {{tabItem(20), number, number, number, number, number, number, number, number,
+          textItem(tailBeyondTheRoom)},
+         1,
+         8},
+        {{tabItem(300), number, textItem("")}, 1, 1},
+    };
+    for (const Unfit& line : unfit) {
+        EXPECT_EQ(makeLineTemplate(line.items, line.firstNumber, line.numberCount, discFileRules.tabModulus)
+                      .tabModulus,
+                  0)
+            << &line - unfit.data();
+    }
+    const LineTemplate made = makeLineTemplate(
+        std::array{tabItem(5), numericFieldItem(), valueItem(1), valueItem(2), textItem("end")}, 2, 2, 255);
+    EXPECT_EQ(made.tabModulus, 255);
+    EXPECT_TRUE(made.inField);
+    EXPECT_EQ(made.numberCount, 2);
+    EXPECT_EQ(std::string(made.head.data(), made.headSize), "    ");
+    EXPECT_EQ(std::string(made.tail.data(), made.tailSize), "end\r\n");
+}
+
 }  // namespace
 }  // namespace korvanth

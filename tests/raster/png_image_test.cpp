@@ -77,22 +77,25 @@ TEST(PngImage, SizeFollowsTheHexSize) {
         ASSERT_TRUE(sector.ok());
         // Pixels per picture unit, from a hex's height: its two half heights.
         const double scale = pixels / (2 * hexHalfHeight);
-        // The whole picture, moved by less than a pixel to put the first hex on whole
-        // pixels, and no more.
+        // The whole picture, moved by less than two columns and a row to put its first
+        // hex on a tabletop's grid, and no more.
+        const double columnPair = 3 * pixels / std::sqrt(3.0);
         EXPECT_GE(sector.width(), sectorPictureBox().width * scale);
-        EXPECT_LT(sector.width(), sectorPictureBox().width * scale + 2);
+        EXPECT_LT(sector.width(), sectorPictureBox().width * scale + columnPair + 1);
         EXPECT_GE(sector.height(), sectorPictureBox().height * scale);
-        EXPECT_LT(sector.height(), sectorPictureBox().height * scale + 2);
+        EXPECT_LT(sector.height(), sectorPictureBox().height * scale + pixels + 1);
         const std::string line = gridLineOf(listing, "sector-1.png");
         EXPECT_EQ(gridNumber(line, "width"), sector.width());
         EXPECT_EQ(gridNumber(line, "height"), sector.height());
         EXPECT_EQ(gridNumber(line, "hexAcrossFlats"), pixels);
         EXPECT_NEAR(gridNumber(line, "hexAcrossCorners"), pixels * 2 / std::sqrt(3.0), 1e-3);
-        // The first hex's box starts on whole pixels, so a tabletop's offset is whole.
+        // The first hex's box lies on a tabletop's grid that starts at the image's top
+        // left corner: whole pairs of columns across, whole rows down.
         const double left = gridNumber(line, "firstHexCorner", 0);
         const double top = gridNumber(line, "firstHexCorner", 1);
-        EXPECT_EQ(left, std::round(left));
-        EXPECT_EQ(top, std::round(top));
+        const double columnPairs = left / (1.5 * gridNumber(line, "hexAcrossCorners"));
+        EXPECT_NEAR(columnPairs, std::round(columnPairs), 1e-4);
+        EXPECT_EQ(top / pixels, std::round(top / pixels));
         EXPECT_NEAR(gridNumber(line, "firstHexCentre", 0), left + pixels / std::sqrt(3.0), 1e-3);
         EXPECT_NEAR(gridNumber(line, "firstHexCentre", 1), top + pixels / 2.0, 1e-3);
         const ReadImage overview(listing.outFile("overview.png"));
@@ -105,7 +108,9 @@ TEST(PngImage, SizeFollowsTheHexSize) {
 }
 
 // Near the left corner of each hex, clear of its symbol, labels and planets, the image
-// shows the fill of the hex's class, found where grid.json puts the hexes.
+// shows the fill of the hex's class, where a tabletop's own grid of flat-topped columns,
+// odd columns (from 0) lower, starting at the image's corner, puts that hex: grid.json
+// says which of the tabletop's hexes is the first.
 TEST(PngImage, EachHexShowsItsClassFillWhereTheGridPutsIt) {
     const ListingFolder listing(2);
     constexpr int pixels = 40;
@@ -114,22 +119,25 @@ TEST(PngImage, EachHexShowsItsClassFillWhereTheGridPutsIt) {
     const ListingsParse parsed = parseListings(testing::readWholeFile(listing.folder.file("q.dat")));
     ASSERT_TRUE(parsed.ok);
     const QuadrantMap& map = parsed.runs.front();
-    const double scale = pixels / (2 * hexHalfHeight);
     for (const MapSector& sector : map.sectors) {
         const std::string name = "sector-" + std::to_string(sector.sectorNumber) + ".png";
         SCOPED_TRACE(name);
         const ReadImage image(listing.outFile(name));
         ASSERT_TRUE(image.ok());
         const std::string line = gridLineOf(listing, name);
-        const Point first{gridNumber(line, "firstHexCentre", 0), gridNumber(line, "firstHexCentre", 1)};
-        const Point origin = hexCentre({1, 1});
+        const double width = gridNumber(line, "hexAcrossCorners");
+        const int firstColumn =
+            static_cast<int>(std::lround(gridNumber(line, "firstHexCorner", 0) / (0.75 * width)));
+        const int firstRow = static_cast<int>(std::lround(gridNumber(line, "firstHexCorner", 1) / pixels));
         int sampled = 0;
         for (int hexNumber = 1; hexNumber <= hexesPerSector; hexNumber += 7) {
             const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
             if (hex.kind != HexKind::Terrain) continue;
-            const Point centre = hexCentre(hexPosition(hexNumber, HexNumbering::Rows));
-            const double x = first.x + (centre.x - origin.x - 0.7 * hexRadius) * scale;
-            const double y = first.y + (centre.y - origin.y) * scale;
+            const HexPosition position = hexPosition(hexNumber, HexNumbering::Rows);
+            const int column = firstColumn + position.column - 1;
+            const int row = firstRow + position.row - 1;
+            const double x = width / 2 + column * 0.75 * width - 0.7 * width / 2;
+            const double y = pixels / 2.0 + row * pixels + (column % 2 == 1 ? pixels / 2.0 : 0);
             EXPECT_EQ(image.colourAt(x, y), terrainRow(hex.terrainClass).look.fill)
                 << "hex " << hexNumber << " at " << x << "," << y;
             ++sampled;

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/terrain_table.h"
+#include "map/listing_parser.h"
 #include "raster_support.h"
+#include "support/tmux_session.h"
 
 namespace korvanth {
 namespace {
@@ -83,6 +86,20 @@ TEST(PrintedPages, EveryPageOutlinedTitledAndReadable) {
     EXPECT_EQ(outlineLines(pdf), outline);
     EXPECT_NE(toolOutput({"pdfinfo", pdf}).find("Title:           Quadrant 1\n"), std::string::npos);
 
+    // The totals page holds the report's totals, each terrain class with its count.
+    const ListingsParse parsed = parseListings(testing::readWholeFile(listing.folder.file("q.dat")));
+    ASSERT_TRUE(parsed.ok);
+    const ReportTotals& totals = parsed.runs.front().totals;
+    const std::string totalsPage = toolOutput({"pdftotext", "-layout", "-f", "2", "-l", "2", pdf, "-"});
+    EXPECT_NE(totalsPage.find("Value of the quadrant"), std::string::npos);
+    EXPECT_NE(totalsPage.find(" " + totals.quadrantValue.text + "\n"), std::string::npos) << totalsPage;
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        const std::string name(terrainRow(static_cast<TerrainClass>(index)).displayName);
+        EXPECT_TRUE(
+            std::regex_search(totalsPage, std::regex(name + " +" + totals.terrainCounts[index].text + "\n")))
+            << name;
+    }
+
     // No word is smaller than 8 pt, as the word boxes measure it.
     const std::string boxes = toolOutput({"pdftotext", "-bbox", pdf, "-"});
     const std::vector<std::string> tops =
@@ -155,6 +172,33 @@ TEST(PrintedPages, AChoiceOfPagesPrintsThoseInPrintedOrder) {
     ASSERT_EQ(titles.size(), 17u);
     EXPECT_EQ(titles.front(), quadrant + "Sector 1");
     EXPECT_EQ(titles.back(), quadrant + "Sector 1" + dot + "Subsector P");
+}
+
+// On standard error that is no terminal, the conversion shows no progress: only the
+// line that says what was written where.
+TEST(PrintedPages, NoProgressWhereStandardErrorIsNoTerminal) {
+    const ListingFolder listing(1);
+    const testing::RunResult result = testing::runMap(
+        {"--pdf", "--pages", "1:*", "--png", "--hex-pixels", "10", "--no-seed", "-o", "out", "q.dat"},
+        listing.folder.path);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.errors, "korvanth-map: 1 sector of quadrant 1 -> out/index.html\n");
+}
+
+// On a terminal it counts the pages as it goes, and clears the count for the line that
+// says what was written where.
+TEST(PrintedPages, ProgressOnATerminalIsClearedAtTheEnd) {
+    if (!testing::tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    const ListingFolder listing(3);
+    const testing::TmuxSession session("cd " + testing::shellQuoted(listing.folder.path.string()) + " && " +
+                                       testing::shellQuoted(KORVANTH_MAP_BINARY) + " --pdf -o out q.dat");
+    ASSERT_TRUE(session.started);
+    EXPECT_TRUE(session.waitForText(" of 53 images and pages", std::chrono::milliseconds(60000)));
+    EXPECT_EQ(session.exitStatus(std::chrono::milliseconds(60000)), 0);
+    const std::string screen = session.capture();
+    EXPECT_NE(screen.find("korvanth-map: 3 sectors of quadrant 1 -> out/index.html"), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("images and pages"), std::string::npos) << screen;
 }
 
 // A page of a sector the listing has not is a wrong command line: nothing is written.

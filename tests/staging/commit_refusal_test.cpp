@@ -23,6 +23,8 @@ using testing::Tree;
 using testing::treeOf;
 using testing::writeWholeFile;
 
+// Every conversion here goes without the seed search (--no-seed): it writes nothing to
+// the folder, and its calls would shift the counts of the folder's own.
 const std::string mapBinary = KORVANTH_MAP_BINARY;
 
 // A folder with a three-sector conversion and the user's notes in it, and a two-sector
@@ -33,7 +35,8 @@ struct OlderConversion {
     Tree old;
     OlderConversion() {
         writeWholeFile(folder.file("three.dat"), testing::seededListing(3));
-        EXPECT_EQ(testing::runCommand({mapBinary, "-q", "-o", "out", "three.dat"}, folder.path).exitStatus,
+        EXPECT_EQ(testing::runCommand({mapBinary, "--no-seed", "-q", "-o", "out", "three.dat"}, folder.path)
+                      .exitStatus,
                   0);
         writeWholeFile((out / "notes.txt").string(), "the game master's notes");
         fs::remove(folder.path / "three.dat");
@@ -79,8 +82,8 @@ TEST(CommitRefusal, EachFailingCallIsNamedAndLeavesTheFolderAsItWas) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.fault);
         OlderConversion conversion;
-        const RunResult result =
-            testing::runIn(conversion.folder.path, {mapBinary, "-o", "out", "two.dat"}, test.fault);
+        const RunResult result = testing::runIn(conversion.folder.path,
+                                                {mapBinary, "--no-seed", "-o", "out", "two.dat"}, test.fault);
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_EQ(withoutStagingName(result.errors), "korvanth-map: " + std::string(test.message) + "\n");
         EXPECT_TRUE(treeOf(conversion.out) == conversion.old);
@@ -100,7 +103,8 @@ TEST(CommitRefusal, NewFolderIsNotThereWhenItsRenameOrItsParentsSyncFails) {
         SCOPED_TRACE(fault);
         TempFolder folder;
         writeWholeFile(folder.file("two.dat"), listing);
-        const RunResult result = testing::runIn(folder.path, {mapBinary, "-o", "out", "two.dat"}, fault);
+        const RunResult result =
+            testing::runIn(folder.path, {mapBinary, "--no-seed", "-o", "out", "two.dat"}, fault);
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_EQ(result.errors, "korvanth-map: " + std::string(message) + "\n");
         EXPECT_EQ(testing::folderContents(folder.path), std::vector<std::string>{"two.dat"});
@@ -112,7 +116,7 @@ TEST(CommitRefusal, NewFolderIsNotThereWhenItsRenameOrItsParentsSyncFails) {
 TEST(CommitRefusal, FileSizeLimitIsAFailedWrite) {
     OlderConversion conversion;
     testing::Launch launch;
-    launch.command = {mapBinary, "-o", "out", "two.dat"};
+    launch.command = {mapBinary, "--no-seed", "-o", "out", "two.dat"};
     launch.folder = conversion.folder.path;
     launch.fileSizeLimit = 100 * 1024;
     const RunResult result = testing::run(launch);
@@ -132,7 +136,7 @@ TEST(CommitRefusal, ConversionWaitsForTheFolderLockAndASignalEndsTheWait) {
         const int lock = ::open(conversion.out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_EQ(::flock(lock, LOCK_EX), 0);
         testing::Launch launch;
-        launch.command = {mapBinary, "-q", "-o", "out", "two.dat"};
+        launch.command = {mapBinary, "--no-seed", "-q", "-o", "out", "two.dat"};
         launch.folder = conversion.folder.path;
         testing::Process process(launch);
         process.closeInput();

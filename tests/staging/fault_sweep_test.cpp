@@ -82,6 +82,8 @@ std::string sweptText(const std::map<std::string, int>& swept) {
     return text;
 }
 
+// Every conversion here goes without the seed search (--no-seed): it writes nothing to
+// the folder, and its calls would shift the counts of the folder's own.
 const std::string mapBinary = KORVANTH_MAP_BINARY;
 const std::string korvanthBinary = KORVANTH_BINARY;
 
@@ -90,7 +92,8 @@ Tree convertedTree(const std::string& listing, const Tree* old) {
     TempFolder folder;
     writeWholeFile(folder.file("new.dat"), listing);
     if (old != nullptr) copyTree(*old, folder.path / "out");
-    const RunResult made = testing::runCommand({mapBinary, "-q", "-o", "out", "new.dat"}, folder.path);
+    const RunResult made =
+        testing::runCommand({mapBinary, "--no-seed", "-q", "-o", "out", "new.dat"}, folder.path);
     EXPECT_EQ(made.exitStatus, 0) << made.errors;
     return treeOf(folder.path / "out");
 }
@@ -127,7 +130,7 @@ TEST(FaultSweep, ConversionLeavesTheFolderOldOrWhollyNewUnderEveryFailingCall) {
         TempFolder clean;
         prepare(clean);
         const RunResult counted =
-            runIn(clean.path, {mapBinary, "-o", "out", "new.dat"}, "", clean.file("counts"));
+            runIn(clean.path, {mapBinary, "--no-seed", "-o", "out", "new.dat"}, "", clean.file("counts"));
         ASSERT_EQ(counted.exitStatus, 0) << counted.errors;
         ASSERT_TRUE(treeOf(clean.path / "out") == expected);
         std::map<std::string, int> swept;
@@ -138,7 +141,8 @@ TEST(FaultSweep, ConversionLeavesTheFolderOldOrWhollyNewUnderEveryFailingCall) {
         const std::vector<std::string> broken = sweep(faults, [&](const std::string& fault) -> std::string {
             TempFolder folder;
             prepare(folder);
-            const RunResult result = runIn(folder.path, {mapBinary, "-o", "out", "new.dat"}, fault);
+            const RunResult result =
+                runIn(folder.path, {mapBinary, "--no-seed", "-o", "out", "new.dat"}, fault);
             const Tree now = treeOf(folder.path / "out");
             const std::vector<std::string> beside = testing::folderContents(folder.path);
             const std::string seen =
@@ -236,7 +240,7 @@ TEST(FaultSweep, ConversionsAtOnceIntoOneFolderEachLeaveOneWholeOutput) {
         writeWholeFile(folder.file("three.dat"), three);
         if (existing) copyTree(old, folder.path / "out");
         testing::Launch first;
-        first.command = {mapBinary, "-q", "-o", "out", "two.dat"};
+        first.command = {mapBinary, "--no-seed", "-q", "-o", "out", "two.dat"};
         first.folder = folder.path;
         testing::Launch second = first;
         second.command.back() = "three.dat";

@@ -67,6 +67,10 @@
       readListing() {
         return module._korvanthReadListing() === 0 ? Number(answerText()) : 0;
       },
+      // The seed search of the chosen run (korvanthFindSeed), or null.
+      findSeed() {
+        return module._korvanthFindSeed() === 0 ? JSON.parse(answerText()) : null;
+      },
       // The images of the chosen run at this hex size (korvanthImages), or null.
       images(hexPixels) {
         return module._korvanthImages(hexPixels) === 0 ? JSON.parse(answerText()) : null;
@@ -235,17 +239,18 @@
   }
 
   // What the maps are of: the answers of the quadrant generated here (null for a file
-  // opened), and the place chosen in them, which the address keeps.
+  // opened), the address that makes them again (a file's, when its seed is found), the
+  // listing and the run shown, and the place chosen in them, which the address keeps.
   let showing = null;
   // The place an address asked for, shown once the maps are loaded.
   let placeToShow = null;
 
   // The page's address: the answers that make the quadrant again and the place chosen. A
-  // file opened has no answers, and so no address of its own.
+  // file opened whose seed is not found has no address of its own.
   function pageAddress() {
-    if (!showing?.answers) return '';
+    if (!showing?.address) return '';
     const place = placeText(showing.place);
-    return addressOf(showing.answers) + (place ? `&${place}` : '');
+    return showing.address + (place ? `&${place}` : '');
   }
 
   function keepAddress() {
@@ -380,10 +385,13 @@
     offer('download-json', json, 'application/json');
     showTotals(quadrant.totals);
     offerImages();
+    if (!showing.answers) showSeed(engine.findSeed());
     showMaps();
     statusLine.dataset.runs = String(Number(statusLine.dataset.runs ?? 0) + 1);
     document.getElementById('result-title').textContent =
       `Quadrant ${quadrant.quadrant}: ${quadrant.sectors.length} ${quadrant.sectors.length === 1 ? 'sector' : 'sectors'}`;
+    document.getElementById('copy-link').hidden = !showing.address;
+    keepAddress();
   }
 
   // The listing in the engine, read back as korvanth-map reads it; a file of several
@@ -397,11 +405,34 @@
     listingLink.textContent = showing.answers?.printer ? `Listing, as printed (${name})` : `Listing (${name})`;
     runChoice.replaceChildren(...Array.from({ length: runs }, (_, run) => new Option(`${run + 1} of ${runs}`, String(run))));
     document.getElementById('runs').hidden = runs === 1;
-    document.getElementById('copy-link').hidden = !showing.answers;
     document.getElementById('copy-note').textContent = '';
     showRun(0);
     result.hidden = false;
-    keepAddress();
+  }
+
+  // For a file opened, what the seed search found: the seed, the command and the page's
+  // link that make the run again, or korvanth-map's one line on why there is none. The
+  // link, when there is one, is the page's address.
+  function showSeed(search) {
+    const repeat = document.getElementById('repeat');
+    showing.address = search?.outcome === 'found' ? search.address : null;
+    if (!showing.address) {
+      repeat.textContent = `Read from ${showing.name}: ${search?.summary ?? 'no seed found'}.`;
+      return;
+    }
+    const command = document.createElement('code');
+    command.textContent = search.command;
+    const link = document.createElement('a');
+    link.href = search.address;
+    link.textContent = 'this page\'s link';
+    // Followed here, it generates the quadrant from its answers, as a shared link does.
+    link.addEventListener('click', (event) => {
+      event.preventDefault();
+      history.replaceState(null, '', search.address);
+      followAddress();
+    });
+    repeat.replaceChildren(`Read from ${showing.name}, ${search.summary} (a time of day). The same quadrant again: `,
+      command, ', or ', link, '.');
   }
 
   function markRefused(name, words) {
@@ -433,7 +464,7 @@
     showNotes(engine.notes());
     const runs = engine.readListing();
     if (runs !== 1) throw new Error('the listing does not read back');
-    showing = { answers, place };
+    showing = { answers, address: addressOf(answers), place };
     placeToShow = place;
     showListing(listing, answers.printer ? 'Quad.prn' : 'Quad.Dat', runs);
     document.getElementById('repeat').textContent =
@@ -460,10 +491,9 @@
       return;
     }
     clearMessages();
-    showing = { answers: null, place: null };
+    showing = { answers: null, address: null, place: null };
     placeToShow = null;
     showListing(bytes, file.name, runs);
-    document.getElementById('repeat').textContent = `Read from ${file.name}.`;
     statusLine.textContent = runs === 1 ? `Opened ${file.name}.` : `Opened ${file.name}: ${runs} runs.`;
   }
 
@@ -518,6 +548,7 @@
   });
   runChoice.addEventListener('change', () => {
     try {
+      showing.place = null;
       showRun(Number(runChoice.value));
     } catch (error) {
       failed(error);

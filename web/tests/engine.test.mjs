@@ -156,7 +156,7 @@ test('the images are korvanth-map --png\'s: the same grid.json, each image its s
             const png = native.pngs[image.file];
             assert.deepEqual([image.width, image.height], [png.readUInt32BE(16), png.readUInt32BE(20)], image.file);
             const [left, top, width, height] = image.place;
-            assert.ok(left >= 0 && top >= 0 && left < 1 && top < 1, `${image.file} is moved less than a pixel`);
+            assert.ok(left >= 0 && top >= 0, `${image.file} is moved right and down, to put its grid on whole steps`);
             assert.ok(Math.ceil(left + width - 1e-6) === image.width && Math.ceil(top + height - 1e-6) === image.height,
                 `${image.file}: the picture fills its image`);
         }

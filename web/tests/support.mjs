@@ -74,6 +74,12 @@ export async function loadEngine() {
             if (status !== 0) throw new Error(`export ${kind} ${sectorIndex} failed`);
             return answerBytes().toString('utf8');
         },
+        /// { status, found }: the seed and answers of the listing read last, as its JSON.
+        findSeed() {
+            const status = module._korvanthFindSeed();
+            const text = answerBytes().toString('utf8');
+            return { status, found: status === 0 ? JSON.parse(text) : text };
+        },
         /// Takes the module's memory until none is left; returns a function that gives it back.
         exhaustMemory() {
             const blocks = [];
@@ -147,19 +153,23 @@ function quadrantFiles(out) {
 }
 
 /// korvanth-map's files for a listing: every sector picture, the overview, the index
-/// page, the CSV and the JSON; for a file of several runs, a list of them, one a run.
-export function nativeMapFiles(listing) {
+/// page, the CSV and the JSON, with `extra` options (the engine's index page is the one
+/// without the seed's line: --no-seed), and what it says on standard error, one line
+/// each, without its name; for a file of several runs, a list of them, one a run.
+export function nativeMapFiles(listing, extra = ['--no-seed']) {
     const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-map-'));
     try {
         const listingFile = join(folder, 'listing.dat');
         writeFileSync(listingFile, listing);
         const out = join(folder, 'maps');
-        const run = spawnSync(paths.korvanthMap, ['--csv', '--json', '-o', out, listingFile]);
+        const run = spawnSync(paths.korvanthMap, [...extra, '--csv', '--json', '-o', out, listingFile]);
         if (run.status !== 0) throw new Error(`korvanth-map exited with ${run.status}: ${run.stderr}`);
-        if (existsSync(join(out, 'sector-1.svg'))) return quadrantFiles(out);
+        const said = run.stderr.toString().split('\n').filter((line) => line !== '')
+            .map((line) => line.replace(/^korvanth-map: /, ''));
+        if (existsSync(join(out, 'sector-1.svg'))) return { ...quadrantFiles(out), said };
         const runs = readdirSync(out).filter((name) => /-run-\d+$/.test(name));
         runs.sort((a, b) => Number(/\d+$/.exec(a)[0]) - Number(/\d+$/.exec(b)[0]));
-        return runs.map((name) => quadrantFiles(join(out, name)));
+        return runs.map((name) => ({ ...quadrantFiles(join(out, name)), said }));
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }

@@ -516,6 +516,16 @@
     });
   }
 
+  // Black and white is its own style sheet, on for every medium it is switched on for: the
+  // screen when the page was written so (it then starts on for all), paper as the switch says.
+  const monoStyle = document.getElementById('@id_monoStyle@');
+  const monoOnScreen = monoStyle.media === 'all';
+  const printMono = document.querySelector('#@id_printMono@ input');
+  printMono.addEventListener('change', () => {
+    const media = [monoOnScreen ? 'screen' : '', printMono.checked ? 'print' : ''].filter(Boolean);
+    monoStyle.media = media.length === 0 ? 'not all' : media.join(', ');
+  });
+
   findForm.addEventListener('submit', (event) => {
     event.preventDefault();
     find(findBox.value);
@@ -526,6 +536,7 @@
   const copyButton = document.getElementById('@id_copyLink@');
   const copyNote = document.getElementById('@id_copyNote@');
   copyButton.hidden = embedded;
+  copyNote.hidden = embedded;
   copyButton.addEventListener('click', async () => {
     keepPlace(false);
     const link = location.href;

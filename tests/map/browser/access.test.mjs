@@ -82,12 +82,19 @@ describe('the index page for everyone', { skip: skip ?? false }, () => {
     await page.keyboard.press('Shift+ArrowUp');
     const first = await detailsOf(page);
     const [column, rowNumber] = first.place.split(', ').map(Number);
-    assert.deepEqual([column, rowNumber], [16, 16], 'the hex in the middle');
+    const chosen = await page.locator('#sector-2 .selection').boundingBox();
+    const view = await page.locator('#viewport').boundingBox();
+    for (const [ring, middle, size] of [
+      [chosen.x + chosen.width / 2, view.x + view.width / 2, chosen.width],
+      [chosen.y + chosen.height / 2, view.y + view.height / 2, chosen.height],
+    ]) {
+      assert.ok(Math.abs(ring - middle) <= size, `the hex in the middle: ${JSON.stringify(chosen)} in ${JSON.stringify(view)}`);
+    }
     for (const [keys, to] of [
-      [['Shift+ArrowRight'], [17, 16]],
-      [['Shift+ArrowDown', 'Shift+ArrowDown'], [17, 18]],
-      [['Shift+ArrowLeft'], [16, 18]],
-      [Array(20).fill('Shift+ArrowUp'), [16, 1]],
+      [['Shift+ArrowRight'], [column + 1, rowNumber]],
+      [['Shift+ArrowDown', 'Shift+ArrowDown'], [column + 1, rowNumber + 2]],
+      [['Shift+ArrowLeft'], [column, rowNumber + 2]],
+      [Array(40).fill('Shift+ArrowUp'), [column, 1]],
     ]) {
       for (const key of keys) await page.keyboard.press(key);
       assert.deepEqual(await detailsOf(page), expectedDetails(at(...to)), keys.join(' '));

@@ -138,3 +138,49 @@ describe('the index page printed', { skip: skip ?? false }, () => {
     }
   });
 });
+
+// Black and white on paper: the page's switch, on by default only when korvanth-map was
+// given --mono, decides how the printed pages are drawn; the screen stays as written.
+describe('the print switch for black and white', { skip: skip ?? false }, () => {
+  let browser;
+  let folder;
+
+  before(async () => {
+    folder = scratch();
+    generate(folder, discReplies({ sectors: 1 }));
+    convert(folder, ['--quiet', 'quad.dat']);
+    convert(folder, ['--quiet', '--mono', '-o', 'mono', 'quad.dat']);
+    browser = await launch();
+  });
+  after(async () => browser?.close());
+
+  // The fill of a radiation zone's sample hex, on screen and in print.
+  async function fills(page) {
+    const fill = () => page.$eval('#sample-3 path.t3', (path) => getComputedStyle(path).fill);
+    await page.emulateMedia({ media: 'screen' });
+    const screen = await fill();
+    await page.emulateMedia({ media: 'print' });
+    const print = await fill();
+    return { screen, print };
+  }
+
+  const colour = 'rgb(253, 227, 227)';
+  const pattern = 'url("#fill-3")';
+  const cases = [
+    { written: 'in colour', output: 'quad-map', on: false, before: { screen: colour, print: colour }, after: { screen: colour, print: pattern } },
+    { written: 'with --mono', output: 'mono', on: true, before: { screen: pattern, print: pattern }, after: { screen: pattern, print: colour } },
+  ];
+  for (const c of cases) {
+    test(`a page written ${c.written}`, async () => {
+      const page = await browser.newPage();
+      await page.goto(pathToFileURL(join(folder, c.output, 'index.html')).href);
+      const box = page.locator('#print-mono input');
+      assert.equal(await box.isChecked(), c.on, 'the switch as the page starts');
+      assert.deepEqual(await fills(page), c.before, 'as the page starts');
+      await page.emulateMedia({ media: 'screen' });
+      await box.click();
+      assert.deepEqual(await fills(page), c.after, 'with the switch turned');
+      await page.close();
+    });
+  }
+});

@@ -3,12 +3,14 @@
 // same size, and nearly every pixel of one has a pixel of like colour at its place in the
 // other. Labels that one renderer runs together or piles up fail it many times over.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, after, describe, test } from 'node:test';
 
 import {
-  chromiumRender, convert, discReplies, generate, hasRsvgConvert, launch, missing, pixelsApart, rsvgRender, scratch,
+  chromiumRender, convert, discReplies, generate, hasRsvgConvert, launch, missing, pixelsApart, pixelsOf, rsvgRender,
+  scratch,
 } from './support.mjs';
 
 const skip = (await missing()) ?? (hasRsvgConvert() ? null : 'rsvg-convert (librsvg2-bin) is not installed');
@@ -48,6 +50,93 @@ describe('the pictures in Chromium and in librsvg', { skip: skip ?? false }, () 
       for (const [share, which] of [[pixelsApart(chromium, rsvg), 'of Chromium\'s'], [pixelsApart(rsvg, chromium), 'of librsvg\'s']]) {
         assert.ok(share < 0.002, `${(share * 100).toFixed(2)} % ${which} pixels of ${file} have no like pixel in the other render`);
       }
+    });
+  }
+});
+
+// The legend's samples as a printer without colour prints them: each sample hex in grey,
+// drawn by librsvg as the converted pictures are. A system must differ plainly from every
+// terrain class in either style, and in black and white every class from every other.
+// Without its ring, a system of one planet was 12 apart from empty space in colour.
+describe('the legend in grey', { skip: skip ?? false }, () => {
+  const zoom = 4;
+  let folder;
+
+  before(() => {
+    folder = scratch();
+    generate(folder, discReplies({ sectors: 1 }));
+    convert(folder, ['--quiet', 'quad.dat']);
+    convert(folder, ['--quiet', '--mono', '-o', 'mono', 'quad.dat']);
+  });
+
+  // The grey of each pixel within a sample hex, entry by entry, in the legend's order: the
+  // terrain classes, then systems of one to three planets.
+  function samples(file) {
+    const svg = readFileSync(file, 'utf8');
+    const legendTop = Number(svg.match(/<g transform="translate\(0 ([\d.]+)\)"><g class="legend">/)[1]);
+    const places = [...svg.slice(svg.indexOf('<g class="legend">')).matchAll(/<g transform="translate\(([\d.]+) ([\d.]+)\) scale\(\.6\)">/g)]
+      .map(([, x, y]) => ({ x: Number(x), y: legendTop + Number(y) }));
+    const png = pixelsOf(execFileSync('rsvg-convert', ['-z', String(zoom), file], { maxBuffer: 1 << 28 }));
+    // A square within the sample's hex (radius 12 in the picture's units).
+    const half = 8 * zoom;
+    return places.map(({ x, y }) => {
+      const grey = [];
+      for (let dy = -half; dy < half; dy++) {
+        for (let dx = -half; dx < half; dx++) {
+          const at = ((Math.round(y * zoom) + dy) * png.width + Math.round(x * zoom) + dx) * png.channels;
+          const alpha = png.channels === 4 ? png.pixels[at + 3] / 255 : 1;
+          const lit = 0.299 * png.pixels[at] + 0.587 * png.pixels[at + 1] + 0.114 * png.pixels[at + 2];
+          grey.push(lit * alpha + 255 * (1 - alpha));
+        }
+      }
+      return grey;
+    });
+  }
+
+  // How far apart two samples are: the mean difference of their greys, 0 to 255.
+  const apart = (a, b) => a.reduce((sum, grey, index) => sum + Math.abs(grey - b[index]), 0) / a.length;
+
+  // Black and white means no colour at all: every pixel of every picture is a grey.
+  for (const file of ['sector-1.svg', 'overview.svg']) {
+    test(`in black and white, ${file} holds nothing but greys`, () => {
+      const png = pixelsOf(execFileSync('rsvg-convert', ['-b', 'white', join(folder, 'mono', file)], { maxBuffer: 1 << 28 }));
+      let coloured = 0;
+      for (let at = 0; at < png.pixels.length; at += png.channels) {
+        const [red, green, blue] = png.pixels.subarray(at, at + 3);
+        if (Math.max(red, green, blue) - Math.min(red, green, blue) > 8) coloured++;
+      }
+      assert.equal(coloured, 0, `${coloured} coloured pixels`);
+    });
+  }
+
+  const terrainClasses = 16;
+  const cases = [
+    { style: 'colour', folder: 'quad-map', classesApart: false },
+    { style: 'black and white', folder: 'mono', classesApart: true },
+  ];
+  for (const { style, folder: output, classesApart } of cases) {
+    test(`in ${style}, a system is told from every terrain class`, () => {
+      const entries = samples(join(folder, output, 'sector-1.svg'));
+      assert.equal(entries.length, terrainClasses + 3);
+      let least = Infinity;
+      for (let system = terrainClasses; system < entries.length; system++) {
+        for (let terrain = 0; terrain < terrainClasses; terrain++) {
+          const distance = apart(entries[system], entries[terrain]);
+          least = Math.min(least, distance);
+          assert.ok(distance > 15, `${style}: system sample ${system - terrainClasses + 1} and terrain class ${terrain} are ${distance.toFixed(1)} apart`);
+        }
+      }
+      console.log(`${style}: systems at least ${least.toFixed(1)} apart from terrain`);
+      if (!classesApart) return;
+      least = Infinity;
+      for (let first = 0; first < terrainClasses; first++) {
+        for (let second = first + 1; second < terrainClasses; second++) {
+          const distance = apart(entries[first], entries[second]);
+          least = Math.min(least, distance);
+          assert.ok(distance > 10, `${style}: terrain classes ${first} and ${second} are ${distance.toFixed(1)} apart`);
+        }
+      }
+      console.log(`${style}: terrain classes at least ${least.toFixed(1)} apart`);
     });
   }
 });

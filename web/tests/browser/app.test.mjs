@@ -2,12 +2,14 @@
 // its files, so that after a first visit it loads and generates with the network gone;
 // opened as a file it does neither, without a word of error.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { nativeListing, paths } from '../support.mjs';
+import { browserFlags, browserPath } from '../../../tests/support/browser.mjs';
 import { launch, missing } from './browser.mjs';
 import { serveSite } from './site.mjs';
 
@@ -58,6 +60,7 @@ describe('the page as an app', { skip: reason ?? false }, () => {
             assert.match(manifest.name, /^Korvanth/);
             assert.equal(manifest.display, 'standalone');
             assert.equal(new URL(manifest.start_url, manifestUrl).href, `${server.url}index.html`);
+            assert.ok(manifest.icons.length > 0, 'an icon');
             for (const icon of manifest.icons) {
                 const answer = await page.evaluate(async (url) => {
                     const response = await fetch(url);
@@ -79,6 +82,26 @@ describe('the page as an app', { skip: reason ?? false }, () => {
         } finally {
             await page.context().close();
             await server.close();
+        }
+    });
+
+    // Chromium says why it would not install a page, but a profile of its own is needed:
+    // in a private one, as every other test's, it never would.
+    test('served, Chromium finds nothing that keeps it from installing the page', async () => {
+        const server = await serveSite(dirname(paths.engine));
+        const profile = mkdtempSync(join(tmpdir(), 'korvanth-web-profile-'));
+        const { chromium } = await import('playwright-core');
+        const context = await chromium.launchPersistentContext(profile, { executablePath: browserPath, args: browserFlags() });
+        try {
+            const page = await context.newPage();
+            await page.goto(server.url);
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30_000 });
+            const session = await context.newCDPSession(page);
+            assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+        } finally {
+            await context.close();
+            await server.close();
+            rmSync(profile, { recursive: true, force: true });
         }
     });
 

@@ -346,9 +346,54 @@ describe('the page', { skip: reason ?? false }, () => {
                 const totals = JSON.parse(run.json).totals;
                 assert.equal(await page.textContent('#totals tr:nth-child(5) td:last-child'), String(totals.planetValueSum), what);
             }
-            assert.equal(await page.isVisible('#copy-link'), false, 'a file opened has no link to copy');
+            // Each run was a program's first, whose seed is found: its link is the page's address.
+            assert.match(new URL(page.url()).hash, /^#seed=/, what);
+            assert.equal(await page.isVisible('#copy-link'), true, what);
             assert.deepEqual(page.errors, []);
             assert.ok(page.requests.every((url) => /^(file|blob|data|about):/.test(url)), page.requests.join(' '));
+            await page.close();
+        }
+    });
+
+    test('a listing file opened shows the seed, the command and the page\'s link that make it again, or why there is none', async () => {
+        const seeded = nativeListing({ seed: '08:15:30.42', quadrant: '3', sectors: '1', lowest: '5', highest: '50', style: 'P' }).bytes;
+        // The second quadrant of a session: no seed makes it alone.
+        const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-session-'));
+        let second;
+        try {
+            execFileSync(paths.korvanth, ['--seed', '07:00:00'], { cwd: folder, input: '1\nd\na.dat\n1\n\n\n\ny\n2\nd\nb.dat\n1\n\n\n\nn\n', stdio: ['pipe', 'ignore', 'ignore'] });
+            second = readFileSync(join(folder, 'b.dat'));
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
+        const cases = [{ name: 'seeded.dat', bytes: seeded, found: true }, { name: 'second.dat', bytes: second, found: false }];
+        for (const { name, bytes, found } of cases) {
+            const page = await openPage();
+            await givers.picker(page, { name, bytes });
+            await page.locator('#status', { hasText: `Opened ${name}` }).waitFor();
+            // korvanth-map's lines: what it made and the seed's summary, then the command and the address.
+            const said = nativeMapFiles(bytes, []).said;
+            const summary = said[0].slice(said[0].indexOf(', ') + 2);
+            const repeat = await page.textContent('#repeat');
+            if (!found) {
+                assert.equal(repeat, `Read from ${name}: ${summary}.`);
+                assert.equal(new URL(page.url()).hash, '', 'no address makes it again');
+                assert.equal(await page.isVisible('#copy-link'), false);
+                await page.close();
+                continue;
+            }
+            const [command, address] = [said[1].replace('  again: ', ''), said[2].replace('  on the web page: ', '')];
+            assert.equal(repeat, `Read from ${name}, ${summary} (a time of day). The same quadrant again: ${command}, or this page's link.`);
+            // The earliest time of day that seeds the same state.
+            assert.match(summary, /^made at seed \d\d:\d\d:\d\d\.\d\d$/);
+            assert.equal(await page.getAttribute('#repeat a', 'href'), address);
+            assert.equal(new URL(page.url()).hash, address, 'the page\'s address is the link');
+            assert.equal(await page.isVisible('#copy-link'), true);
+            await page.click('#repeat a');
+            await page.locator('#status', { hasText: 'Generated' }).waitFor();
+            const again = await download(page, '#download-listing');
+            assert.ok(again.bytes.equals(bytes), 'the link makes the listing again');
+            assert.deepEqual(page.errors, []);
             await page.close();
         }
     });
