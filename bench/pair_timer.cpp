@@ -143,7 +143,8 @@ long systemCalls(const Command& command) {
         char line[512];
         while (std::fgets(line, sizeof line, in) != nullptr) {
             std::vector<std::string> fields;
-            for (char* field = std::strtok(line, " \t\n"); field != nullptr; field = std::strtok(nullptr, " \t\n")) {
+            for (char* field = std::strtok(line, " \t\n"); field != nullptr;
+                 field = std::strtok(nullptr, " \t\n")) {
                 fields.emplace_back(field);
             }
             if (fields.size() >= 5 && fields.back() == "total") calls = std::atol(fields[3].c_str());

@@ -373,6 +373,39 @@ void readTerrainLine(Parser& parser, const Line& line, int hexNumber, int sector
                      wholeNumberText(hexNumber));
 }
 
+// A terrain line read by the columns the layout fixes for hex `hexNumber`: the indent, the
+// sign's place, the hex number's digits, one blank, the gap, then a name, with nothing to
+// search for. Whatever is not just that is left to readTerrainLine, which takes every
+// line this takes the same way and says what is wrong with any other.
+bool readTerrainColumns(Parser& parser, std::string_view text, int hexNumber, MapHex& hex) {
+    constexpr std::size_t digitsAt = terrainIndent.size() + 1;
+    const std::size_t digitCount = hexNumber < 10 ? 1 : hexNumber < 100 ? 2 : hexNumber < 1000 ? 3 : 4;
+    const std::size_t gapAt = digitsAt + digitCount + 1;
+    const std::size_t nameAt = gapAt + static_cast<std::size_t>(terrainNameGap);
+    if (text.size() <= nameAt || !beginsWith(text, terrainIndent) || text[digitsAt - 1] != ' ' ||
+        text[gapAt - 1] != ' ' ||
+        std::memcmp(text.data() + gapAt, blankCharacters.data(), terrainNameGap) != 0) {
+        return false;
+    }
+    // As many digits as the hex number has, and its value: no leading zero can pass.
+    int listed = 0;
+    for (std::size_t at = digitsAt; at < gapAt - 1; ++at) {
+        const char character = text[at];
+        if (character < '0' || character > '9') return false;
+        listed = listed * 10 + (character - '0');
+    }
+    if (listed != hexNumber) return false;
+    const std::string_view name = piece(text, nameAt);
+    for (std::size_t index = 0; index < terrainClassCount; ++index) {
+        if (sameText(name, parser.terrainTexts[index])) {
+            hex.terrainClass = static_cast<TerrainClass>(index);
+            ++parser.terrainCounts[index];
+            return true;
+        }
+    }
+    return false;
+}
+
 void readSystemLine(Parser& parser, const Line& line, int hexNumber, int sectorNumber, MapHex& hex) {
     const auto expectation = [&] {
         return hexLineExpectation(hexNumber, sectorNumber) + " (" + std::string(countWord(systemLineFields)) +
@@ -438,6 +471,7 @@ void readHexLine(Parser& parser, MapSector& sector, int hexNumber) {
     }
     MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
     const std::string_view text = line->text;
+    if (readTerrainColumns(parser, text, hexNumber, hex)) return;
     if (beginsWith(text, terrainIndent) && text.size() > terrainIndent.size() &&
         text[terrainIndent.size()] == ' ') {
         readTerrainLine(parser, *line, hexNumber, sectorNumber, hex);

@@ -139,6 +139,7 @@ void appendPictureStyles(std::string& out) {
     appendSizedRule(out, ".hl", labelSize, "fill:#555555;text-anchor:middle");
     out += ".hl.w{fill:#eeeeee}";
     appendSizedRule(out, ".v", valueSize, "fill:#111111;text-anchor:middle");
+    out += ".v.q{text-anchor:start}";
     appendSizedRule(out, ".edge", edgeSize, "fill:#444444;text-anchor:middle");
     out += ".edge.r{text-anchor:end}";
     appendSizedRule(out, ".sl", letterSize, "font-weight:bold;fill:#1d3a6e;text-anchor:middle");

@@ -157,13 +157,14 @@ void addPlanets(PlanetPaths& paths, const MapHex& hex, Point centre, bool withVa
             addLabel(paths.values, value, x, baseline, true);
             continue;
         }
-        // Narrowed by a transform rather than by textLength, which not every renderer reads.
+        // Narrowed by a transform rather than by textLength, which not every renderer reads,
+        // and placed from its start: some renderers would centre it on its width unnarrowed.
         std::string& out = paths.squeezedValues;
-        out += "<text class=\"v\" transform=\"matrix(";
+        out += "<text class=\"v q\" transform=\"matrix(";
         appendPrecise(out,
                       slotWidths[layout] / (static_cast<double>(value.size()) * digitAdvance * valueSize));
         out += " 0 0 1 ";
-        appendTenths(out, x);
+        appendTenths(out, x - slotWidths[layout] / 2);
         out += ' ';
         appendTenths(out, baseline);
         out += ")\">";

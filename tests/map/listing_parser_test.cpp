@@ -316,6 +316,50 @@ INSTANTIATE_TEST_SUITE_P(
                                   return lineOf(row);
                               },
                               "one of the sixteen terrain names"},
+                      // Terrain lines off their columns by one place, which the reading
+                      // by columns leaves to the general reading and its words.
+                      Refusal{"HexNumberWithALeadingZero",
+                              [](std::vector<std::string>& lines, const ListingFixture& fixture) {
+                                  const std::size_t row = fixture.hexLine(5);
+                                  lines[row] = "                  05         Nebulae";
+                                  return lineOf(row);
+                              },
+                              "expected the line of hex 5 of sector 1"},
+                      Refusal{"GapOneBlankShort",
+                              [](std::vector<std::string>& lines, const ListingFixture& fixture) {
+                                  const std::size_t row = fixture.hexLine(5);
+                                  lines[row] = "                  5        Nebulae";
+                                  return lineOf(row);
+                              },
+                              "expected the line of hex 5 of sector 1"},
+                      Refusal{"GapOneBlankLong",
+                              [](std::vector<std::string>& lines, const ListingFixture& fixture) {
+                                  const std::size_t row = fixture.hexLine(1000);
+                                  lines[row] = "                  1000          Nebulae";
+                                  return lineOf(row);
+                              },
+                              "one of the sixteen terrain names"},
+                      Refusal{"NameWithABlankAfterIt",
+                              [](std::vector<std::string>& lines, const ListingFixture& fixture) {
+                                  const std::size_t row = fixture.hexLine(99);
+                                  lines[row] = "                  99         Nebulae ";
+                                  return lineOf(row);
+                              },
+                              "one of the sixteen terrain names"},
+                      Refusal{"NextHexNumberOfTheSameWidth",
+                              [](std::vector<std::string>& lines, const ListingFixture& fixture) {
+                                  const std::size_t row = fixture.hexLine(100);
+                                  lines[row] = "                  101         Nebulae";
+                                  return lineOf(row);
+                              },
+                              "hex 100 is missing; found hex 101"},
+                      Refusal{"NoNameAfterTheGap",
+                              [](std::vector<std::string>& lines, const ListingFixture& fixture) {
+                                  const std::size_t row = fixture.hexLine(7);
+                                  lines[row] = "                  7        ";
+                                  return lineOf(row);
+                              },
+                              "expected the line of hex 7 of sector 1"},
                       Refusal{"PrinterNameInADiscListing",
                               [](std::vector<std::string>& lines, const ListingFixture& fixture) {
                                   const std::size_t row = fixture.hexLine(5);

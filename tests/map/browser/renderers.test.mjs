@@ -21,6 +21,16 @@ function shownSize(svg) {
   return { width: Number(width), height: Number(height) };
 }
 
+// The values too wide for their places: each is a text of its own (the others are pieces
+// of one text), placed near x (its start or its middle) on baseline y.
+function squeezedValues(svg) {
+  return [...svg.matchAll(/<text class="v[^"]*" ([^>]*)>/g)].map(([, attributes]) => {
+    const matrix = attributes.match(/matrix\([\d.]+ 0 0 1 ([\d.]+) ([\d.]+)\)/);
+    if (matrix) return { x: Number(matrix[1]), y: Number(matrix[2]) };
+    return { x: Number(attributes.match(/\bx="([\d.]+)"/)[1]), y: Number(attributes.match(/\by="([\d.]+)"/)[1]) };
+  });
+}
+
 describe('the pictures in Chromium and in librsvg', { skip: skip ?? false }, () => {
   let browser;
   let folder;
@@ -29,26 +39,48 @@ describe('the pictures in Chromium and in librsvg', { skip: skip ?? false }, () 
     folder = scratch();
     generate(folder, discReplies({ sectors: 2 }));
     convert(folder, ['--quiet', 'quad.dat']);
+    convert(folder, ['--quiet', '--mono', '-o', 'mono', 'quad.dat']);
+    // Values of five digits, too wide for the place of a second or third planet, which
+    // nearly every sector has somewhere.
+    generate(folder, discReplies({ file: 'wide.dat', sectors: 3, low: 10000, high: 99999 }));
+    convert(folder, ['--quiet', 'wide.dat']);
     browser = await launch();
   });
   after(async () => browser?.close());
 
   // Twice the size they ask for, so that the small labels are several pixels high.
   const cases = [
-    { name: 'a sector picture', file: 'sector-1.svg', scale: 2 },
-    { name: 'the overview', file: 'overview.svg', scale: 2 },
+    { name: 'a sector picture', output: 'quad-map', file: 'sector-1.svg', scale: 2 },
+    { name: 'the overview', output: 'quad-map', file: 'overview.svg', scale: 2 },
+    { name: 'a sector picture in black and white', output: 'mono', file: 'sector-1.svg', scale: 2 },
+    { name: 'the overview in black and white', output: 'mono', file: 'overview.svg', scale: 2 },
+    { name: 'a sector picture with values squeezed into their places', output: 'wide-map', file: null, scale: 2 },
   ];
-  for (const { name, file, scale } of cases) {
+  for (const { name, output, file, scale } of cases) {
     test(`${name} renders alike`, async () => {
-      const svg = join(folder, 'quad-map', file);
+      // Without a file: the first sector picture with a squeezed value.
+      const svg = join(folder, output, file ?? ['sector-1.svg', 'sector-2.svg', 'sector-3.svg']
+        .find((name) => squeezedValues(readFileSync(join(folder, output, name), 'utf8')).length > 0));
       const shown = shownSize(readFileSync(svg, 'utf8'));
       const width = Math.round(shown.width * scale);
       const height = Math.round(shown.height * scale);
-      const chromium = await chromiumRender(browser, folder, svg, width, height);
-      const rsvg = rsvgRender(svg, width, height);
+      const chromium = pixelsOf(await chromiumRender(browser, folder, svg, width, height));
+      const rsvg = pixelsOf(rsvgRender(svg, width, height));
       // Both ways: a label missing from one render is a pixel apart in the other.
       for (const [share, which] of [[pixelsApart(chromium, rsvg), 'of Chromium\'s'], [pixelsApart(rsvg, chromium), 'of librsvg\'s']]) {
-        assert.ok(share < 0.002, `${(share * 100).toFixed(2)} % ${which} pixels of ${file} have no like pixel in the other render`);
+        assert.ok(share < 0.002, `${(share * 100).toFixed(2)} % ${which} pixels of ${svg} have no like pixel in the other render`);
+      }
+      // The values of a hex with a value squeezed into its place, looked at alone: a few
+      // glyphs out of place would be lost among the whole picture's pixels.
+      const squeezed = squeezedValues(readFileSync(svg, 'utf8'));
+      if (file === null) assert.ok(squeezed.length > 0, 'values squeezed into their places');
+      const toPixels = width / shown.width;
+      for (const { x, y } of squeezed) {
+        const box = { left: Math.floor((x - 16) * toPixels), right: Math.ceil((x + 16) * toPixels),
+          top: Math.floor((y - 5) * toPixels), bottom: Math.ceil((y + 1) * toPixels) };
+        for (const [share, which] of [[pixelsApart(chromium, rsvg, { box }), 'Chromium'], [pixelsApart(rsvg, chromium, { box }), 'librsvg']]) {
+          assert.ok(share < 0.01, `${(share * 100).toFixed(1)} % of the value at ${x},${y} in ${which} is unlike the other render`);
+        }
       }
     });
   }

@@ -176,13 +176,16 @@ export function pixelsChanged(first, second) {
 // `limit` apart at most, together) within `reach` pixels of the same place in `second`:
 // renderers that smooth or place a glyph half a pixel apart agree, a label drawn
 // elsewhere does not.
-export function pixelsApart(first, second, reach = 1, limit = 240) {
-  const a = pixelsOf(first);
-  const b = pixelsOf(second);
+// With `box` ({ left, top, right, bottom } in pixels), the share within it alone. Either
+// picture may be a PNG or its pixels.
+export function pixelsApart(first, second, { reach = 1, limit = 240, box = null } = {}) {
+  const a = first.pixels ? first : pixelsOf(first);
+  const b = second.pixels ? second : pixelsOf(second);
   if (a.width !== b.width || a.height !== b.height) return 1;
+  const { left, top, right, bottom } = box ?? { left: 0, top: 0, right: a.width, bottom: a.height };
   let apart = 0;
-  for (let y = 0; y < a.height; y++) {
-    for (let x = 0; x < a.width; x++) {
+  for (let y = Math.max(0, top); y < Math.min(a.height, bottom); y++) {
+    for (let x = Math.max(0, left); x < Math.min(a.width, right); x++) {
       const at = (y * a.width + x) * a.channels;
       let near = false;
       for (let dy = -reach; dy <= reach && !near; dy++) {
@@ -199,7 +202,7 @@ export function pixelsApart(first, second, reach = 1, limit = 240) {
       if (!near) apart++;
     }
   }
-  return apart / (a.width * a.height);
+  return apart / ((Math.min(a.height, bottom) - Math.max(0, top)) * (Math.min(a.width, right) - Math.max(0, left)));
 }
 
 // A picture as Chromium shows it, `width` by `height` pixels, as a PNG.
