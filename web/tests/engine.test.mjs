@@ -134,9 +134,13 @@ describe('a listing file opened is read as korvanth-map reads it', () => {
     }
 
     test('a file too large to be listings is refused unread, with korvanth-map\'s words', () => {
-        const limit = engine.openListing('huge.dat', { length: 1 << 30 });
-        assert.equal(limit.status, 1);
-        assert.match(limit.text, /^huge\.dat is larger than 16 of the largest listings korvanth writes \(\d+ bytes at most\)$/);
+        const most = Number(/\((\d+) bytes at most\)$/.exec(nativeRefusal('huge.dat', 1 << 30))[1]);
+        // Only the size reaches the engine: a file refused is never copied in.
+        for (const size of [most + 1, 1 << 30]) {
+            assert.deepEqual(engine.openListing('huge.dat', { length: size }), { status: 1, text: nativeRefusal('huge.dat', size) });
+        }
+        // One of the most bytes is read, and refused only for what it holds.
+        assert.match(engine.openListing('huge.dat', Buffer.alloc(most)).text, /^huge\.dat: line 1: /);
     });
 });
 

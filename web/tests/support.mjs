@@ -1,7 +1,7 @@
 // What the web tests share: the WebAssembly engine with the calls the page makes, and
 // the native programs run on the same replies for comparison.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -193,11 +193,17 @@ export function nativeImages(listing, hexPixels) {
     }
 }
 
-/// What korvanth-map says of a listing file named `name` that it refuses, without its own name.
+/// What korvanth-map says of a listing file named `name` that it refuses, without its own
+/// name; `bytes` may be a size alone, for a file of that many zero bytes, written sparse.
 export function nativeRefusal(name, bytes) {
     const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-refused-'));
     try {
-        writeFileSync(join(folder, name), bytes);
+        if (typeof bytes === 'number') {
+            writeFileSync(join(folder, name), '');
+            truncateSync(join(folder, name), bytes);
+        } else {
+            writeFileSync(join(folder, name), bytes);
+        }
         const run = spawnSync(paths.korvanthMap, ['-o', 'maps', name], { cwd: folder });
         if (run.status !== 1) throw new Error(`korvanth-map exited with ${run.status}: ${run.stderr}`);
         return run.stderr.toString('latin1').replace(/^korvanth-map: /, '').replace(/\n$/, '');
