@@ -15,6 +15,8 @@ set(korvanth_page_ids
   findBox find-hex
   layers layers
   zoom zoom
+  copyLink copy-link
+  copyNote copy-note
   drawer drawer
   drawerButton drawer-button
   overview overview

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/digit_text.h"
 #include "common/fatal_error.h"
@@ -25,8 +27,12 @@
 #include "generation/random_source.h"
 #include "map/data_export.h"
 #include "map/html_writer.h"
+#include "map/image_grid.h"
 #include "map/listing_parser.h"
 #include "map/markup_text.h"
+#include "map/output_names.h"
+#include "map/overview_writer.h"
+#include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
 #include "output/output_channel.h"
 #include "platform/console.h"
@@ -81,19 +87,20 @@ constexpr std::array<StatusName, 8> statusNames{{
     {RunFailed, "runFailed", ""},
 }};
 
-// What korvanthExport makes of the listing read last.
-enum class ExportKind { Csv, Json, SectorPicture, IndexPage };
+// What korvanthExport makes of the run chosen of the listing read last.
+enum class ExportKind { Csv, Json, SectorPicture, IndexPage, OverviewPicture };
 
 struct ExportName {
     ExportKind kind;
     std::string_view name;
 };
 
-constexpr std::array<ExportName, 4> exportNames{{
+constexpr std::array<ExportName, 5> exportNames{{
     {ExportKind::Csv, "csv"},
     {ExportKind::Json, "json"},
     {ExportKind::SectorPicture, "svg"},
     {ExportKind::IndexPage, "index"},
+    {ExportKind::OverviewPicture, "overview"},
 }};
 
 // What korvanthNumberReply returns: how the number rules read the reply.
@@ -119,15 +126,18 @@ struct PageRun {
 };
 
 // Everything the engine keeps from call to call: the notes of the last quadrant, its
-// listing, the quadrant read back from that listing, the run under way, and the answer
-// of the last call, the listing itself or a text of its own.
+// listing (or a listing file the page opened), every run read back from that listing and
+// the one the exports are of, the run under way, and the answer of the last call, the
+// listing itself or a text of its own.
 struct Engine {
     PageDevices devices;
     std::string notes;
     std::string listing;
+    std::string listingName;  // the name of the file opened, if the listing is one
     std::string answer;
     const std::string* answered = &answer;
-    ListingParse parsed;
+    ListingsParse parsed;
+    std::size_t chosenRun = 0;
     float numberValue = 0;
     std::optional<PageRun> current;
     std::string writtenFile;
@@ -195,7 +205,9 @@ GenerateStatus settle(CommandLine& line, const char* seed, const char* quadrant,
 void forgetListing() {
     engine.notes.clear();
     engine.listing.clear();
-    engine.parsed = ListingParse{};
+    engine.listingName.clear();
+    engine.parsed = ListingsParse{};
+    engine.chosenRun = 0;
 }
 
 // The entry points are the only functions that catch the engine's failures (see
@@ -204,17 +216,18 @@ void forgetListing() {
 __attribute__((noinline)) GenerateStatus generateQuadrant(const char* seed, const char* quadrant, int printer,
                                                           const char* sectors, const char* lowest,
                                                           const char* highest, const char* style) {
-    forgetListing();
     // An answer the page found no room for on the heap comes as null: memory ran out
     // before the run began.
     for (const char* answer : {seed, quadrant, sectors, lowest, highest, style}) {
         if (answer == nullptr) throw std::bad_alloc();
     }
+    // A refused answer leaves the last listing where it was, as the page keeps its maps.
     CommandLine line;
     if (const GenerateStatus refused = settle(line, seed, quadrant, printer, sectors, lowest, highest, style);
         refused != Generated) {
         return refused;
     }
+    forgetListing();
     const ScriptedAnswers answers = scriptedAnswers(line);
     for (const std::string& note : answers.notes) engine.notes += note + "\n";
     engine.writtenFile = line.printer ? printerFileName : answers.fileName;
@@ -244,20 +257,40 @@ __attribute__((noinline)) void releaseRun() {
     engine.current.reset();
 }
 
+// Room for a listing file of `size` bytes, which the page then fills: as korvanth-map
+// reads a file, one larger than the most a file of listings can hold is refused unread.
+__attribute__((noinline)) char* listingRoom(const char* name, int size) {
+    forgetListing();
+    if (name == nullptr) throw std::bad_alloc();
+    engine.listingName = name;
+    if (size < 0 || static_cast<std::size_t>(size) > largestListingsFile()) {
+        engine.answer = listingsFileTooLarge(engine.listingName);
+        return nullptr;
+    }
+    engine.listing.resize(static_cast<std::size_t>(size));
+    engine.answered = &engine.listing;
+    return engine.listing.data();
+}
+
+// Every run of the listing, as korvanth-map reads a file of one or more.
 __attribute__((noinline)) int readListing() {
-    engine.parsed = parseListing(engine.listing);
+    engine.parsed = parseListings(engine.listing);
+    engine.chosenRun = 0;
     if (!engine.parsed.ok) {
-        engine.answer =
-            "line " + wholeNumberText(engine.parsed.error.lineNumber) + ": " + engine.parsed.error.message;
+        // A file is named as korvanth-map names it; the quadrant made here has no name.
+        engine.answer = engine.listingName.empty()
+                            ? "line " + wholeNumberText(engine.parsed.error.lineNumber) + ": " +
+                                  engine.parsed.error.message
+                            : listingRefused(engine.listingName, engine.parsed.error);
         return 1;
     }
-    engine.answer = wholeNumberText(engine.parsed.map.sectors.size());
+    engine.answer = wholeNumberText(engine.parsed.runs.size());
     return 0;
 }
 
 __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
     if (!engine.parsed.ok) return 1;
-    const QuadrantMap& map = engine.parsed.map;
+    const QuadrantMap& map = engine.parsed.runs[engine.chosenRun];
     std::string& answer = engine.answer;
     answer.clear();
     switch (static_cast<ExportKind>(kind)) {
@@ -277,8 +310,70 @@ __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
             answer = indexHtml(map, looks, drawQuadrant(map, looks));
             return 0;
         }
+        case ExportKind::OverviewPicture: {
+            const DrawingOptions looks;
+            appendOverviewSvg(answer, map, drawQuadrant(map, looks).overview, looks.ink);
+            return 0;
+        }
     }
     return 1;
+}
+
+void appendNumbers(std::string& out, std::initializer_list<double> numbers) {
+    out += '[';
+    for (const double& number : numbers) {
+        if (&number != numbers.begin()) out += ',';
+        appendPrecise(out, number);
+    }
+    out += ']';
+}
+
+// One image's file, its size, and where in it the picture goes (left, top, width and
+// height in pixels), the picture being the export of `kind`.
+void appendImage(std::string& out, const GridImage& image, const Box& extent, std::string_view kind,
+                 std::size_t sectorIndex) {
+    out += "{\"file\":";
+    appendJsonText(out, image.file);
+    out += ",\"export\":";
+    appendJsonText(out, kind);
+    out += ",\"sectorIndex\":";
+    appendWholeNumber(out, static_cast<std::int64_t>(sectorIndex));
+    out += ",\"width\":";
+    appendWholeNumber(out, image.grid.width);
+    out += ",\"height\":";
+    appendWholeNumber(out, image.grid.height);
+    out += ",\"place\":";
+    appendNumbers(out, {image.grid.shift.x, image.grid.shift.y, extent.width * image.grid.scale,
+                        extent.height * image.grid.scale});
+    out += '}';
+}
+
+// The images of the chosen run with hexes `hexPixels` across their flats, as korvanth-map
+// --png makes them: each sector's and the overview's, and their grid.json.
+__attribute__((noinline)) int describeImages(int hexPixels) {
+    if (!engine.parsed.ok || hexPixels < fewestHexPixels || hexPixels > mostHexPixels) return 1;
+    const QuadrantMap& map = engine.parsed.runs[engine.chosenRun];
+    std::vector<GridImage> images;
+    const ImageGrid sectorGrid = sectorImageGrid(hexPixels);
+    for (const MapSector& sector : map.sectors)
+        images.push_back({sectorPngName(sector.sectorNumber), sectorGrid, {}, {}});
+    images.push_back(overviewGridImage(map, overviewImageGrid(hexPixels), std::string(overviewPngName)));
+    std::string grid;
+    appendGridJson(grid, images);
+    std::string& answer = engine.answer;
+    answer = "{\"images\":[";
+    for (std::size_t index = 0; index < images.size(); ++index) {
+        if (index > 0) answer += ',';
+        const bool overview = index + 1 == images.size();
+        appendImage(answer, images[index], overview ? overviewBox() : sectorPictureBox(),
+                    overview ? "overview" : "svg", overview ? 0 : index);
+    }
+    answer += "],\"gridFile\":";
+    appendJsonText(answer, gridJsonName);
+    answer += ",\"grid\":";
+    appendJsonText(answer, grid);
+    answer += '}';
+    return 0;
 }
 
 // The outcomes of korvanthFindSeed by the names the page knows them by.
@@ -306,7 +401,8 @@ __attribute__((noinline)) int findSeed() {
     // The listing is written again to be compared in a file of the temporary folder,
     // which the in-memory file system does not start with.
     ::mkdir("/tmp", 0700);
-    const SeedSearch search = recoverRun(engine.listing, engine.parsed.map);
+    const SeedSearch search =
+        recoverRun(engine.parsed.runBytes[engine.chosenRun], engine.parsed.runs[engine.chosenRun]);
     std::string& out = engine.answer;
     out = "{\"outcome\":";
     for (const SeedOutcomeName& row : seedOutcomeNames) {
@@ -401,7 +497,11 @@ std::string namesText() {
         if (line.data() != dialog.highestNote.front().data()) out += ',';
         appendJsonText(out, line);
     }
-    out += "]}";
+    out += "],\"hexPixels\":{";
+    appendNamedNumber(out, "default", defaultHexPixels, true);
+    appendNamedNumber(out, "fewest", fewestHexPixels, false);
+    appendNamedNumber(out, "most", mostHexPixels, false);
+    out += "}}";
     return out;
 }
 
@@ -414,8 +514,9 @@ extern "C" {
 
 /// The engine's names for its numbers, as a JSON text: "status" each GenerateStatus
 /// and "refuses" the answer each refusal names; "export" korvanthExport's kinds;
-/// "numberReply" korvanthNumberReply's outcomes; and the dialog's words: "questions"
-/// (each answer's prompt and default), "destination" and "highestNote".
+/// "numberReply" korvanthNumberReply's outcomes; the dialog's words: "questions"
+/// (each answer's prompt and default), "destination" and "highestNote"; and "hexPixels",
+/// the default, fewest and most pixels across a hex of korvanthImages.
 EMSCRIPTEN_KEEPALIVE const char* korvanthNames() {
     if (engine.names.empty()) engine.names = namesText();
     return engine.names.c_str();
@@ -466,8 +567,25 @@ EMSCRIPTEN_KEEPALIVE int korvanthNumberReply(const char* reply) {
 
 EMSCRIPTEN_KEEPALIVE float korvanthNumberValue() { return engine.numberValue; }
 
-/// Reads back the last listing for its exports. 0: read, and the answer is the number
-/// of sectors; otherwise the answer says where the listing is not one.
+/// Room on the heap for a listing file of `size` bytes named `name` (on the heap, as
+/// korvanthGenerate's answers are), for the page to copy the file into before
+/// korvanthReadListing reads it; it stands for the last quadrant's listing. Null, with
+/// korvanth-map's words in the answer, for a file too large to be listings, or when
+/// memory ran out.
+EMSCRIPTEN_KEEPALIVE char* korvanthListingRoom(const char* name, int size) {
+    engine.answered = &engine.answer;
+    try {
+        return listingRoom(name, size);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+        return nullptr;
+    }
+}
+
+/// Reads back the last listing, or the file put in korvanthListingRoom, for its exports:
+/// every run it holds, one after another. 0: read, the exports are of the first run, and
+/// the answer is the number of runs; otherwise the answer says where the file is not
+/// listings, as korvanth-map says it of a file opened (without its own name before it).
 EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
     engine.answered = &engine.answer;
     try {
@@ -477,10 +595,19 @@ EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
     }
 }
 
-/// An export of the listing read last, of a kind of korvanthNames's "export": the CSV,
-/// the JSON, the picture of the sector at `sectorIndex` (counted from 0), or
-/// korvanth-map's index page, the viewer of every map, as `korvanth-map --no-seed` writes
-/// it (the page shows korvanthFindSeed's answer itself). 0: the export is the answer.
+/// Chooses which run of the listing read last (counted from 0) the exports are of.
+/// 0: chosen; 1: the listing has no such run.
+EMSCRIPTEN_KEEPALIVE int korvanthChooseRun(int run) {
+    if (!engine.parsed.ok || run < 0 || static_cast<std::size_t>(run) >= engine.parsed.runs.size()) return 1;
+    engine.chosenRun = static_cast<std::size_t>(run);
+    return 0;
+}
+
+/// An export of the chosen run of the listing read last, of a kind of korvanthNames's
+/// "export": the CSV, the JSON, the picture of the sector at `sectorIndex` (counted from
+/// 0), korvanth-map's index page, the viewer of every map, as `korvanth-map --no-seed`
+/// writes it (the page shows korvanthFindSeed's answer itself), or the overview picture.
+/// 0: the export is the answer.
 EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
     engine.answered = &engine.answer;
     try {
@@ -490,8 +617,25 @@ EMSCRIPTEN_KEEPALIVE int korvanthExport(int kind, int sectorIndex) {
     }
 }
 
-/// The seed and answers that made the listing read last (korvanthReadListing), found
-/// as korvanth-map finds them. 0: the answer is a JSON object; 1: no listing was read.
+/// The images korvanth-map --png --hex-pixels makes of the chosen run, hexes `hexPixels`
+/// across their flats (korvanthNames's "hexPixels" says how many may be asked), for the
+/// page to draw from the pictures: a JSON text of "images", each with its "file", the
+/// "export" and "sectorIndex" of its picture, its "width" and "height", and the "place"
+/// the picture is drawn at (left, top, width, height, in pixels); and "grid", the text of
+/// the grid.json, named "gridFile", that korvanth-map writes beside them. 0: the answer
+/// is that text; 1: no listing is read, or no such size.
+EMSCRIPTEN_KEEPALIVE int korvanthImages(int hexPixels) {
+    engine.answered = &engine.answer;
+    try {
+        return describeImages(hexPixels);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+/// The seed and answers that made the chosen run of the listing read last
+/// (korvanthReadListing), found as korvanth-map finds them. 0: the answer is a JSON object; 1: no listing was
+/// read.
 ///   {"outcome": "found" | "noSeed" | "noValues" | "notChecked",
 ///    "summary": "made at seed 00:10:11.05" (or why there is none, as korvanth-map says it),
 ///    and when found:

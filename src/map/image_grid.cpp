@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/digit_text.h"
 #include "map/markup_text.h"
@@ -76,6 +77,18 @@ ImageGrid overviewImageGrid(int hexPixels) {
         grid = imageGrid(grid.hexPixels - 1, box, {first.x + centre.x, first.y + centre.y});
     }
     return grid;
+}
+
+GridImage overviewGridImage(const QuadrantMap& map, const ImageGrid& grid, std::string file) {
+    GridImage overview{std::move(file), grid, {}, {}};
+    const Point first = overviewSectorOrigin(0);
+    for (std::size_t index = 0; index < map.sectors.size(); ++index) {
+        const Point origin = overviewSectorOrigin(static_cast<int>(index));
+        overview.sectorNumbers.push_back(map.sectors[index].sectorNumber);
+        overview.sectorFirstHexCentres.push_back({grid.firstHexCentre.x + (origin.x - first.x) * grid.scale,
+                                                  grid.firstHexCentre.y + (origin.y - first.y) * grid.scale});
+    }
+    return overview;
 }
 
 void appendGridJson(std::string& out, const std::vector<GridImage>& images) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "map/map_model.h"
 #include "map/sector_layout.h"
 
 namespace korvanth {
@@ -52,6 +53,10 @@ struct GridImage {
     std::vector<int> sectorNumbers;
     std::vector<Point> sectorFirstHexCentres;
 };
+
+/// The overview's image as grid.json describes it, named `file`, with the first hex of
+/// each of the map's sectors.
+GridImage overviewGridImage(const QuadrantMap& map, const ImageGrid& grid, std::string file);
 
 /// grid.json: the orientation of the hexes and which columns are lower, then each image.
 void appendGridJson(std::string& out, const std::vector<GridImage>& images);

@@ -659,7 +659,8 @@ bool anotherListingFollows(Parser& parser, bool several) {
                           : std::string("the end of the listing after the quadrant report"));
 }
 
-ListingsParse parse(std::string_view bytes, bool several) {
+// Out of line: the web engine catches the refusals here by this function's name.
+__attribute__((noinline)) ListingsParse parse(std::string_view bytes, bool several) {
     ListingsParse result;
     if (bytes.empty()) {
         result.error = {1, "the file is empty; expected a listing written by korvanth"};
@@ -710,6 +711,18 @@ ListingParse parseListing(std::string_view bytes) {
     result.error = std::move(listings.error);
     if (result.ok) result.map = std::move(listings.runs.front());
     return result;
+}
+
+std::size_t largestListingsFile() { return largestListingBytes() * maxListingsInAFile; }
+
+std::string listingsFileTooLarge(std::string_view name) {
+    return std::string(name) + " is larger than " + wholeNumberText(maxListingsInAFile) +
+           " of the largest listings korvanth writes (" + wholeNumberText(largestListingsFile()) +
+           " bytes at most)";
+}
+
+std::string listingRefused(std::string_view name, const ListingError& error) {
+    return std::string(name) + ": line " + wholeNumberText(error.lineNumber) + ": " + error.message;
 }
 
 }  // namespace korvanth

@@ -28,6 +28,16 @@ ListingParse parseListing(std::string_view bytes);
 /// How many listings one file may hold one after another.
 inline constexpr std::size_t maxListingsInAFile = 16;
 
+/// The most bytes a file of listings one after another can hold.
+std::size_t largestListingsFile();
+
+/// What is said of a file larger than that, named `name`.
+std::string listingsFileTooLarge(std::string_view name);
+
+/// What is said of a file named `name` that is not listings: the line and what was
+/// expected there.
+std::string listingRefused(std::string_view name, const ListingError& error);
+
 struct ListingsParse {
     bool ok = false;
     std::vector<QuadrantMap> runs;           // in the order of the file

@@ -14,7 +14,6 @@
 
 #include "common/digit_text.h"
 #include "common/option_table.h"
-#include "layout/listing_layout.h"
 #include "map/data_export.h"
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
@@ -206,20 +205,12 @@ bool takeListing(MapOptions& options, std::string_view path, std::string& error)
     return true;
 }
 
-// The most a file of listings one after another can hold.
-std::size_t largestInput() { return largestListingBytes() * maxListingsInAFile; }
-
-std::string tooLargeMessage(const std::string& path) {
-    return listingName(path) + " is larger than " + wholeNumberText(maxListingsInAFile) +
-           " of the largest listings korvanth writes (" + wholeNumberText(largestInput()) + " bytes at most)";
-}
-
 // False with the error, or with none when a signal that ends the program stopped it.
 bool readListing(const std::string& path, std::string& bytes, std::string& error) {
-    const int failure = path == standardInputName ? readWholeStandardInput(largestInput(), bytes)
-                                                  : readWholeFile(path, largestInput(), bytes);
+    const int failure = path == standardInputName ? readWholeStandardInput(largestListingsFile(), bytes)
+                                                  : readWholeFile(path, largestListingsFile(), bytes);
     if (failure == EFBIG) {
-        error = tooLargeMessage(path);
+        error = listingsFileTooLarge(listingName(path));
     } else if (failure != 0 && failure != EINTR) {
         error = "cannot read " + listingName(path) + ": " + std::strerror(failure);
     }
@@ -347,16 +338,7 @@ bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const M
     if (!writePng(staging, place + std::string(overviewPngName), picture, overviewBox(), overviewGrid,
                   progress, error))
         return false;
-    GridImage overview{std::string(overviewPngName), overviewGrid, {}, {}};
-    for (std::size_t index = 0; index < map.sectors.size(); ++index) {
-        const Point origin = overviewSectorOrigin(static_cast<int>(index));
-        const Point first = overviewSectorOrigin(0);
-        overview.sectorNumbers.push_back(map.sectors[index].sectorNumber);
-        overview.sectorFirstHexCentres.push_back(
-            {overviewGrid.firstHexCentre.x + (origin.x - first.x) * overviewGrid.scale,
-             overviewGrid.firstHexCentre.y + (origin.y - first.y) * overviewGrid.scale});
-    }
-    images.push_back(overview);
+    images.push_back(overviewGridImage(map, overviewGrid, std::string(overviewPngName)));
     std::string json;
     appendGridJson(json, images);
     return writeFile(staging, place + std::string(gridJsonName), json, error);
@@ -514,8 +496,7 @@ int convert(const MapOptions& options) {
     if (!readListing(options.listingPath, bytes, error)) return failed(error);
     const ListingsParse listings = parseListings(bytes);
     if (!listings.ok) {
-        return failed(listingName(options.listingPath) + ": line " +
-                      wholeNumberText(listings.error.lineNumber) + ": " + listings.error.message);
+        return failed(listingRefused(listingName(options.listingPath), listings.error));
     }
     for (const QuadrantMap& map : listings.runs) {
         if (const int sector = missingChosenSector(options.pages, map); sector != 0) {

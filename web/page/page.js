@@ -1,7 +1,7 @@
 // The page: the dialog's questions as a form, one quadrant generated here by the engine
-// (korvanth-engine.js, the program's own code as WebAssembly), its maps, totals and
-// downloads, and an address that keeps the answers and the seed, so that a map can be
-// shared as a link. Nothing leaves the page.
+// (korvanth-engine.js, the program's own code as WebAssembly), or a listing file opened,
+// its maps, totals and downloads, and an address that keeps the answers, the seed and the
+// hex chosen, so that a map can be shared as a link. Nothing leaves the page.
 'use strict';
 (() => {
   const form = document.getElementById('settings');
@@ -50,8 +50,33 @@
       answerBytes,
       answerText,
       notes: () => module.UTF8ToString(module._korvanthNotes()),
+      // A listing file's bytes into the engine, in place of the last quadrant's listing;
+      // false when it refuses the file, and the answer says why.
+      takeListing(name, bytes) {
+        const named = onHeap(name);
+        try {
+          const at = module._korvanthListingRoom(named, bytes.length);
+          if (at === 0) return false;
+          module.HEAPU8.set(bytes, at);
+          return true;
+        } finally {
+          module._free(named);
+        }
+      },
+      // The number of runs the listing holds, or 0 when it is not listings.
       readListing() {
-        return module._korvanthReadListing() === 0;
+        return module._korvanthReadListing() === 0 ? Number(answerText()) : 0;
+      },
+      // The seed search of the chosen run (korvanthFindSeed), or null.
+      findSeed() {
+        return module._korvanthFindSeed() === 0 ? JSON.parse(answerText()) : null;
+      },
+      // The images of the chosen run at this hex size (korvanthImages), or null.
+      images(hexPixels) {
+        return module._korvanthImages(hexPixels) === 0 ? JSON.parse(answerText()) : null;
+      },
+      chooseRun(run) {
+        if (module._korvanthChooseRun(run) !== 0) throw new Error(`the listing has no run ${run + 1}`);
       },
       exportText(kind, sectorIndex = 0) {
         if (module._korvanthExport(names.export[kind], sectorIndex) !== 0) {
@@ -108,7 +133,8 @@
   }
 
   // "#seed=12:00:00.00&quadrant=1&sectors=9&lowest=23&highest=73&style=S", with "printer"
-  // for the printer; every part may be left out. A "+" stays a plus sign.
+  // for the printer, and "&sector=2&hex=0502" for the hex chosen in the maps; every part
+  // may be left out. A "+" stays a plus sign.
   function readAddress() {
     const parts = new Map();
     for (const part of location.hash.slice(1).split('&')) {
@@ -144,6 +170,15 @@
     return `#${parts.join('&')}`;
   }
 
+  // The parts of the address that say where in the maps, not which quadrant.
+  const placeParts = ['sector', 'hex'];
+
+  // The viewer's place, as its own address has it: "sector=2&hex=0502".
+  function placeText(place) {
+    if (!place?.sector) return '';
+    return place.hex ? `sector=${place.sector}&hex=${escaped(place.hex)}` : `sector=${place.sector}`;
+  }
+
   // ---- what a run says
 
   function messageOf(name) {
@@ -155,6 +190,7 @@
       message.textContent = '';
       message.className = 'message';
     }
+    for (const box of form.querySelectorAll('[aria-invalid]')) box.removeAttribute('aria-invalid');
   }
 
   function say(name, text, kind) {
@@ -202,14 +238,41 @@
     document.getElementById('totals').replaceChildren(table);
   }
 
+  // What the maps are of: the answers of the quadrant generated here (null for a file
+  // opened), the address that makes them again (a file's, when its seed is found), the
+  // listing and the run shown, and the place chosen in them, which the address keeps.
+  let showing = null;
+  // The place an address asked for, shown once the maps are loaded.
+  let placeToShow = null;
+
+  // The page's address: the answers that make the quadrant again and the place chosen. A
+  // file opened whose seed is not found has no address of its own.
+  function pageAddress() {
+    if (!showing?.address) return '';
+    const place = placeText(showing.place);
+    return showing.address + (place ? `&${place}` : '');
+  }
+
+  function keepAddress() {
+    history.replaceState(null, '', pageAddress() || `${location.pathname}${location.search}`);
+  }
+
   // The maps are korvanth-map's own index page, made by the engine from the listing and
   // shown in a frame of their own, where its viewer keeps its views in the frame's own
-  // address. Its links are fragments of the frame's document, not of this page's address.
+  // address and says here which hex is chosen. Its links are fragments of the frame's
+  // document, not of this page's address.
   const mapsFrame = document.getElementById('maps');
   let indexPage = null;
   // Which generation's maps the frame shows, once they are loaded.
   mapsFrame.addEventListener('load', () => {
+    if (placeToShow) mapsFrame.contentWindow.postMessage({ korvanthShow: placeText(placeToShow) }, '*');
+    placeToShow = null;
     mapsFrame.dataset.run = statusLine.dataset.runs ?? '';
+  });
+  window.addEventListener('message', (event) => {
+    if (event.source !== mapsFrame.contentWindow || !event.data?.korvanthPlace || !showing || placeToShow) return;
+    showing.place = event.data.korvanthPlace;
+    keepAddress();
   });
 
   function showMaps() {
@@ -239,7 +302,145 @@
     document.getElementById('printed-maps')?.remove();
   });
 
-  function generate() {
+  const runChoice = document.getElementById('run');
+
+  // ---- images for a virtual tabletop: the browser draws each picture onto a canvas as
+  // korvanth-map --png lays it out, beside the same grid.json
+
+  const hexPixelsBox = document.getElementById('hex-pixels');
+  let images = null;  // korvanthImages's answer for the size asked
+
+  // A file refused, or a run that failed, takes the engine's listing: the maps shown are
+  // given back to it before an image is drawn from them.
+  let engineHoldsShown = false;
+
+  function holdShown() {
+    if (engineHoldsShown) return;
+    if (!engine.takeListing(showing.name, showing.listing) || engine.readListing() === 0) {
+      throw new Error(engine.answerText());
+    }
+    engine.chooseRun(showing.run);
+    engineHoldsShown = true;
+  }
+
+  function offerImages() {
+    holdShown();
+    images = engine.images(Number(hexPixelsBox.value));
+    const buttons = document.getElementById('image-buttons');
+    const gridLink = document.getElementById('download-grid');
+    gridLink.hidden = !images;
+    if (!images) {
+      hexPixelsBox.setAttribute('aria-invalid', 'true');
+      buttons.replaceChildren();
+      return;
+    }
+    hexPixelsBox.removeAttribute('aria-invalid');
+    offer('download-grid', images.grid, 'application/json');
+    gridLink.download = images.gridFile;
+    buttons.replaceChildren(...images.images.map((image) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = image.file;
+      button.addEventListener('click', () => downloadImage(image).catch(failed));
+      return button;
+    }));
+  }
+
+  async function downloadImage(image) {
+    holdShown();
+    const svg = engine.exportText(image.export, image.sectorIndex);
+    const picture = new Image();
+    picture.src = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    try {
+      await picture.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const drawing = canvas.getContext('2d');
+      // On white, as the pictures are and as korvanth-map's images are.
+      drawing.fillStyle = 'white';
+      drawing.fillRect(0, 0, image.width, image.height);
+      const [left, top, width, height] = image.place;
+      drawing.drawImage(picture, left, top, width, height);
+      const png = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+      const link = document.createElement('a');
+      link.download = image.file;
+      link.href = URL.createObjectURL(png);
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+    } finally {
+      URL.revokeObjectURL(picture.src);
+    }
+  }
+
+  // One run of the listing read: its maps, totals and exports.
+  function showRun(run) {
+    engine.chooseRun(run);
+    showing.run = run;
+    engineHoldsShown = true;
+    const csv = engine.exportText('csv');
+    const json = engine.exportText('json');
+    const quadrant = JSON.parse(json);
+    offer('download-csv', csv, 'text/csv');
+    offer('download-json', json, 'application/json');
+    showTotals(quadrant.totals);
+    offerImages();
+    if (!showing.answers) showSeed(engine.findSeed());
+    showMaps();
+    statusLine.dataset.runs = String(Number(statusLine.dataset.runs ?? 0) + 1);
+    document.getElementById('result-title').textContent =
+      `Quadrant ${quadrant.quadrant}: ${quadrant.sectors.length} ${quadrant.sectors.length === 1 ? 'sector' : 'sectors'}`;
+    document.getElementById('copy-link').hidden = !showing.address;
+    keepAddress();
+  }
+
+  // The listing in the engine, read back as korvanth-map reads it; a file of several
+  // runs shows one at a time, chosen from a list.
+  function showListing(listing, name, runs) {
+    showing.listing = listing;
+    showing.name = name;
+    offer('download-listing', listing, 'application/octet-stream');
+    const listingLink = document.getElementById('download-listing');
+    listingLink.download = name;
+    listingLink.textContent = showing.answers?.printer ? `Listing, as printed (${name})` : `Listing (${name})`;
+    runChoice.replaceChildren(...Array.from({ length: runs }, (_, run) => new Option(`${run + 1} of ${runs}`, String(run))));
+    document.getElementById('runs').hidden = runs === 1;
+    document.getElementById('copy-note').textContent = '';
+    showRun(0);
+    result.hidden = false;
+  }
+
+  // For a file opened, what the seed search found: the seed, the command and the page's
+  // link that make the run again, or korvanth-map's one line on why there is none. The
+  // link, when there is one, is the page's address.
+  function showSeed(search) {
+    const repeat = document.getElementById('repeat');
+    showing.address = search?.outcome === 'found' ? search.address : null;
+    if (!showing.address) {
+      repeat.textContent = `Read from ${showing.name}: ${search?.summary ?? 'no seed found'}.`;
+      return;
+    }
+    const command = document.createElement('code');
+    command.textContent = search.command;
+    const link = document.createElement('a');
+    link.href = search.address;
+    link.textContent = 'this page\'s link';
+    // Followed here, it generates the quadrant from its answers, as a shared link does.
+    link.addEventListener('click', (event) => {
+      event.preventDefault();
+      history.replaceState(null, '', search.address);
+      followAddress();
+    });
+    repeat.replaceChildren(`Read from ${showing.name}, ${search.summary} (a time of day). The same quadrant again: `,
+      command, ', or ', link, '.');
+  }
+
+  function markRefused(name, words) {
+    say(name, words, 'refused');
+    form.elements[name]?.setAttribute('aria-invalid', 'true');
+  }
+
+  function generate(place = null) {
     clearMessages();
     const answers = formAnswers();
     const started = performance.now();
@@ -247,50 +448,130 @@
     const engineTime = performance.now() - started;
     if (status !== engine.names.status.generated) {
       const words = engine.answerText();
-      result.hidden = true;
       if (status === engine.names.status.runFailed) {
+        engineHoldsShown = false;
+        result.hidden = true;
+        showing = null;
         statusLine.textContent = `Nothing generated: ${words}.`;
         return;
       }
-      say(engine.names.refuses[status], words, 'refused');
+      // The maps shown stay, as the dialog keeps the screen and asks again.
+      markRefused(engine.names.refuses[status], words);
       statusLine.textContent = 'Nothing generated: an answer is refused.';
       return;
     }
     const listing = engine.answerBytes();
     showNotes(engine.notes());
-    if (!engine.readListing()) throw new Error('the listing does not read back');
-    const csv = engine.exportText('csv');
-    const json = engine.exportText('json');
-    const quadrant = JSON.parse(json);
-    offer('download-listing', listing, 'application/octet-stream');
-    const listingLink = document.getElementById('download-listing');
-    listingLink.download = answers.printer ? 'Quad.prn' : 'Quad.Dat';
-    listingLink.textContent = answers.printer ? 'Listing, as printed (Quad.prn)' : 'Listing (Quad.Dat)';
-    offer('download-csv', csv, 'text/csv');
-    offer('download-json', json, 'application/json');
-    showTotals(quadrant.totals);
-    showMaps();
-    document.getElementById('result-title').textContent =
-      `Quadrant ${quadrant.quadrant}: ${quadrant.sectors.length} ${quadrant.sectors.length === 1 ? 'sector' : 'sectors'}`;
+    const runs = engine.readListing();
+    if (runs !== 1) throw new Error('the listing does not read back');
+    showing = { answers, address: addressOf(answers), place };
+    placeToShow = place;
+    showListing(listing, answers.printer ? 'Quad.prn' : 'Quad.Dat', runs);
     document.getElementById('repeat').textContent =
       `The same quadrant again: this page's address, or korvanth --seed ${answers.seed} with these answers.`;
-    result.hidden = false;
-    history.replaceState(null, '', addressOf(answers));
     statusLine.textContent = `Generated in ${engineTime.toFixed(1)} ms.`;
     statusLine.dataset.engineMilliseconds = String(engineTime);
-    statusLine.dataset.runs = String(Number(statusLine.dataset.runs ?? 0) + 1);
+  }
+
+  // ---- a listing file, chosen or dropped: read here, sent nowhere
+
+  const openMessage = document.getElementById('open-message');
+
+  async function openListing(file) {
+    openMessage.textContent = '';
+    openMessage.className = 'message';
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const runs = engine.takeListing(file.name, bytes) ? engine.readListing() : 0;
+    engineHoldsShown = false;
+    if (runs === 0) {
+      // korvanth-map's own words, after its name; the maps shown stay.
+      openMessage.textContent = engine.answerText();
+      openMessage.classList.add('refused');
+      statusLine.textContent = `Nothing opened: ${file.name} is refused.`;
+      return;
+    }
+    clearMessages();
+    showing = { answers: null, address: null, place: null };
+    placeToShow = null;
+    showListing(bytes, file.name, runs);
+    statusLine.textContent = runs === 1 ? `Opened ${file.name}.` : `Opened ${file.name}: ${runs} runs.`;
   }
 
   // ---- wiring
 
-  function generateOrSay() {
+  function failed(error) {
+    result.hidden = true;
+    showing = null;
+    statusLine.textContent = `The engine failed: ${error}. Reload the page to start it again.`;
+  }
+
+  function generateOrSay(place = null) {
     try {
-      generate();
+      generate(place);
     } catch (error) {
-      result.hidden = true;
-      statusLine.textContent = `The engine failed: ${error}. Reload the page to start it again.`;
+      failed(error);
     }
   }
+
+  function openOrSay(file) {
+    if (engine && file) openListing(file).catch(failed);
+  }
+
+  const fileBox = document.getElementById('listing-file');
+  fileBox.addEventListener('change', () => {
+    openOrSay(fileBox.files[0]);
+    fileBox.value = '';
+  });
+  // A file dropped anywhere on the page is opened, not shown by the browser in its place.
+  const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
+  document.addEventListener('dragover', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', (event) => {
+    if (event.relatedTarget === null) document.body.classList.remove('dropping');
+  });
+  document.addEventListener('drop', (event) => {
+    document.body.classList.remove('dropping');
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    openOrSay(event.dataTransfer.files[0]);
+  });
+  hexPixelsBox.addEventListener('change', () => {
+    try {
+      offerImages();
+    } catch (error) {
+      failed(error);
+    }
+  });
+  runChoice.addEventListener('change', () => {
+    try {
+      showing.place = null;
+      showRun(Number(runChoice.value));
+    } catch (error) {
+      failed(error);
+    }
+  });
+
+  // The address of the maps shown, with the hex chosen in them; where the clipboard is
+  // not to be had, the link is shown chosen, to be copied by hand.
+  document.getElementById('copy-link').addEventListener('click', async () => {
+    const note = document.getElementById('copy-note');
+    const link = location.href;
+    try {
+      await navigator.clipboard.writeText(link);
+      note.textContent = 'Link copied.';
+    } catch {
+      const box = document.createElement('input');
+      box.readOnly = true;
+      box.value = link;
+      box.setAttribute('aria-label', 'Link to this place');
+      note.replaceChildren(box);
+      box.select();
+    }
+  });
 
   form.addEventListener('submit', (event) => {
     event.preventDefault();
@@ -301,16 +582,17 @@
     seedBox.value = seedNow();
   });
 
-  // An address with answers in it generates its quadrant at once. The form's defaults
-  // are the engine's, so it is filled once the engine is there.
+  // An address with answers in it generates its quadrant at once, and shows the hex it
+  // names. The form's defaults are the engine's, so it is filled once the engine is there.
   function followAddress() {
     if (!engine) return;
     const parts = readAddress();
     fillFromAddress(parts);
-    if (parts.size > 0) generateOrSay();
+    const place = parts.has('sector') ? { sector: Number(parts.get('sector')), hex: parts.get('hex') ?? null } : null;
+    if ([...parts.keys()].some((name) => !placeParts.includes(name))) generateOrSay(place);
   }
   window.addEventListener('hashchange', () => {
-    if (location.hash !== addressOf(formAnswers())) followAddress();
+    if (location.hash !== pageAddress()) followAddress();
   });
 
   // ---- served, an app: its manifest, and a service worker that keeps the page's files
@@ -334,6 +616,7 @@
   KorvanthEngine().then((module) => {
     engine = wrapEngine(module);
     askQuestions(engine.names);
+    Object.assign(hexPixelsBox, { value: engine.names.hexPixels.default, min: engine.names.hexPixels.fewest, max: engine.names.hexPixels.most });
     generateButton.disabled = false;
     statusLine.textContent = 'Ready.';
     statusLine.dataset.readyMilliseconds = String(performance.now());

@@ -4,7 +4,9 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { before, describe, test } from 'node:test';
 
-import { commandLine, loadEngine, nativeDialog, nativeListing, nativeMapFiles, paths } from './support.mjs';
+import {
+    commandLine, loadEngine, nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, paths,
+} from './support.mjs';
 
 let engine;
 before(async () => {
@@ -54,16 +56,20 @@ describe('the exports are korvanth-map\'s', () => {
             const read = engine.readListing();
             assert.equal(read.status, 0, read.text);
             const native = nativeMapFiles(web.bytes);
-            assert.equal(Number(read.text), native.sectors.length);
+            assert.equal(read.text, '1', 'one run');
             assert.equal(engine.exportText('csv'), native.csv);
             assert.equal(engine.exportText('json'), native.json);
             assert.equal(engine.exportText('index'), native.index);
             native.sectors.forEach((picture, index) => assert.equal(engine.exportText('svg', index), picture));
+            assert.throws(() => engine.exportText('svg', native.sectors.length), 'no sector past the last');
         });
     }
 });
 
-test('a refused answer generates nothing and says what the dialog says', () => {
+test('a refused answer generates nothing, says what the dialog says, and keeps the last listing', () => {
+    const last = engine.generate({ seed: noon, sectors: '1' });
+    engine.readListing();
+    const lastJson = engine.exportText('json');
     const refusals = [
         [{ seed: '24:00:00' }, 'seedRefused', 'the seed is a time of day HH:MM:SS or HH:MM:SS.hh'],
         [{ quadrant: 'abc' }, 'quadrantRefused', 'Redo from start'],
@@ -78,8 +84,88 @@ test('a refused answer generates nothing and says what the dialog says', () => {
         // The page says the refusal beside the answer refused.
         assert.equal(engine.names.refuses[web.status], Object.keys(answers)[0]);
         assert.equal(web.bytes.toString(), message);
-        assert.equal(engine.readListing().status, 1, 'no listing is left to read');
+        assert.deepEqual(engine.readListing(), { status: 0, text: '1' }, 'the last listing is still there to read');
+        assert.equal(engine.exportText('json'), lastJson);
     }
+    assert.equal(last.status, engine.names.status.generated);
+});
+
+describe('a listing file opened is read as korvanth-map reads it', () => {
+    const disc = nativeListing({ seed: noon, sectors: '2' }).bytes;
+    const printer = nativeListing({ seed: '16:42:07.31', printer: true, quadrant: '7', sectors: '1' }).bytes;
+    const cases = [
+        { name: 'a disc file', file: 'Quad.Dat', bytes: disc },
+        { name: 'a printer\'s capture', file: 'Quad.prn', bytes: printer },
+        { name: 'two runs in one file', file: 'runs.prn', bytes: Buffer.concat([disc, printer]) },
+    ];
+    for (const { name, file, bytes } of cases) {
+        test(name, () => {
+            const opened = engine.openListing(file, bytes);
+            const native = [nativeMapFiles(bytes)].flat();
+            assert.deepEqual(opened, { status: 0, text: String(native.length) });
+            native.forEach((run, index) => {
+                assert.equal(engine.chooseRun(index), 0);
+                assert.equal(engine.exportText('csv'), run.csv, `run ${index + 1}`);
+                assert.equal(engine.exportText('json'), run.json, `run ${index + 1}`);
+                assert.equal(engine.exportText('index'), run.index, `run ${index + 1}`);
+                assert.equal(engine.exportText('overview'), run.overview, `run ${index + 1}`);
+                run.sectors.forEach((picture, sector) => assert.equal(engine.exportText('svg', sector), picture));
+            });
+            assert.equal(engine.chooseRun(native.length), 1, 'no run past the last');
+            assert.equal(engine.chooseRun(-1), 1);
+        });
+    }
+
+    const lines = disc.toString('latin1').split('\r\n');
+    const refusals = [
+        { name: 'an empty file', file: 'empty.dat', bytes: Buffer.alloc(0) },
+        { name: 'a listing cut short', file: 'cut.dat', bytes: disc.subarray(0, disc.length >> 1) },
+        { name: 'a listing with a line changed', file: 'changed.dat',
+          bytes: Buffer.from(lines.map((line, at) => (at === 40 ? line.replace(/\d/, 'x') : line)).join('\r\n'), 'latin1') },
+        { name: 'a file of something else', file: 'notes.txt', bytes: Buffer.from('Sector 1\nnothing here\n') },
+    ];
+    for (const { name, file, bytes } of refusals) {
+        test(`${name} is refused with korvanth-map's words and line`, () => {
+            const refused = engine.openListing(file, bytes);
+            assert.deepEqual(refused, { status: 1, text: nativeRefusal(file, bytes) });
+            assert.match(refused.text, new RegExp(`^${file.replace('.', '\\.')}: line \\d+: `));
+            assert.throws(() => engine.exportText('csv'), 'nothing is left to export');
+        });
+    }
+
+    test('a file too large to be listings is refused unread, with korvanth-map\'s words', () => {
+        const most = Number(/\((\d+) bytes at most\)$/.exec(nativeRefusal('huge.dat', 1 << 30))[1]);
+        // Only the size reaches the engine: a file refused is never copied in.
+        for (const size of [most + 1, 1 << 30]) {
+            assert.deepEqual(engine.openListing('huge.dat', { length: size }), { status: 1, text: nativeRefusal('huge.dat', size) });
+        }
+        // One of the most bytes is read, and refused only for what it holds.
+        assert.match(engine.openListing('huge.dat', Buffer.alloc(most)).text, /^huge\.dat: line 1: /);
+    });
+});
+
+test('the images are korvanth-map --png\'s: the same grid.json, each image its size, the picture drawn within it', () => {
+    const listing = engine.generate({ seed: noon, sectors: '3', quadrant: '4' }).bytes;
+    assert.deepEqual(engine.readListing(), { status: 0, text: '1' });
+    const { hexPixels } = engine.names;
+    for (const pixels of [hexPixels.fewest, 37, hexPixels.default, hexPixels.most]) {
+        const images = engine.images(pixels);
+        const native = nativeImages(listing, pixels);
+        assert.equal(images.gridFile, 'grid.json');
+        assert.equal(images.grid, native.grid, `${pixels} pixels`);
+        const grid = JSON.parse(native.grid);
+        assert.deepEqual(images.images.map((image) => image.file), grid.images.map((image) => image.file));
+        for (const image of images.images) {
+            // The size of korvanth-map's PNG, as its header gives it.
+            const png = native.pngs[image.file];
+            assert.deepEqual([image.width, image.height], [png.readUInt32BE(16), png.readUInt32BE(20)], image.file);
+            const [left, top, width, height] = image.place;
+            assert.ok(left >= 0 && top >= 0, `${image.file} is moved right and down, to put its grid on whole steps`);
+            assert.ok(Math.ceil(left + width - 1e-6) === image.width && Math.ceil(top + height - 1e-6) === image.height,
+                `${image.file}: the picture fills its image`);
+        }
+    }
+    for (const refused of [hexPixels.fewest - 1, hexPixels.most + 1, 0, -5]) assert.equal(engine.images(refused), null, String(refused));
 });
 
 test('a run that runs out of memory says so, and the next run works', () => {

@@ -1,7 +1,7 @@
 // What the web tests share: the WebAssembly engine with the calls the page makes, and
 // the native programs run on the same replies for comparison.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -52,7 +52,23 @@ export async function loadEngine() {
             const status = module._korvanthReadListing();
             return { status, text: answerBytes().toString('latin1') };
         },
-        /// The export of the listing read last: 'csv', 'json', 'index', or 'svg' with a sector index.
+        /// { status, text }: a listing file put in the engine's room for it and read
+        /// back; status 0 and the number of runs, or what korvanth-map says of the file.
+        openListing(name, bytes) {
+            const at = withTexts([name], (named) => module._korvanthListingRoom(named, bytes.length));
+            if (at === 0) return { status: 1, text: answerBytes().toString('latin1') };
+            module.HEAPU8.set(bytes, at);
+            return this.readListing();
+        },
+        /// The images of the chosen run with hexes `hexPixels` across (korvanthImages), or null.
+        images(hexPixels) {
+            return module._korvanthImages(hexPixels) === 0 ? JSON.parse(answerBytes().toString('utf8')) : null;
+        },
+        /// 0 when the run (from 0) of the listing read last is there, and the exports are now of it.
+        chooseRun(run) {
+            return module._korvanthChooseRun(run);
+        },
+        /// The export of the listing read last: 'csv', 'json', 'index', 'overview', or 'svg' with a sector index.
         exportText(kind, sectorIndex = 0) {
             const status = module._korvanthExport(names.export[kind], sectorIndex);
             if (status !== 0) throw new Error(`export ${kind} ${sectorIndex} failed`);
@@ -125,9 +141,21 @@ export function nativeDialog(replies = ['', 'D', '', '', '', '', '', '']) {
     }
 }
 
-/// korvanth-map's files for a listing: every sector picture, the index page, the CSV and
-/// the JSON, with `extra` options (the engine's index page is the one without the seed's
-/// line: --no-seed); and what it says on standard error, one line each, without its name.
+// One quadrant's files as korvanth-map writes them into `out`.
+function quadrantFiles(out) {
+    const read = (name) => readFileSync(join(out, name), 'utf8');
+    const sectors = [];
+    for (let n = 1; existsSync(join(out, `sector-${n}.svg`)); ++n) sectors.push(read(`sector-${n}.svg`));
+    return {
+        csv: read('quadrant.csv'), json: read('quadrant.json'), index: read('index.html'), overview: read('overview.svg'),
+        sectors,
+    };
+}
+
+/// korvanth-map's files for a listing: every sector picture, the overview, the index
+/// page, the CSV and the JSON, with `extra` options (the engine's index page is the one
+/// without the seed's line: --no-seed), and what it says on standard error, one line
+/// each, without its name; for a file of several runs, a list of them, one a run.
 export function nativeMapFiles(listing, extra = ['--no-seed']) {
     const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-map-'));
     try {
@@ -136,12 +164,49 @@ export function nativeMapFiles(listing, extra = ['--no-seed']) {
         const out = join(folder, 'maps');
         const run = spawnSync(paths.korvanthMap, [...extra, '--csv', '--json', '-o', out, listingFile]);
         if (run.status !== 0) throw new Error(`korvanth-map exited with ${run.status}: ${run.stderr}`);
-        const read = (name) => readFileSync(join(out, name), 'utf8');
-        const sectors = [];
-        for (let n = 1; existsSync(join(out, `sector-${n}.svg`)); ++n) sectors.push(read(`sector-${n}.svg`));
         const said = run.stderr.toString().split('\n').filter((line) => line !== '')
             .map((line) => line.replace(/^korvanth-map: /, ''));
-        return { csv: read('quadrant.csv'), json: read('quadrant.json'), index: read('index.html'), sectors, said };
+        if (existsSync(join(out, 'sector-1.svg'))) return { ...quadrantFiles(out), said };
+        const runs = readdirSync(out).filter((name) => /-run-\d+$/.test(name));
+        runs.sort((a, b) => Number(/\d+$/.exec(a)[0]) - Number(/\d+$/.exec(b)[0]));
+        return runs.map((name) => ({ ...quadrantFiles(join(out, name)), said }));
+    } finally {
+        rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+/// korvanth-map --png's grid.json for a listing of one run, hexes `hexPixels` across, and its
+/// images by file name.
+export function nativeImages(listing, hexPixels) {
+    const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-png-'));
+    try {
+        const listingFile = join(folder, 'listing.dat');
+        writeFileSync(listingFile, listing);
+        const out = join(folder, 'maps');
+        const run = spawnSync(paths.korvanthMap, ['--png', '--hex-pixels', String(hexPixels), '-q', '-o', out, listingFile]);
+        if (run.status !== 0) throw new Error(`korvanth-map exited with ${run.status}: ${run.stderr}`);
+        const pngs = Object.fromEntries(readdirSync(out).filter((name) => name.endsWith('.png'))
+            .map((name) => [name, readFileSync(join(out, name))]));
+        return { grid: readFileSync(join(out, 'grid.json'), 'utf8'), pngs };
+    } finally {
+        rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+/// What korvanth-map says of a listing file named `name` that it refuses, without its own
+/// name; `bytes` may be a size alone, for a file of that many zero bytes, written sparse.
+export function nativeRefusal(name, bytes) {
+    const folder = mkdtempSync(join(tmpdir(), 'korvanth-web-refused-'));
+    try {
+        if (typeof bytes === 'number') {
+            writeFileSync(join(folder, name), '');
+            truncateSync(join(folder, name), bytes);
+        } else {
+            writeFileSync(join(folder, name), bytes);
+        }
+        const run = spawnSync(paths.korvanthMap, ['-o', 'maps', name], { cwd: folder });
+        if (run.status !== 1) throw new Error(`korvanth-map exited with ${run.status}: ${run.stderr}`);
+        return run.stderr.toString('latin1').replace(/^korvanth-map: /, '').replace(/\n$/, '');
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }

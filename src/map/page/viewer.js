@@ -169,6 +169,45 @@
     if (drawerFolds()) openDrawer(true);
   }
 
+  // ---- the address: the map shown and the hex chosen, "#sector=2&hex=0502", so that a
+  // link opens that hex; in a page that holds the viewer in a frame, that page keeps it
+
+  const embedded = window.parent !== window;
+
+  function placeOfView() {
+    const sectorNumber = current ? current.sector : 0;
+    const hex = selected && selected.sector === sectorNumber ? coordinateOf(selected.column, selected.row) : null;
+    return { sector: sectorNumber, hex };
+  }
+
+  function placeAddress() {
+    const { sector: sectorNumber, hex } = placeOfView();
+    if (!sectorNumber) return '#@id_overview@';
+    return hex ? `#sector=${sectorNumber}&hex=${hex}` : `#sector=${sectorNumber}`;
+  }
+
+  function keepPlace(push) {
+    const address = placeAddress();
+    if (embedded) window.parent.postMessage({ korvanthPlace: placeOfView() }, '*');
+    if (location.hash === address) return;
+    try {
+      history[push ? 'pushState' : 'replaceState'](null, '', address);
+    } catch {
+      // a document without an address of its own keeps none
+    }
+  }
+
+  // "sector=2&hex=0502" (or a hex number), or a view's id such as "sector-2".
+  function readPlace(hash) {
+    const parts = new Map(hash.split('&').map((part) => {
+      const equals = part.indexOf('=');
+      return equals < 0 ? [part, ''] : [part.slice(0, equals), part.slice(equals + 1)];
+    }));
+    const sectorNumber = Number(parts.get('sector'));
+    if (!Number.isInteger(sectorNumber) || !sectors.has(sectorNumber)) return { view: hash.split('&')[0] };
+    return { view: `@id_sectorPrefix@${sectorNumber}`, sector: sectorNumber, hex: parts.get('hex') };
+  }
+
   // ---- the drawer of a narrow screen: the details, the legend and the totals under a
   // button, so that the map has the width. The style sheet alone says when it folds.
 
@@ -263,14 +302,21 @@
     }
   }
 
-  function route() {
-    show(location.hash.slice(1));
+  // A place with a hex selects it as the search finds it.
+  function route(hash = location.hash.slice(1)) {
+    const place = readPlace(hash);
+    if (place.hex) {
+      find(`${place.sector}:${place.hex}`, false);
+      return;
+    }
+    show(place.view);
+    if (embedded) keepPlace(false);
   }
 
   // ---- finding a hex: "37" or "#1024" is a hex number, four digits are a coordinate,
   // and "2:37" or "2 0502" names the sector as well
 
-  function find(text) {
+  function find(text, push = true) {
     const match = /^\s*(?:(\d+)\s*[:/ ]\s*)?(#)?(\d{1,4})\s*$/.exec(text);
     if (!match) return tell(`"${text.trim()}" is no hex: give a hex number, a coordinate such as 0502, or sector:hex.`, 'missing');
     const sectorNumber = match[1] ? Number(match[1]) : (current.sector || data.sectors[0].sector);
@@ -290,10 +336,10 @@
       place = placeOf(hex);
     }
     const id = `@id_sectorPrefix@${sectorNumber}`;
-    if (location.hash !== `#${id}`) history.pushState(null, '', `#${id}`);
     show(id);
     select(sectorNumber, place.column, place.row);
     centreOn(current, centreOf(place.column, place.row), current.full.w / 6);
+    keepPlace(push);
   }
 
   // ---- from hex to hex by the keys: Shift and an arrow key move the chosen hex, or
@@ -313,6 +359,7 @@
       place = hexAtPoint(toMap(current, middle.x, middle.y)) ?? { column: geometry.side / 2, row: geometry.side / 2 };
     }
     select(current.sector, place.column, place.row);
+    keepPlace(false);
     const centre = centreOf(place.column, place.row);
     const { x, y, w, h } = current.box;
     const margin = geometry.radius;
@@ -417,7 +464,10 @@
     }
     if (!current.sector) return;
     const hex = hexAtPoint(toMap(current, event.clientX, event.clientY));
-    if (hex) select(current.sector, hex.column, hex.row);
+    if (hex) {
+      select(current.sector, hex.column, hex.row);
+      keepPlace(false);
+    }
   }, true);
 
   viewport.addEventListener('wheel', (event) => {
@@ -481,7 +531,34 @@
     find(findBox.value);
   });
 
-  window.addEventListener('hashchange', route);
-  route();
+  // The link of the place shown; where the clipboard is not to be had, the link is shown
+  // chosen, to be copied by hand.
+  const copyButton = document.getElementById('@id_copyLink@');
+  const copyNote = document.getElementById('@id_copyNote@');
+  copyButton.hidden = embedded;
+  copyNote.hidden = embedded;
+  copyButton.addEventListener('click', async () => {
+    keepPlace(false);
+    const link = location.href;
+    try {
+      await navigator.clipboard.writeText(link);
+      copyNote.textContent = 'Link copied.';
+    } catch {
+      const box = document.createElement('input');
+      box.readOnly = true;
+      box.value = link;
+      box.setAttribute('aria-label', 'Link to this place');
+      copyNote.replaceChildren(box);
+      box.select();
+    }
+  });
+
+  // The page around the frame sends the place of its own address.
+  window.addEventListener('message', (event) => {
+    if (event.source === window.parent && typeof event.data?.korvanthShow === 'string') route(event.data.korvanthShow);
+  });
+
+  window.addEventListener('hashchange', () => route());
   describeSelection();
+  route();
 })();

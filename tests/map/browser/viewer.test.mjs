@@ -85,7 +85,8 @@ describe('the index page in a browser', { skip: skip ?? false }, () => {
       await page.press('#find-hex', 'Enter');
       await page.waitForSelector(`#sector-${sector}.current`);
       assert.deepEqual(await detailsOf(page), expectedDetails(row(sector, hex)), query);
-      assert.equal(new URL(page.url()).hash, `#sector-${sector}`);
+      // The address keeps the hex found, by its coordinate.
+      assert.equal(new URL(page.url()).hash, `#sector=${sector}&hex=${expectedDetails(row(sector, hex)).coordinate}`);
       // Zoomed in on the hex found.
       const [x, y, w, h] = await viewBox(page, `sector-${sector}`);
       const { column, row: rowNumber } = row(sector, hex);
@@ -165,6 +166,42 @@ describe('the index page in a browser', { skip: skip ?? false }, () => {
     }
     assert.deepEqual(failures, []);
     await page.close();
+  });
+
+  test('"Copy link" copies the address of the hex clicked, which opens with that hex chosen', async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const page = await context.newPage();
+    page.on('pageerror', (error) => failures.push(error.message));
+    failures = [];
+    await page.goto(`${index}#sector-2`);
+    await page.waitForSelector('#sector-2.current');
+    const terrainHex = rows.find((r) => r.sector === '2' && r.kind === 'terrain' && r.terrain !== 'Empty Space');
+    const wanted = expectedDetails(row(2, terrainHex.hex));
+    const point = await onScreen(page, 2, terrainHex.hex);
+    await page.mouse.click(point.x, point.y);
+    const address = () => page.evaluate(() => location.href);
+    assert.equal(new URL(await address()).hash, `#sector=2&hex=${wanted.coordinate}`);
+    await page.click('#copy-link');
+    await page.locator('#copy-note', { hasText: 'Link copied.' }).waitFor();
+    const link = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(link, await address());
+    for (const address of [link, `${index}#sector=2&hex=${terrainHex.hex}`]) {
+      const opened = await context.newPage();
+      await opened.goto(address);
+      await opened.waitForSelector('#sector-2.current');
+      assert.deepEqual(await detailsOf(opened), wanted, address);
+      assert.equal(await opened.locator('#sector-2 .selection').count(), 1);
+      await opened.close();
+    }
+    // A place the quadrant lacks leaves the overview shown and says why nothing is chosen.
+    const lacking = await context.newPage();
+    await lacking.goto(`${index}#sector=2&hex=4000`);
+    assert.match(await lacking.textContent('#details .missing'), /No hex 4000/);
+    await lacking.goto(`${index}#sector=7&hex=0101`);
+    await lacking.waitForSelector('#overview.current');
+    assert.deepEqual(failures, []);
+    await context.close();
   });
 
   test('the overview leads to each sector and back', async () => {

@@ -95,13 +95,16 @@ describe('the page for everyone', { skip: reason ?? false }, () => {
         await frame.waitForSelector('#sector-2.current');
         await tabTo('viewport', frame);
         assert.equal(await frame.getAttribute('#details', 'aria-live'), 'polite');
+        // The first key chooses the hex in the middle of the view, the next steps from it.
         await page.keyboard.press('Shift+ArrowUp');
+        const [column, row] = (await detailsOf(frame)).place.split(', ').map(Number);
         await page.keyboard.press('Shift+ArrowRight');
         const native = nativeMapFiles(nativeListing({ seed: noon, sectors: '2' }).bytes);
         const [header, ...lines] = native.csv.trim().split('\r\n');
         const names = header.split(',');
         const rows = lines.map((line) => Object.fromEntries(line.split(',').map((value, at) => [names[at], value])));
-        assert.deepEqual(await detailsOf(frame), expectedDetails(rows.find((r) => r.sector === '2' && r.column === '17' && r.row === '16')));
+        assert.deepEqual(await detailsOf(frame),
+            expectedDetails(rows.find((r) => r.sector === '2' && r.column === String(column + 1) && r.row === String(row))));
         assert.equal(await frame.textContent('#details h2'), `Sector 2 \u00b7 hex ${(await detailsOf(frame)).hex}`);
         await page.close();
     });
