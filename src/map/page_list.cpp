@@ -246,11 +246,7 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     } else if (page.kind == PageKind::Sector) {
         appendSectorMap(out, drawing.sectors[page.sectorIndex], &drawing.shared, "");
     } else {
-        out += "<g clip-path=\"url(#clip-";
-        out += subsectorLetter(page.subsector);
-        out += ")\">\n";
         appendSubsectorMap(out, drawing.sectors[page.sectorIndex], drawing.shared, page.subsector);
-        out += "</g>\n";
     }
     out += "</svg>\n";
     if (pageHasLegend(page)) {

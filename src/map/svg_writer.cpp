@@ -530,13 +530,16 @@ const std::string& pieceOf(const SharedDrawing* shared,
     return shared != nullptr ? (shared->*pieces)[at] : none;
 }
 
-// What a subsector draws over the empty space, in the order it is drawn.
+// What a subsector draws over the empty space, in the order it is drawn; its hex
+// outlines inside `gridClip` and `gridClipEnd` (a group that clips them, or nothing).
 void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
-                           int subsector) {
+                           int subsector, std::string_view gridClip = {}, std::string_view gridClipEnd = {}) {
     const std::size_t at = static_cast<std::size_t>(subsector);
     const char letter = subsectorLetter(subsector);
     out += sector.fills[at];
+    out += gridClip;
     appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::grids, at), "grid", letter);
+    out += gridClipEnd;
     out += sector.planets[at];
     appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::labels, at), "labels", letter);
     out += sector.lightLabels[at];
@@ -566,11 +569,23 @@ void appendSectorMap(std::string& out, const SectorDrawing& sector, const Shared
 
 void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing& shared,
                         int subsector) {
+    // Only what reaches past the outline is clipped: the sea, the hex outlines on the
+    // edge and the borders, each a shape or two. A PDF states a clip that is not a
+    // rectangle again for every shape drawn under it, and the hexes' fills, marks,
+    // planets and labels, hundreds of shapes, lie within the outline anyway.
+    std::string clip = "<g clip-path=\"url(#clip-";
+    clip += subsectorLetter(subsector);
+    clip += ")\">\n";
+    constexpr std::string_view clipEnd = "</g>\n";
+    out += clip;
     out += shared.sea;
+    out += clipEnd;
     out += "<g>\n";
-    appendSubsectorPieces(out, sector, &shared, subsector);
+    appendSubsectorPieces(out, sector, &shared, subsector, clip, clipEnd);
     out += "</g>\n";
+    out += clip;
     out += shared.frame;
+    out += clipEnd;
 }
 
 std::string legendEntryName(int entry) {

@@ -87,7 +87,8 @@ inline constexpr double legendHeight = 252;
 Box sectorPictureBox();
 Box sectorLegendBox();
 
-/// One subsector's piece of a sector map (0 to 15), with the shared pieces drawn in.
+/// One subsector's piece of a sector map (0 to 15), with the shared pieces drawn in and
+/// cut at its outline by the clips appendSubsectorClips writes.
 void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing& shared,
                         int subsector);
 
