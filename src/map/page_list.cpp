@@ -211,7 +211,7 @@ std::vector<TotalsTable> totalsTables(const QuadrantMap& map) {
 }
 
 void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, const QuadrantMap& map,
-                   const QuadrantDrawing& drawing) {
+                   const QuadrantDrawing& drawing, PagePart part) {
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
         "version=\"1.1\"";
@@ -229,27 +229,29 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     appendPageStyles(out, drawing, page.kind);
     out += "<defs>\n";
     out += drawing.shared.marks;
-    if (page.kind == PageKind::Subsector) appendSubsectorClips(out);
+    if (page.kind == PageKind::Subsector && part != PagePart::LegendAlone) appendSubsectorClips(out);
     out += "</defs>\n";
-    appendText(out, "pt", pageMargin, pageMargin + titleBaseline, page.title);
     const double top = pageMargin + titleBlock;
-    if (page.kind == PageKind::Totals) {
-        appendTables(out, totalsTables(map), top);
-        out += "</svg>\n";
-        return;
-    }
     const Box view = pagePictureBox(page);
     const double scale = pagePictureScale(page);
-    openPicture(out, view, pageMargin, top, scale, page.kind == PageKind::Sector ? "key" : "");
-    if (page.kind == PageKind::Overview) {
-        out += drawing.overview;
-    } else if (page.kind == PageKind::Sector) {
-        appendSectorMap(out, drawing.sectors[page.sectorIndex], &drawing.shared, "");
-    } else {
-        appendSubsectorMap(out, drawing.sectors[page.sectorIndex], drawing.shared, page.subsector);
+    if (part != PagePart::LegendAlone) {
+        appendText(out, "pt", pageMargin, pageMargin + titleBaseline, page.title);
+        if (page.kind == PageKind::Totals) {
+            appendTables(out, totalsTables(map), top);
+            out += "</svg>\n";
+            return;
+        }
+        openPicture(out, view, pageMargin, top, scale, page.kind == PageKind::Sector ? "key" : "");
+        if (page.kind == PageKind::Overview) {
+            out += drawing.overview;
+        } else if (page.kind == PageKind::Sector) {
+            appendSectorMap(out, drawing.sectors[page.sectorIndex], &drawing.shared, "");
+        } else {
+            appendSubsectorMap(out, drawing.sectors[page.sectorIndex], drawing.shared, page.subsector);
+        }
+        out += "</svg>\n";
     }
-    out += "</svg>\n";
-    if (pageHasLegend(page)) {
+    if (pageHasLegend(page) && part != PagePart::WithoutLegend) {
         const Box legend = printedLegendBox();
         openPicture(out, legend, pageMargin, top + view.height * scale, printWidth / legend.width, "");
         out += drawing.shared.legend;

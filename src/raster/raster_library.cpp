@@ -53,6 +53,12 @@ bool bindCairo(void* handle, std::string& missing) {
     KORVANTH_BIND(cairo_status);
     KORVANTH_BIND(cairo_status_to_string);
     KORVANTH_BIND(cairo_set_source_rgb);
+    KORVANTH_BIND(cairo_set_source);
+    KORVANTH_BIND(cairo_push_group);
+    KORVANTH_BIND(cairo_pop_group);
+    KORVANTH_BIND(cairo_pattern_destroy);
+    KORVANTH_BIND(cairo_save);
+    KORVANTH_BIND(cairo_restore);
     KORVANTH_BIND(cairo_paint);
     KORVANTH_BIND(cairo_translate);
     KORVANTH_BIND(cairo_scale);

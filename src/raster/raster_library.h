@@ -19,7 +19,8 @@ struct RasterLibrary {
     decltype(&::rsvg_handle_set_dpi) rsvg_handle_set_dpi = nullptr;
     decltype(&::g_object_unref) g_object_unref = nullptr;
     decltype(&::g_error_free) g_error_free = nullptr;
-    // cairo: image surfaces and their PNG, PDF surfaces and their outline.
+    // cairo: image surfaces and their PNG, PDF surfaces and their outline, groups for
+    // what many pages share.
     decltype(&::cairo_image_surface_create) cairo_image_surface_create = nullptr;
     decltype(&::cairo_surface_write_to_png_stream) cairo_surface_write_to_png_stream = nullptr;
     decltype(&::cairo_pdf_surface_create_for_stream) cairo_pdf_surface_create_for_stream = nullptr;
@@ -36,6 +37,12 @@ struct RasterLibrary {
     decltype(&::cairo_status) cairo_status = nullptr;
     decltype(&::cairo_status_to_string) cairo_status_to_string = nullptr;
     decltype(&::cairo_set_source_rgb) cairo_set_source_rgb = nullptr;
+    decltype(&::cairo_set_source) cairo_set_source = nullptr;
+    decltype(&::cairo_push_group) cairo_push_group = nullptr;
+    decltype(&::cairo_pop_group) cairo_pop_group = nullptr;
+    decltype(&::cairo_pattern_destroy) cairo_pattern_destroy = nullptr;
+    decltype(&::cairo_save) cairo_save = nullptr;
+    decltype(&::cairo_restore) cairo_restore = nullptr;
     decltype(&::cairo_paint) cairo_paint = nullptr;
     decltype(&::cairo_translate) cairo_translate = nullptr;
     decltype(&::cairo_scale) cairo_scale = nullptr;

@@ -117,7 +117,20 @@ bool beginPdf(PdfBook& book, const Paper& paper, std::string_view title, std::st
     return true;
 }
 
-bool addPdfPage(PdfBook& book, std::string_view svg, std::string_view label, std::string& error) {
+int addPdfStamp(PdfBook& book, std::string_view svg, std::string& error) {
+    SvgDocument document;
+    if (!parseSvg(svg, document, error)) return -1;
+    // Drawn as a group of the PDF's own context: librsvg, seeing a PDF as the target,
+    // keeps the text as text, which it would draw as shapes into a recording of its own.
+    const RsvgRectangle page{0, 0, book.paper.width * pointsPerMillimetre,
+                             book.paper.height * pointsPerMillimetre};
+    lib().cairo_push_group(book.context);
+    const bool drawn = drawSvg(document, book.context, page, error);
+    book.stamps.push_back(lib().cairo_pop_group(book.context));
+    return drawn ? static_cast<int>(book.stamps.size()) - 1 : -1;
+}
+
+bool addPdfPage(PdfBook& book, std::string_view svg, int stamp, std::string_view label, std::string& error) {
     SvgDocument document;
     if (!parseSvg(svg, document, error)) return false;
     lib().cairo_pdf_surface_set_size(book.surface, book.paper.width * pointsPerMillimetre,
@@ -126,6 +139,19 @@ bool addPdfPage(PdfBook& book, std::string_view svg, std::string_view label, std
     const RsvgRectangle page{0, 0, book.paper.width * pointsPerMillimetre,
                              book.paper.height * pointsPerMillimetre};
     if (!drawSvg(document, book.context, page, error)) return false;
+    if (stamp >= 0) {
+        // A group painted as a source stays shapes and text, and cairo writes it into the
+        // PDF once, however many pages show it.
+        lib().cairo_save(book.context);
+        lib().cairo_set_source(book.context, book.stamps[static_cast<std::size_t>(stamp)]);
+        lib().cairo_paint(book.context);
+        lib().cairo_restore(book.context);
+        const cairo_status_t status = lib().cairo_status(book.context);
+        if (status != CAIRO_STATUS_SUCCESS) {
+            error = cairoFault("draw a page", status);
+            return false;
+        }
+    }
     lib().cairo_show_page(book.context);
     ++book.pages;
     return true;
@@ -141,6 +167,8 @@ bool endPdf(PdfBook& book, std::string& error) {
     if (book.surface == nullptr) return false;
     if (book.context != nullptr) lib().cairo_destroy(book.context);
     lib().cairo_surface_finish(book.surface);
+    for (cairo_pattern_t* stamp : book.stamps) lib().cairo_pattern_destroy(stamp);
+    book.stamps.clear();
     const cairo_status_t status = lib().cairo_surface_status(book.surface);
     lib().cairo_surface_destroy(book.surface);
     book.surface = nullptr;
