@@ -115,7 +115,7 @@ void appendTables(std::string& out, const std::vector<TotalsTable>& tables, doub
 // leaves out the hexes' labels and values, too small to read there. The numbers along
 // the map's edges lie outside a subsector's clip: hidden, they are not laid out at all,
 // which saves a sixth of the page's drawing.
-void appendPageStyles(std::string& out, const QuadrantDrawing& drawing, PageKind kind) {
+void appendPageStyles(std::string& out, const QuadrantDrawing& drawing) {
     out += "<style>";
     out += drawing.shared.styles;
     out += ".pt{font-size:";
@@ -125,7 +125,6 @@ void appendPageStyles(std::string& out, const QuadrantDrawing& drawing, PageKind
     out +=
         "px;fill:#111111}.tc.b{font-weight:bold}.tc.r{text-anchor:end}.key .hl,.key "
         ".v{display:none}";
-    if (kind == PageKind::Subsector) out += ".edge{display:none}";
     out += "</style>\n";
 }
 
@@ -226,7 +225,7 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     out += "\">\n<title>";
     appendEscaped(out, page.title);
     out += "</title>\n";
-    appendPageStyles(out, drawing, page.kind);
+    appendPageStyles(out, drawing);
     out += "<defs>\n";
     out += drawing.shared.marks;
     if (page.kind == PageKind::Subsector && part != PagePart::LegendAlone) appendSubsectorClips(out);

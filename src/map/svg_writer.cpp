@@ -341,6 +341,14 @@ void appendSea(std::string& out) {
     out += "</g>\n";
 }
 
+// The borders between the subsectors and around them.
+void appendBorders(std::string& out) {
+    std::string borders;
+    PathWriter border{&borders};
+    subsectorBorders(border);
+    appendPathElement(out, "sub", borders);
+}
+
 // What lies above every sector alike: the subsector letters and borders and the
 // coordinates along the edges.
 void appendSharedFrame(std::string& out) {
@@ -360,10 +368,7 @@ void appendSharedFrame(std::string& out) {
     }
     appendPathElement(out, "key", cells);
     appendLabelRun(out, "sl", letters);
-    std::string borders;
-    PathWriter border{&borders};
-    subsectorBorders(border);
-    appendPathElement(out, "sub", borders);
+    appendBorders(out);
     out += "<text class=\"edge\">";
     for (int column = 1; column <= hexesPerSide; ++column) {
         out += "<tspan";
@@ -431,6 +436,7 @@ SharedDrawing drawShared(const DrawingOptions& options) {
     }
     appendSea(shared.sea);
     appendSharedFrame(shared.frame);
+    appendBorders(shared.borders);
     appendPictureStyles(shared.styles);
     appendMonoStyles(shared.monoStyles);
     appendSystemRing(shared.ring);
@@ -572,7 +578,9 @@ void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const Sha
     // Only what reaches past the outline is clipped: the sea, the hex outlines on the
     // edge and the borders, each a shape or two. A PDF states a clip that is not a
     // rectangle again for every shape drawn under it, and the hexes' fills, marks,
-    // planets and labels, hundreds of shapes, lie within the outline anyway.
+    // planets and labels, hundreds of shapes, lie within the outline anyway. Of the
+    // frame only the borders are drawn: its key and letters lie outside the outline and
+    // its edge numbers along the sector's sides, which librsvg would lay out all the same.
     std::string clip = "<g clip-path=\"url(#clip-";
     clip += subsectorLetter(subsector);
     clip += ")\">\n";
@@ -584,7 +592,7 @@ void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const Sha
     appendSubsectorPieces(out, sector, &shared, subsector, clip, clipEnd);
     out += "</g>\n";
     out += clip;
-    out += shared.frame;
+    out += shared.borders;
     out += clipEnd;
 }
 

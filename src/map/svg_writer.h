@@ -40,6 +40,7 @@ struct SharedDrawing {
     std::array<std::string, subsectorCount> labels;
     std::string sea;
     std::string frame;
+    std::string borders;     // the frame's subsector borders alone, for a subsector's page
     std::string styles;      // appendPictureStyles
     std::string monoStyles;  // appendMonoStyles, to follow the styles in black and white
     std::string ring;        // appendSystemRing

@@ -174,6 +174,11 @@ TEST(PageList, ASubsectorPageClipsOnlyWhatCrossesItsOutline) {
         ASSERT_NE(svg.find(c.piece), std::string::npos);
         EXPECT_EQ(clipped.find(c.piece) != std::string::npos, c.clipped);
     }
+    // Of the frame only the borders: the key and its letters lie outside the outline,
+    // and the edge numbers are not shown on a subsector's page.
+    for (const std::string piece : {"class=\"edge", "class=\"sl\"", "class=\"key\""}) {
+        EXPECT_EQ(svg.find(piece), std::string::npos) << piece;
+    }
 }
 
 }  // namespace
