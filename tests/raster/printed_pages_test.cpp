@@ -13,6 +13,11 @@
 #include "raster_support.h"
 #include "support/tmux_session.h"
 
+// The tests that draw pages in this process load fontconfig, whose configuration and
+// font cache stay until the process ends, as it means them to: not our leak.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace korvanth {
 namespace {
 
