@@ -45,11 +45,11 @@ korvanth_folder_library(map korvanth_layout korvanth_platform korvanth_common)
 # korvanth-map's machine work apart from the platform's: the output folder staged whole
 # rests on Linux's renameat2, which the web engine, with no folder to write, goes without.
 korvanth_folder_library(staging korvanth_platform korvanth_common)
-# PNG and PDF: librsvg drawing korvanth-map's own SVG onto cairo, both loaded only when
-# asked for (src/raster/raster_library.cpp): their headers are needed to build, not the
-# libraries to link.
+# PNG and PDF: librsvg drawing korvanth-map's own SVG onto cairo, and libpng writing the
+# images, all loaded only when asked for (src/raster/raster_library.cpp): their headers
+# are needed to build, not the libraries to link.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(KORVANTH_RSVG REQUIRED librsvg-2.0 cairo-pdf)
+pkg_check_modules(KORVANTH_RSVG REQUIRED librsvg-2.0 cairo-pdf libpng)
 korvanth_folder_library(raster korvanth_map korvanth_platform korvanth_common ${CMAKE_DL_LIBS})
 target_include_directories(korvanth_raster SYSTEM PRIVATE ${KORVANTH_RSVG_INCLUDE_DIRS})
 # The seed and answers a listing was made with: the listing read back (map) and written

@@ -115,7 +115,7 @@ void appendTables(std::string& out, const std::vector<TotalsTable>& tables, doub
 // leaves out the hexes' labels and values, too small to read there. The numbers along
 // the map's edges lie outside a subsector's clip: hidden, they are not laid out at all,
 // which saves a sixth of the page's drawing.
-void appendPageStyles(std::string& out, const QuadrantDrawing& drawing, PageKind kind) {
+void appendPageStyles(std::string& out, const QuadrantDrawing& drawing) {
     out += "<style>";
     out += drawing.shared.styles;
     out += ".pt{font-size:";
@@ -125,7 +125,6 @@ void appendPageStyles(std::string& out, const QuadrantDrawing& drawing, PageKind
     out +=
         "px;fill:#111111}.tc.b{font-weight:bold}.tc.r{text-anchor:end}.key .hl,.key "
         ".v{display:none}";
-    if (kind == PageKind::Subsector) out += ".edge{display:none}";
     out += "</style>\n";
 }
 
@@ -211,7 +210,7 @@ std::vector<TotalsTable> totalsTables(const QuadrantMap& map) {
 }
 
 void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, const QuadrantMap& map,
-                   const QuadrantDrawing& drawing) {
+                   const QuadrantDrawing& drawing, PagePart part) {
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
         "version=\"1.1\"";
@@ -226,34 +225,32 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     out += "\">\n<title>";
     appendEscaped(out, page.title);
     out += "</title>\n";
-    appendPageStyles(out, drawing, page.kind);
+    appendPageStyles(out, drawing);
     out += "<defs>\n";
     out += drawing.shared.marks;
-    if (page.kind == PageKind::Subsector) appendSubsectorClips(out);
+    if (page.kind == PageKind::Subsector && part != PagePart::LegendAlone) appendSubsectorClips(out);
     out += "</defs>\n";
-    appendText(out, "pt", pageMargin, pageMargin + titleBaseline, page.title);
     const double top = pageMargin + titleBlock;
-    if (page.kind == PageKind::Totals) {
-        appendTables(out, totalsTables(map), top);
-        out += "</svg>\n";
-        return;
-    }
     const Box view = pagePictureBox(page);
     const double scale = pagePictureScale(page);
-    openPicture(out, view, pageMargin, top, scale, page.kind == PageKind::Sector ? "key" : "");
-    if (page.kind == PageKind::Overview) {
-        out += drawing.overview;
-    } else if (page.kind == PageKind::Sector) {
-        appendSectorMap(out, drawing.sectors[page.sectorIndex], &drawing.shared, "");
-    } else {
-        out += "<g clip-path=\"url(#clip-";
-        out += subsectorLetter(page.subsector);
-        out += ")\">\n";
-        appendSubsectorMap(out, drawing.sectors[page.sectorIndex], drawing.shared, page.subsector);
-        out += "</g>\n";
+    if (part != PagePart::LegendAlone) {
+        appendText(out, "pt", pageMargin, pageMargin + titleBaseline, page.title);
+        if (page.kind == PageKind::Totals) {
+            appendTables(out, totalsTables(map), top);
+            out += "</svg>\n";
+            return;
+        }
+        openPicture(out, view, pageMargin, top, scale, page.kind == PageKind::Sector ? "key" : "");
+        if (page.kind == PageKind::Overview) {
+            out += drawing.overview;
+        } else if (page.kind == PageKind::Sector) {
+            appendSectorMap(out, drawing.sectors[page.sectorIndex], &drawing.shared, "");
+        } else {
+            appendSubsectorMap(out, drawing.sectors[page.sectorIndex], drawing.shared, page.subsector);
+        }
+        out += "</svg>\n";
     }
-    out += "</svg>\n";
-    if (pageHasLegend(page)) {
+    if (pageHasLegend(page) && part != PagePart::WithoutLegend) {
         const Box legend = printedLegendBox();
         openPicture(out, legend, pageMargin, top + view.height * scale, printWidth / legend.width, "");
         out += drawing.shared.legend;

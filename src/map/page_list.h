@@ -70,10 +70,14 @@ struct Paper {
 inline constexpr Paper a4Paper{"a4", 210, 297};
 inline constexpr Paper letterPaper{"letter", 215.9, 279.4};
 
+/// How much of a page a document holds: all of it, or the page apart from its legend and
+/// the legend alone in its place, for a PDF that holds the legend once for many pages.
+enum class PagePart { Whole, WithoutLegend, LegendAlone };
+
 /// One page as an SVG document of its own, `paper` wide and high in millimetres: its
-/// title, and its picture and legend or its tables, drawn from `drawing`.
+/// title, and its picture and legend or its tables, drawn from `drawing`; or a part of it.
 void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, const QuadrantMap& map,
-                   const QuadrantDrawing& drawing);
+                   const QuadrantDrawing& drawing, PagePart part = PagePart::Whole);
 
 /// Some of the pages: "overview", "totals", "N" (sector N's whole page), "N:L" (its
 /// subsector L, A to P) and "N:*" (its page and all sixteen), joined by commas.

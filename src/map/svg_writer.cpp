@@ -342,6 +342,14 @@ void appendSea(std::string& out) {
     out += "</g>\n";
 }
 
+// The borders between the subsectors and around them.
+void appendBorders(std::string& out) {
+    std::string borders;
+    PathWriter border{&borders};
+    subsectorBorders(border);
+    appendPathElement(out, "sub", borders);
+}
+
 // What lies above every sector alike: the subsector letters and borders and the
 // coordinates along the edges.
 void appendSharedFrame(std::string& out) {
@@ -361,10 +369,7 @@ void appendSharedFrame(std::string& out) {
     }
     appendPathElement(out, "key", cells);
     appendLabelRun(out, "sl", letters);
-    std::string borders;
-    PathWriter border{&borders};
-    subsectorBorders(border);
-    appendPathElement(out, "sub", borders);
+    appendBorders(out);
     out += "<text class=\"edge\">";
     for (int column = 1; column <= hexesPerSide; ++column) {
         out += "<tspan";
@@ -432,6 +437,7 @@ SharedDrawing drawShared(const DrawingOptions& options) {
     }
     appendSea(shared.sea);
     appendSharedFrame(shared.frame);
+    appendBorders(shared.borders);
     appendPictureStyles(shared.styles);
     appendMonoStyles(shared.monoStyles);
     appendSystemRing(shared.ring);
@@ -531,13 +537,16 @@ const std::string& pieceOf(const SharedDrawing* shared,
     return shared != nullptr ? (shared->*pieces)[at] : none;
 }
 
-// What a subsector draws over the empty space, in the order it is drawn.
+// What a subsector draws over the empty space, in the order it is drawn; its hex
+// outlines inside `gridClip` and `gridClipEnd` (a group that clips them, or nothing).
 void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
-                           int subsector) {
+                           int subsector, std::string_view gridClip = {}, std::string_view gridClipEnd = {}) {
     const std::size_t at = static_cast<std::size_t>(subsector);
     const char letter = subsectorLetter(subsector);
     out += sector.fills[at];
+    out += gridClip;
     appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::grids, at), "grid", letter);
+    out += gridClipEnd;
     out += sector.planets[at];
     appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::labels, at), "labels", letter);
     out += sector.lightLabels[at];
@@ -567,11 +576,25 @@ void appendSectorMap(std::string& out, const SectorDrawing& sector, const Shared
 
 void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing& shared,
                         int subsector) {
+    // Only what reaches past the outline is clipped: the sea, the hex outlines on the
+    // edge and the borders, each a shape or two. A PDF states a clip that is not a
+    // rectangle again for every shape drawn under it, and the hexes' fills, marks,
+    // planets and labels, hundreds of shapes, lie within the outline anyway. Of the
+    // frame only the borders are drawn: its key and letters lie outside the outline and
+    // its edge numbers along the sector's sides, which librsvg would lay out all the same.
+    std::string clip = "<g clip-path=\"url(#clip-";
+    clip += subsectorLetter(subsector);
+    clip += ")\">\n";
+    constexpr std::string_view clipEnd = "</g>\n";
+    out += clip;
     out += shared.sea;
+    out += clipEnd;
     out += "<g>\n";
-    appendSubsectorPieces(out, sector, &shared, subsector);
+    appendSubsectorPieces(out, sector, &shared, subsector, clip, clipEnd);
     out += "</g>\n";
-    out += shared.frame;
+    out += clip;
+    out += shared.borders;
+    out += clipEnd;
 }
 
 std::string legendEntryName(int entry) {

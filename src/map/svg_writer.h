@@ -40,6 +40,7 @@ struct SharedDrawing {
     std::array<std::string, subsectorCount> labels;
     std::string sea;
     std::string frame;
+    std::string borders;     // the frame's subsector borders alone, for a subsector's page
     std::string styles;      // appendPictureStyles
     std::string monoStyles;  // appendMonoStyles, to follow the styles in black and white
     std::string ring;        // appendSystemRing
@@ -87,7 +88,8 @@ inline constexpr double legendHeight = 252;
 Box sectorPictureBox();
 Box sectorLegendBox();
 
-/// One subsector's piece of a sector map (0 to 15), with the shared pieces drawn in.
+/// One subsector's piece of a sector map (0 to 15), with the shared pieces drawn in and
+/// cut at its outline by the clips appendSubsectorClips writes.
 void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing& shared,
                         int subsector);
 

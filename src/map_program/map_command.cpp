@@ -279,11 +279,25 @@ bool writePdf(const QuadrantMap& map, const QuadrantDrawing& drawing, const MapO
     std::string svg;
     int sectorEntry = 0;
     int sectorOfEntry = 0;
+    // The legend, the same on every page of a kind, is drawn once for all of them.
+    std::array<int, 4> legendStamps{-1, -1, -1, -1};
     for (const PrintPage& page : printPages(map)) {
         if (!pageChosen(options.pages, page)) continue;
+        int& legend = legendStamps[static_cast<std::size_t>(page.kind)];
+        if (pageHasLegend(page) && legend < 0) {
+            svg.clear();
+            appendPageSvg(svg, page, options.paper, map, drawing, PagePart::LegendAlone);
+            legend = addPdfStamp(book, svg, error);
+            if (legend < 0) {
+                std::string ending;
+                endPdf(book, ending);
+                return false;
+            }
+        }
         svg.clear();
-        appendPageSvg(svg, page, options.paper, map, drawing);
-        if (pendingSignal() != 0 || !addPdfPage(book, svg, page.label, error)) {
+        appendPageSvg(svg, page, options.paper, map, drawing, PagePart::WithoutLegend);
+        if (pendingSignal() != 0 ||
+            !addPdfPage(book, svg, pageHasLegend(page) ? legend : -1, page.label, error)) {
             std::string ending;
             endPdf(book, ending);
             return false;

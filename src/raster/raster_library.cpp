@@ -1,6 +1,7 @@
 // Loading librsvg and cairo by their sonames. librsvg needs cairo and GLib itself, so its
 // handle finds GLib's entries too; cairo is opened by its own name all the same, so that
-// the entries of the PDF surface come from the library that is asked for.
+// the entries of the PDF surface come from the library that is asked for. libpng, which
+// cairo needs too, is opened by its name for the same reason.
 #include "raster/raster_library.h"
 
 #include <dlfcn.h>
@@ -14,6 +15,7 @@ bool loaded = false;
 
 constexpr const char* svgSoname = "librsvg-2.so.2";
 constexpr const char* cairoSoname = "libcairo.so.2";
+constexpr const char* pngSoname = "libpng16.so.16";
 
 template <typename Entry>
 bool bind(void* handle, const char* name, Entry& entry, std::string& missing) {
@@ -38,7 +40,6 @@ bool bindCairo(void* handle, std::string& missing) {
     bool all = true;
 #define KORVANTH_BIND(entry) all = bind(handle, #entry, library.entry, missing) && all
     KORVANTH_BIND(cairo_image_surface_create);
-    KORVANTH_BIND(cairo_surface_write_to_png_stream);
     KORVANTH_BIND(cairo_pdf_surface_create_for_stream);
     KORVANTH_BIND(cairo_pdf_surface_set_size);
     KORVANTH_BIND(cairo_pdf_surface_add_outline);
@@ -53,10 +54,39 @@ bool bindCairo(void* handle, std::string& missing) {
     KORVANTH_BIND(cairo_status);
     KORVANTH_BIND(cairo_status_to_string);
     KORVANTH_BIND(cairo_set_source_rgb);
+    KORVANTH_BIND(cairo_set_source);
+    KORVANTH_BIND(cairo_push_group);
+    KORVANTH_BIND(cairo_pop_group);
+    KORVANTH_BIND(cairo_pattern_destroy);
+    KORVANTH_BIND(cairo_save);
+    KORVANTH_BIND(cairo_restore);
     KORVANTH_BIND(cairo_paint);
     KORVANTH_BIND(cairo_translate);
     KORVANTH_BIND(cairo_scale);
     KORVANTH_BIND(cairo_show_page);
+    KORVANTH_BIND(cairo_image_surface_get_data);
+    KORVANTH_BIND(cairo_image_surface_get_stride);
+#undef KORVANTH_BIND
+    return all;
+}
+
+bool bindPng(void* handle, std::string& missing) {
+    bool all = true;
+#define KORVANTH_BIND(entry) all = bind(handle, #entry, library.entry, missing) && all
+    KORVANTH_BIND(png_create_write_struct);
+    KORVANTH_BIND(png_create_info_struct);
+    KORVANTH_BIND(png_destroy_write_struct);
+    KORVANTH_BIND(png_set_longjmp_fn);
+    KORVANTH_BIND(png_set_write_fn);
+    KORVANTH_BIND(png_get_io_ptr);
+    KORVANTH_BIND(png_set_IHDR);
+    KORVANTH_BIND(png_set_compression_level);
+    KORVANTH_BIND(png_set_filter);
+    KORVANTH_BIND(png_set_filler);
+    KORVANTH_BIND(png_set_bgr);
+    KORVANTH_BIND(png_write_info);
+    KORVANTH_BIND(png_write_row);
+    KORVANTH_BIND(png_write_end);
 #undef KORVANTH_BIND
     return all;
 }
@@ -81,7 +111,9 @@ bool open(const char* soname, bool (*bindAll)(void*, std::string&), std::string&
 
 bool loadRasterLibrary(std::string& reason) {
     if (loaded) return true;
-    if (!open(cairoSoname, bindCairo, reason) || !open(svgSoname, bindSvg, reason)) return false;
+    if (!open(cairoSoname, bindCairo, reason) || !open(svgSoname, bindSvg, reason) ||
+        !open(pngSoname, bindPng, reason))
+        return false;
     loaded = true;
     return true;
 }

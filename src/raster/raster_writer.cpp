@@ -1,5 +1,8 @@
 #include "raster/raster_writer.h"
 
+#include <bit>
+#include <csetjmp>
+
 #include "common/digit_text.h"
 #include "raster/raster_library.h"
 
@@ -59,6 +62,53 @@ std::string cairoFault(std::string_view what, cairo_status_t status) {
     return "cairo cannot " + std::string(what) + ": " + lib().cairo_status_to_string(status);
 }
 
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(lib().png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushPng(png_structp) {}
+
+// zlib's level 2 with the rows unfiltered: on a map's flat colours five times as quick
+// as libpng's defaults (level 6, each row's best filter tried), and a fifth smaller.
+constexpr int pngCompressionLevel = 2;
+
+// The image as a PNG of 8-bit RGB appended to `png`; false when libpng fails, which it
+// reports by a long jump back here, so that nothing here has a destructor to run.
+bool writePngImage(cairo_surface_t* surface, int width, int height, std::string& png) {
+    png_structp writer = lib().png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (writer == nullptr) return false;
+    png_infop info = lib().png_create_info_struct(writer);
+    if (info == nullptr) {
+        lib().png_destroy_write_struct(&writer, nullptr);
+        return false;
+    }
+    if (setjmp(*lib().png_set_longjmp_fn(writer, std::longjmp, sizeof(std::jmp_buf))) != 0) {
+        lib().png_destroy_write_struct(&writer, &info);
+        return false;
+    }
+    lib().png_set_write_fn(writer, &png, appendPngBytes, flushPng);
+    lib().png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                       PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                       PNG_FILTER_TYPE_DEFAULT);
+    lib().png_set_compression_level(writer, pngCompressionLevel);
+    lib().png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    lib().png_write_info(writer, info);
+    // cairo's pixels are 32-bit words of unused, red, green and blue, from the high byte.
+    if constexpr (std::endian::native == std::endian::little) {
+        lib().png_set_filler(writer, 0, PNG_FILLER_AFTER);
+        lib().png_set_bgr(writer);
+    } else {
+        lib().png_set_filler(writer, 0, PNG_FILLER_BEFORE);
+    }
+    const unsigned char* pixels = lib().cairo_image_surface_get_data(surface);
+    const int stride = lib().cairo_image_surface_get_stride(surface);
+    for (int row = 0; row < height; ++row)
+        lib().png_write_row(writer, pixels + static_cast<std::ptrdiff_t>(row) * stride);
+    lib().png_write_end(writer, nullptr);
+    lib().png_destroy_write_struct(&writer, &info);
+    return true;
+}
+
 }  // namespace
 
 bool loadRasterWriters(std::string& reason) { return loadRasterLibrary(reason); }
@@ -87,9 +137,8 @@ bool renderPng(std::string_view svg, const Box& extent, const ImageGrid& grid, s
     lib().cairo_destroy(context);
     if (drawn) {
         lib().cairo_surface_flush(surface);
-        const cairo_status_t status = lib().cairo_surface_write_to_png_stream(surface, appendBytes, &png);
-        if (status != CAIRO_STATUS_SUCCESS) {
-            error = cairoFault("write a PNG", status);
+        if (!writePngImage(surface, grid.width, grid.height, png)) {
+            error = "libpng cannot write a PNG";
             drawn = false;
         }
     }
@@ -117,7 +166,20 @@ bool beginPdf(PdfBook& book, const Paper& paper, std::string_view title, std::st
     return true;
 }
 
-bool addPdfPage(PdfBook& book, std::string_view svg, std::string_view label, std::string& error) {
+int addPdfStamp(PdfBook& book, std::string_view svg, std::string& error) {
+    SvgDocument document;
+    if (!parseSvg(svg, document, error)) return -1;
+    // Drawn as a group of the PDF's own context: librsvg, seeing a PDF as the target,
+    // keeps the text as text, which it would draw as shapes into a recording of its own.
+    const RsvgRectangle page{0, 0, book.paper.width * pointsPerMillimetre,
+                             book.paper.height * pointsPerMillimetre};
+    lib().cairo_push_group(book.context);
+    const bool drawn = drawSvg(document, book.context, page, error);
+    book.stamps.push_back(lib().cairo_pop_group(book.context));
+    return drawn ? static_cast<int>(book.stamps.size()) - 1 : -1;
+}
+
+bool addPdfPage(PdfBook& book, std::string_view svg, int stamp, std::string_view label, std::string& error) {
     SvgDocument document;
     if (!parseSvg(svg, document, error)) return false;
     lib().cairo_pdf_surface_set_size(book.surface, book.paper.width * pointsPerMillimetre,
@@ -126,6 +188,19 @@ bool addPdfPage(PdfBook& book, std::string_view svg, std::string_view label, std
     const RsvgRectangle page{0, 0, book.paper.width * pointsPerMillimetre,
                              book.paper.height * pointsPerMillimetre};
     if (!drawSvg(document, book.context, page, error)) return false;
+    if (stamp >= 0) {
+        // A group painted as a source stays shapes and text, and cairo writes it into the
+        // PDF once, however many pages show it.
+        lib().cairo_save(book.context);
+        lib().cairo_set_source(book.context, book.stamps[static_cast<std::size_t>(stamp)]);
+        lib().cairo_paint(book.context);
+        lib().cairo_restore(book.context);
+        const cairo_status_t status = lib().cairo_status(book.context);
+        if (status != CAIRO_STATUS_SUCCESS) {
+            error = cairoFault("draw a page", status);
+            return false;
+        }
+    }
     lib().cairo_show_page(book.context);
     ++book.pages;
     return true;
@@ -141,6 +216,8 @@ bool endPdf(PdfBook& book, std::string& error) {
     if (book.surface == nullptr) return false;
     if (book.context != nullptr) lib().cairo_destroy(book.context);
     lib().cairo_surface_finish(book.surface);
+    for (cairo_pattern_t* stamp : book.stamps) lib().cairo_pattern_destroy(stamp);
+    book.stamps.clear();
     const cairo_status_t status = lib().cairo_surface_status(book.surface);
     lib().cairo_surface_destroy(book.surface);
     book.surface = nullptr;

@@ -5,12 +5,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "map/image_grid.h"
 #include "map/page_list.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace korvanth {
 
@@ -30,15 +32,21 @@ struct PdfBook {
     std::string* bytes = nullptr;
     Paper paper;
     int pages = 0;
+    std::vector<cairo_pattern_t*> stamps;  // drawn groups, by the numbers addPdfStamp gives
 };
 
 /// Begins a PDF of pages of `paper`, titled `title`. loadRasterWriters first.
 bool beginPdf(PdfBook& book, const Paper& paper, std::string_view title, std::string& bytes,
               std::string& error);
 
-/// Adds a page drawn from an SVG document of the paper's size (appendPageSvg), labelled
-/// `label` in a viewer's page list; it is page `book.pages` afterwards, counted from 1.
-bool addPdfPage(PdfBook& book, std::string_view svg, std::string_view label, std::string& error);
+/// Records an SVG document of the paper's size for many pages to show, which the PDF
+/// then holds once; gives its number for addPdfPage, or -1 with the reason.
+int addPdfStamp(PdfBook& book, std::string_view svg, std::string& error);
+
+/// Adds a page drawn from an SVG document of the paper's size (appendPageSvg), with the
+/// stamp numbered `stamp` over it (none if -1), labelled `label` in a viewer's page
+/// list; it is page `book.pages` afterwards, counted from 1.
+bool addPdfPage(PdfBook& book, std::string_view svg, int stamp, std::string_view label, std::string& error);
 
 /// Adds an outline entry that opens page `page` (counted from 1) under `parent` (0 for
 /// the top level), and gives its id, the parent of entries under it.

@@ -121,5 +121,65 @@ TEST(PageList, ASubsectorPageHoldsItsOwnHexesOnly) {
     EXPECT_NE(second.find("width=\"215.9mm\" height=\"279.4mm\""), std::string::npos);
 }
 
+// The parts of `svg` inside groups clipped by `clip`, joined.
+std::string clippedParts(const std::string& svg, const std::string& clip) {
+    const std::string opening = "<g clip-path=\"url(#" + clip + ")\">";
+    std::string parts;
+    for (std::size_t at = svg.find(opening); at != std::string::npos; at = svg.find(opening, at)) {
+        at += opening.size();
+        int depth = 1;
+        std::size_t end = at;
+        while (depth > 0) {
+            const std::size_t open = svg.find("<g", end);
+            const std::size_t close = svg.find("</g>", end);
+            if (close == std::string::npos) return parts + "unclosed";
+            if (open < close) {
+                ++depth;
+                end = open + 2;
+            } else {
+                --depth;
+                end = close + 4;
+            }
+        }
+        parts += svg.substr(at, end - at);
+    }
+    return parts;
+}
+
+// What reaches past a subsector's outline is cut at it; the hexes inside are drawn
+// unclipped, since a PDF states a clip again for every shape under it.
+TEST(PageList, ASubsectorPageClipsOnlyWhatCrossesItsOutline) {
+    QuadrantMap map = mapOfSectors({1});
+    map.sectors[0].hexes[0].kind = HexKind::System;
+    map.sectors[0].hexes[0].planetCount = 1;
+    map.sectors[0].hexes[0].planets[0].planetValue = {"42", 42};
+    map.sectors[0].hexes[1].terrainClass = static_cast<TerrainClass>(3);
+    const QuadrantDrawing drawing = drawQuadrant(map, DrawingOptions{});
+    std::string svg;
+    appendPageSvg(svg, printPages(map)[3], a4Paper, map, drawing);
+    const std::string clipped = clippedParts(svg, "clip-A");
+    struct Case {
+        std::string piece;
+        bool clipped;
+    };
+    for (const Case& c : std::vector<Case>{{"class=\"t0\"", true},
+                                           {"class=\"grid\"", true},
+                                           {"class=\"grid e\"", true},
+                                           {"class=\"sub\"", true},
+                                           {">0101<", false},
+                                           {">42<", false},
+                                           {"class=\"t3\"", false},
+                                           {"class=\"sys\"", false}}) {
+        SCOPED_TRACE(c.piece);
+        ASSERT_NE(svg.find(c.piece), std::string::npos);
+        EXPECT_EQ(clipped.find(c.piece) != std::string::npos, c.clipped);
+    }
+    // Of the frame only the borders: the key and its letters lie outside the outline,
+    // and the edge numbers are not shown on a subsector's page.
+    for (const std::string piece : {"class=\"edge", "class=\"sl\"", "class=\"key\""}) {
+        EXPECT_EQ(svg.find(piece), std::string::npos) << piece;
+    }
+}
+
 }  // namespace
 }  // namespace korvanth

@@ -107,6 +107,24 @@ TEST(PngImage, SizeFollowsTheHexSize) {
     }
 }
 
+// The images are 8-bit RGB without alpha, their pixels compressed: a map's flat colours
+// take under a fifth of the raw pixels' bytes.
+TEST(PngImage, AnOpaqueRgbImageCompressed) {
+    const ListingFolder listing(1);
+    ASSERT_EQ(testing::convertListing(listing, {"--png", "--hex-pixels", "40"}).exitStatus, 0);
+    for (const std::string name : {"sector-1.png", "overview.png"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testing::readWholeFile(listing.outFile(name));
+        ASSERT_GT(bytes.size(), 26u);
+        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+        EXPECT_EQ(static_cast<int>(bytes[24]), 8);  // bits a channel
+        EXPECT_EQ(static_cast<int>(bytes[25]), 2);  // RGB
+        const ReadImage image(listing.outFile(name));
+        ASSERT_TRUE(image.ok());
+        EXPECT_LT(bytes.size() * 5, static_cast<std::size_t>(image.width()) * image.height() * 3);
+    }
+}
+
 // Near the left corner of each hex, clear of its symbol, labels and planets, the image
 // shows the fill of the hex's class, where a tabletop's own grid of flat-topped columns,
 // odd columns (from 0) lower, starting at the image's corner, puts that hex: grid.json

@@ -8,8 +8,15 @@
 
 #include "common/terrain_table.h"
 #include "map/listing_parser.h"
+#include "map/page_list.h"
+#include "raster/raster_writer.h"
 #include "raster_support.h"
 #include "support/tmux_session.h"
+
+// The tests that draw pages in this process load fontconfig, whose configuration and
+// font cache stay until the process ends, as it means them to: not our leak.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace korvanth {
 namespace {
@@ -121,6 +128,87 @@ TEST(PrintedPages, EveryPageOutlinedTitledAndReadable) {
         const std::vector<std::string> words = wordsOfPage(pdf, page);
         EXPECT_EQ(std::count(words.begin(), words.end(), "0502"), 0) << "page " << page;
     }
+}
+
+// The PDF of some pages of q.dat, each page drawn whole or with its legend drawn once
+// for all pages of its kind, as korvanth-map draws them.
+std::string pdfOfPages(const ListingFolder& listing, const std::vector<std::size_t>& chosen,
+                       bool legendOnce) {
+    const ListingsParse parsed = parseListings(testing::readWholeFile(listing.folder.file("q.dat")));
+    EXPECT_TRUE(parsed.ok);
+    const QuadrantMap& map = parsed.runs.front();
+    const QuadrantDrawing drawing = drawQuadrant(map, DrawingOptions{});
+    const std::vector<PrintPage> pages = printPages(map);
+    std::string reason;
+    EXPECT_TRUE(loadRasterWriters(reason)) << reason;
+    std::string bytes;
+    std::string error;
+    PdfBook book;
+    EXPECT_TRUE(beginPdf(book, a4Paper, "Quadrant", bytes, error)) << error;
+    int stamps[4] = {-1, -1, -1, -1};
+    for (const std::size_t index : chosen) {
+        const PrintPage& page = pages[index];
+        std::string svg;
+        if (!legendOnce || !pageHasLegend(page)) {
+            appendPageSvg(svg, page, a4Paper, map, drawing);
+            EXPECT_TRUE(addPdfPage(book, svg, -1, page.label, error)) << error;
+            continue;
+        }
+        int& stamp = stamps[static_cast<int>(page.kind)];
+        if (stamp < 0) {
+            appendPageSvg(svg, page, a4Paper, map, drawing, PagePart::LegendAlone);
+            stamp = addPdfStamp(book, svg, error);
+            EXPECT_GE(stamp, 0) << error;
+            svg.clear();
+        }
+        appendPageSvg(svg, page, a4Paper, map, drawing, PagePart::WithoutLegend);
+        EXPECT_TRUE(addPdfPage(book, svg, stamp, page.label, error)) << error;
+    }
+    EXPECT_TRUE(endPdf(book, error)) << error;
+    const std::string path = listing.folder.file(legendOnce ? "once.pdf" : "whole.pdf");
+    testing::writeWholeFile(path, bytes);
+    return path;
+}
+
+// A legend drawn once and shown on many pages reads, word for word and place for place,
+// as one drawn on each page; the PDF holds it once for each kind of page, as text, and
+// holds no image.
+TEST(PrintedPages, ALegendDrawnOnceReadsAsOneDrawnOnEveryPage) {
+    REQUIRE_PDF_TOOLS();
+    const ListingFolder listing(1);
+    const std::vector<std::size_t> chosen{0, 2, 3, 4, 10};  // overview, sector 1, subsectors A, B, H
+    const std::string whole = pdfOfPages(listing, chosen, false);
+    const std::string once = pdfOfPages(listing, chosen, true);
+    for (int page = 1; page <= static_cast<int>(chosen.size()); ++page) {
+        SCOPED_TRACE(page);
+        const std::string number = std::to_string(page);
+        const auto boxes = [&](const std::string& pdf) {
+            return testing::matchesOf(
+                toolOutput({"pdftotext", "-f", number, "-l", number, "-bbox", pdf, "-"}),
+                "(<word [^>]*>[^<]*)</word>");
+        };
+        std::vector<std::string> expected = boxes(whole);
+        std::vector<std::string> found = boxes(once);
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+        const auto legend = [](const std::string& word) { return word.ends_with(">Legend:"); };
+        EXPECT_EQ(std::any_of(found.begin(), found.end(), legend), page > 1);
+    }
+    const std::string plain = listing.folder.file("plain.pdf");
+    // qpdf warns, exiting with 3, of an object cairo names but never writes in some PDFs.
+    const int status =
+        testing::runCommand({"qpdf", "--qdf", "--object-streams=disable", once, plain}, ".").exitStatus;
+    EXPECT_TRUE(status == 0 || status == 3) << status;
+    const std::string objects = testing::readWholeFile(plain);
+    const auto count = [&](const std::string& text) {
+        std::size_t found = 0;
+        for (std::size_t at = objects.find(text); at != std::string::npos; at = objects.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("/Subtype /Form"), 2u);
+    EXPECT_EQ(count("/Subtype /Image"), 0u);
 }
 
 TEST(PrintedPages, PaperIsTheOneAskedFor) {
