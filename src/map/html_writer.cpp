@@ -241,18 +241,25 @@ void appendDefinitions(std::string& out, const PageInputs& page) {
 // sector is shown or the page printed: in templates the parser would build it all at
 // once, and in the page the browser would lay it out, both before the page appears.
 void appendSharedParts(std::string& out, const PageInputs& page) {
-    const SharedDrawing& shared = page.drawing.shared;
+    const SharedTexts& shared = page.drawing.shared;
     appendSubsectorClips(out);
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
         const std::size_t at = static_cast<std::size_t>(subsector);
         const char letter = subsectorLetter(subsector);
         out += "<g id=\"grid-";
         out += letter;
-        out += "\">\n" + shared.grids[at] + "</g>\n<g id=\"labels-";
+        out += "\">\n";
+        out += shared.grids[at];
+        out += "</g>\n<g id=\"labels-";
         out += letter;
-        out += "\">\n" + shared.labels[at] + "</g>\n";
+        out += "\">\n";
+        out += shared.labels[at];
+        out += "</g>\n";
     }
-    out += "<g id=\"sea\">\n" + shared.sea + "</g>\n<g id=\"frame\">\n" + shared.frame;
+    out += "<g id=\"sea\">\n";
+    out += shared.sea;
+    out += "</g>\n<g id=\"frame\">\n";
+    out += shared.frame;
     out += "</g>\n<g id=\"legend\">\n";
     out += shared.legend;
     out += "</g>\n";

@@ -442,6 +442,23 @@ SharedDrawing drawShared(const DrawingOptions& options) {
     return shared;
 }
 
+SharedTexts sharedTexts(const SharedDrawing& drawing) {
+    SharedTexts texts;
+    for (std::size_t at = 0; at < drawing.grids.size(); ++at) {
+        texts.grids[at] = drawing.grids[at];
+        texts.labels[at] = drawing.labels[at];
+    }
+    texts.sea = drawing.sea;
+    texts.frame = drawing.frame;
+    texts.styles = drawing.styles;
+    texts.monoStyles = drawing.monoStyles;
+    texts.ring = drawing.ring;
+    texts.marks = drawing.marks;
+    texts.monoMarks = drawing.monoMarks;
+    texts.legend = drawing.legend;
+    return texts;
+}
+
 SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options) {
     SectorDrawing drawing;
     SubsectorScratch scratch;
@@ -504,51 +521,50 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
 namespace {
 
 // A piece of what every sector shares: drawn in, or referred to by its id.
-void appendSharedPiece(std::string& out, const SharedDrawing* shared, const std::string& piece,
-                       std::string_view id, char letter) {
+void appendSharedPiece(std::string& out, const SharedTexts* shared, std::string_view SharedTexts::*piece,
+                       std::string_view id) {
     if (shared != nullptr) {
-        out += piece;
+        out += shared->*piece;
         return;
     }
     out += "<use href=\"#";
     out += id;
-    if (letter != 0) {
-        out += '-';
-        out += letter;
-    }
     out += "\"/>\n";
 }
 
-const std::string& pieceOf(const SharedDrawing* shared, const std::string SharedDrawing::*piece) {
-    static const std::string none;
-    return shared != nullptr ? shared->*piece : none;
-}
-
-const std::string& pieceOf(const SharedDrawing* shared,
-                           const std::array<std::string, subsectorCount> SharedDrawing::*pieces,
-                           std::size_t at) {
-    static const std::string none;
-    return shared != nullptr ? (shared->*pieces)[at] : none;
+// A subsector's piece of what every sector shares, "grid-A" when referred to.
+void appendSharedPiece(std::string& out, const SharedTexts* shared,
+                       const std::array<std::string_view, subsectorCount> SharedTexts::*pieces,
+                       std::size_t at, std::string_view id, char letter) {
+    if (shared != nullptr) {
+        out += (shared->*pieces)[at];
+        return;
+    }
+    out += "<use href=\"#";
+    out += id;
+    out += '-';
+    out += letter;
+    out += "\"/>\n";
 }
 
 // What a subsector draws over the empty space, in the order it is drawn.
-void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
+void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const SharedTexts* shared,
                            int subsector) {
     const std::size_t at = static_cast<std::size_t>(subsector);
     const char letter = subsectorLetter(subsector);
     out += sector.fills[at];
-    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::grids, at), "grid", letter);
+    appendSharedPiece(out, shared, &SharedTexts::grids, at, "grid", letter);
     out += sector.planets[at];
-    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::labels, at), "labels", letter);
+    appendSharedPiece(out, shared, &SharedTexts::labels, at, "labels", letter);
     out += sector.lightLabels[at];
 }
 
 }  // namespace
 
-void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
+void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedTexts* shared,
                      std::string_view idPrefix) {
     // Empty space lies under the whole map; every other class is drawn over it.
-    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::sea), "sea", 0);
+    appendSharedPiece(out, shared, &SharedTexts::sea, "sea");
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
         out += "<g";
         if (!idPrefix.empty()) {
@@ -562,10 +578,10 @@ void appendSectorMap(std::string& out, const SectorDrawing& sector, const Shared
         appendSubsectorPieces(out, sector, shared, subsector);
         out += "</g>\n";
     }
-    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::frame), "frame", 0);
+    appendSharedPiece(out, shared, &SharedTexts::frame, "frame");
 }
 
-void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing& shared,
+void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedTexts& shared,
                         int subsector) {
     out += shared.sea;
     out += "<g>\n";
@@ -656,12 +672,12 @@ Box sectorPictureBox() {
 
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options) {
-    appendSectorSvg(out, map, sector, options, drawSector(sector, options), drawShared(options));
+    const SharedDrawing shared = drawShared(options);
+    appendSectorSvg(out, map, sector, options, drawSector(sector, options), sharedTexts(shared));
 }
 
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
-                     const DrawingOptions& options, const SectorDrawing& drawing,
-                     const SharedDrawing& shared) {
+                     const DrawingOptions& options, const SectorDrawing& drawing, const SharedTexts& shared) {
     const double legendTop = sectorLegendBox().y;
     const double height = sectorPictureBox().height;
     out +=

@@ -15,6 +15,7 @@
 #include "common/digit_text.h"
 #include "common/option_table.h"
 #include "layout/listing_layout.h"
+#include "map/built_in_drawing.h"
 #include "map/data_export.h"
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
@@ -369,10 +370,10 @@ bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const M
 // and "/".
 bool writeQuadrant(const QuadrantMap& map, const SeedNote& seed, const MapOptions& options,
                    const StagingFolder& staging, const std::string& place, std::string& error) {
-    // Each sector is drawn once, for its picture and the index page alike, and what all
-    // sectors share once for all of them.
+    // Each sector is drawn once, for its picture and the index page alike; what all
+    // sectors share was drawn when the program was built.
     const DrawingOptions looks{options.numbering, options.labels, options.ink};
-    const QuadrantDrawing drawing = drawQuadrant(map, looks);
+    const QuadrantDrawing drawing = drawQuadrant(map, looks, builtInSharedTexts(looks));
     if (!writeFile(staging, place + std::string(indexHtmlName), indexHtml(map, looks, drawing, seed), error))
         return false;
     std::string picture;
