@@ -285,6 +285,10 @@ void appendSubsectorClips(std::string& out) {
 
 namespace {
 
+// Room for a sector's own pieces, a little above what a sector of a listing takes, so
+// that its text is sized once.
+constexpr std::size_t sectorDrawingBytes = 40 * 1024;
+
 // The hex outlines of one subsector (0 to 15), the same in every sector.
 void appendSubsectorGrid(std::string& out, int subsector) {
     const HexBlock block = subsectorBlock(subsector);
@@ -459,8 +463,15 @@ SharedTexts sharedTexts(const SharedDrawing& drawing) {
     return texts;
 }
 
+std::string_view sectorPiece(const SectorDrawing& drawing, SectorPiece kind, int subsector) {
+    const std::size_t at = static_cast<std::size_t>(subsector * sectorPieceKinds + static_cast<int>(kind));
+    return std::string_view(drawing.text)
+        .substr(drawing.starts[at], drawing.starts[at + 1] - drawing.starts[at]);
+}
+
 SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options) {
     SectorDrawing drawing;
+    drawing.text.reserve(sectorDrawingBytes);
     SubsectorScratch scratch;
     auto& fills = scratch.fills;
     auto& fillPaths = scratch.fillPaths;
@@ -493,7 +504,10 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
                     addHexLabels(lightLabels, lightLabels, position, options, true);
             }
         }
-        std::string& under = drawing.fills[static_cast<std::size_t>(subsector)];
+        // The pieces in the order of SectorPiece, subsector after subsector.
+        std::string& under = drawing.text;
+        std::size_t* start = &drawing.starts[static_cast<std::size_t>(subsector * sectorPieceKinds)];
+        start[0] = under.size();
         under += "<g class=\"terrain\">\n";
         for (std::size_t index = 0; index < terrainClassCount; ++index) {
             appendPathElement(under, classPrefixed('t', index), fills[index]);
@@ -503,18 +517,19 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
         appendPathElement(under, "sys", systems);
         appendRingRun(under, rings);
         under += "</g>\n";
-        std::string& over = drawing.planets[static_cast<std::size_t>(subsector)];
-        over += "<g class=\"systems\">\n";
-        appendPlanetPaths(over, planets);
-        over += "</g>\n";
+        start[1] = under.size();
+        under += "<g class=\"systems\">\n";
+        appendPlanetPaths(under, planets);
+        under += "</g>\n";
+        start[2] = under.size();
         // The labels on black holes once more, light on the dark fill.
         if (!lightLabels.pieces.empty()) {
-            std::string& light = drawing.lightLabels[static_cast<std::size_t>(subsector)];
-            light += "<g class=\"labels\">";
-            appendLabelRun(light, "hl w", lightLabels);
-            light += "</g>\n";
+            under += "<g class=\"labels\">";
+            appendLabelRun(under, "hl w", lightLabels);
+            under += "</g>\n";
         }
     }
+    drawing.starts.back() = drawing.text.size();
     return drawing;
 }
 
@@ -552,11 +567,11 @@ void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const 
                            int subsector) {
     const std::size_t at = static_cast<std::size_t>(subsector);
     const char letter = subsectorLetter(subsector);
-    out += sector.fills[at];
+    out += sectorPiece(sector, SectorPiece::Fills, subsector);
     appendSharedPiece(out, shared, &SharedTexts::grids, at, "grid", letter);
-    out += sector.planets[at];
+    out += sectorPiece(sector, SectorPiece::Planets, subsector);
     appendSharedPiece(out, shared, &SharedTexts::labels, at, "labels", letter);
-    out += sector.lightLabels[at];
+    out += sectorPiece(sector, SectorPiece::LightLabels, subsector);
 }
 
 }  // namespace

@@ -67,12 +67,18 @@ struct SharedTexts {
 SharedTexts sharedTexts(const SharedDrawing& drawing);
 
 /// What one sector draws of its own, subsector by subsector: the fills of its hexes, its
-/// planets, and the labels drawn light on dark fills.
+/// planets, and the labels drawn light on dark fills. All of them lie one after another in
+/// one text, which is sized once for the sector.
+enum class SectorPiece { Fills, Planets, LightLabels };
+inline constexpr int sectorPieceKinds = 3;
+
 struct SectorDrawing {
-    std::array<std::string, subsectorCount> fills;
-    std::array<std::string, subsectorCount> planets;
-    std::array<std::string, subsectorCount> lightLabels;
+    std::string text;
+    std::array<std::size_t, sectorPieceKinds * subsectorCount + 1> starts{};  // of each piece, then the end
 };
+
+/// One piece of a subsector (0 to 15) of `drawing`.
+std::string_view sectorPiece(const SectorDrawing& drawing, SectorPiece kind, int subsector);
 
 /// What every sector map of one numbering and labelling shares.
 SharedDrawing drawShared(const DrawingOptions& options);

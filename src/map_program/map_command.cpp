@@ -247,6 +247,8 @@ constexpr std::size_t pictureBytesPerHex = 160;
 constexpr std::size_t csvBytesPerHex = 52;
 constexpr std::size_t jsonBytesPerHex = 120;
 constexpr std::size_t hexesPerSector = 1024;
+// What the overview's picture holds around its drawing: the head, the style sheet.
+constexpr std::size_t overviewHeadBytes = 16 * 1024;
 
 // What a long conversion has done, on standard error when it is a terminal: one line
 // rewritten in place, cleared at the end.
@@ -376,8 +378,10 @@ bool writeQuadrant(const QuadrantMap& map, const SeedNote& seed, const MapOption
     const QuadrantDrawing drawing = drawQuadrant(map, looks, builtInSharedTexts(looks));
     if (!writeFile(staging, place + std::string(indexHtmlName), indexHtml(map, looks, drawing, seed), error))
         return false;
+    // The overview of nine sectors is larger than a sector's picture.
     std::string picture;
-    picture.reserve(pictureBytesPerHex * hexesPerSector);
+    picture.reserve(
+        std::max(pictureBytesPerHex * hexesPerSector, drawing.overview.size() + overviewHeadBytes));
     appendOverviewSvg(picture, map, drawing.overview, options.ink);
     if (!writeFile(staging, place + std::string(overviewSvgName), picture, error)) return false;
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
