@@ -229,7 +229,7 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     appendPageStyles(out, drawing, page.kind);
     out += "<defs>\n";
     out += drawing.shared.marks;
-    if (page.kind == PageKind::Subsector) appendSubsectorClips(out);
+    if (page.kind == PageKind::Subsector) out += drawing.shared.clips;
     out += "</defs>\n";
     appendText(out, "pt", pageMargin, pageMargin + titleBaseline, page.title);
     const double top = pageMargin + titleBlock;

@@ -443,6 +443,7 @@ SharedDrawing drawShared(const DrawingOptions& options) {
     appendTerrainMarks(shared.monoMarks, PictureInk::Mono);
     appendMonoPatterns(shared.monoMarks);
     appendLegend(shared.legend);
+    appendSubsectorClips(shared.clips);
     return shared;
 }
 
@@ -460,6 +461,7 @@ SharedTexts sharedTexts(const SharedDrawing& drawing) {
     texts.marks = drawing.marks;
     texts.monoMarks = drawing.monoMarks;
     texts.legend = drawing.legend;
+    texts.clips = drawing.clips;
     return texts;
 }
 

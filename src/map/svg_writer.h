@@ -46,6 +46,7 @@ struct SharedDrawing {
     std::string marks;       // appendTerrainMarks in colour
     std::string monoMarks;   // appendTerrainMarks in black and white, and appendMonoPatterns
     std::string legend;      // appendLegend
+    std::string clips;       // appendSubsectorClips
 };
 
 /// The same pieces as texts to draw with: views of a SharedDrawing, or the texts built
@@ -61,6 +62,7 @@ struct SharedTexts {
     std::string_view marks;
     std::string_view monoMarks;
     std::string_view legend;
+    std::string_view clips;
 };
 
 /// Views of `drawing`'s pieces, which live as long as it does.

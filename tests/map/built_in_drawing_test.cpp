@@ -32,6 +32,7 @@ TEST(BuiltInDrawing, EqualsTheDrawingForEveryOption) {
                 EXPECT_EQ(built.marks, drawn.marks);
                 EXPECT_EQ(built.monoMarks, drawn.monoMarks);
                 EXPECT_EQ(built.legend, drawn.legend);
+                EXPECT_EQ(built.clips, drawn.clips);
             }
         }
     }

@@ -82,7 +82,7 @@ std::string sourceText() {
             appendPieces(rows, table, shared.labels);
             for (const std::string* piece :
                  {&shared.sea, &shared.frame, &shared.styles, &shared.monoStyles, &shared.ring, &shared.marks,
-                  &shared.monoMarks, &shared.legend}) {
+                  &shared.monoMarks, &shared.legend, &shared.clips}) {
                 rows += nameOf(table, *piece) + ", ";
             }
             rows += "},\n";
