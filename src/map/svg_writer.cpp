@@ -405,6 +405,7 @@ struct SubsectorScratch {
     std::string rings;  // the systems' centres, where the ring marker is drawn
     PlanetPaths planets;
     LabelRun lightLabels;
+    PolygonMemo outlines;  // of the hexes, whichever path they go into
 };
 
 void clearPath(std::string& data, PathWriter& writer) {
@@ -493,14 +494,14 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
                     sector.hexes[static_cast<std::size_t>(hexNumberAt(position, options.numbering) - 1)];
                 const Point centre = hexCentre(position);
                 if (hex.kind == HexKind::System) {
-                    hexOutline(systemPath, centre);
+                    hexOutline(systemPath, centre, scratch.outlines);
                     addSymbolPlace(rings, centre);
                     addPlanets(planets, hex, centre, true);
                     continue;
                 }
                 const std::size_t terrainClass = static_cast<std::size_t>(hex.terrainClass);
                 if (terrainClass == 0) continue;
-                hexOutline(fillPaths[terrainClass], centre);
+                hexOutline(fillPaths[terrainClass], centre, scratch.outlines);
                 addSymbolPlace(symbols[terrainClass], centre);
                 if (lookOf(terrainClass).lightNumber)
                     addHexLabels(lightLabels, lightLabels, position, options, true);
