@@ -55,6 +55,19 @@ target_include_directories(korvanth_raster SYSTEM PRIVATE ${KORVANTH_RSVG_INCLUD
 # The seed and answers a listing was made with: the listing read back (map) and written
 # again by the generator and the quadrant run (control), for korvanth-map and the engine.
 korvanth_folder_library(recovery korvanth_map korvanth_control korvanth_failure korvanth_output korvanth_generation korvanth_layout korvanth_platform korvanth_common)
-korvanth_folder_library(map_program korvanth_recovery korvanth_raster korvanth_map korvanth_staging korvanth_platform korvanth_layout korvanth_common)
+# What every sector map shares is drawn when the program is built, by a host tool that
+# calls the drawing itself (drawShared), into texts korvanth-map carries
+# (map/built_in_drawing.h); the web engine, built by another compiler, draws them at run time.
+add_executable(korvanth_write_shared_texts EXCLUDE_FROM_ALL ${korvanth_source_root}/map/generator/write_shared_texts.cpp)
+target_compile_options(korvanth_write_shared_texts PRIVATE ${KORVANTH_WARNINGS})
+target_link_libraries(korvanth_write_shared_texts PRIVATE korvanth_map)
+set(korvanth_shared_texts ${CMAKE_CURRENT_BINARY_DIR}/generated/map/shared_texts.cpp)
+add_custom_command(OUTPUT ${korvanth_shared_texts}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated/map
+  COMMAND korvanth_write_shared_texts ${korvanth_shared_texts}
+  DEPENDS korvanth_write_shared_texts
+  COMMENT "Drawing the shared pieces of the sector maps")
+korvanth_library(korvanth_map_texts ${korvanth_shared_texts} korvanth_map)
+korvanth_folder_library(map_program korvanth_recovery korvanth_raster korvanth_map_texts korvanth_map korvanth_staging korvanth_platform korvanth_layout korvanth_common)
 include(${CMAKE_CURRENT_LIST_DIR}/page_texts.cmake)
 korvanth_page_texts(korvanth_map)

@@ -137,13 +137,23 @@ void appendLegendPicture(std::string& out, std::string_view className) {
     out += " role=\"img\" aria-label=\"Legend\"><use href=\"#legend\"/></svg>\n";
 }
 
+// A picture of one sector's map or of a subsector's piece of it, "map-2" or "map-2-F".
+void appendMapUse(std::string& out, int sectorNumber, char letter) {
+    out += "<use href=\"#map-";
+    appendWholeNumber(out, sectorNumber);
+    if (letter != 0) {
+        out += '-';
+        out += letter;
+    }
+    out += "\"/>";
+}
+
 void appendPrintPages(std::string& out, const QuadrantMap& map) {
     out += "<div id=\"print\">\n";
     for (const PrintPage& page : printPages(map)) {
         out += "<section class=\"page\"><h2>";
         appendEscaped(out, page.title);
         out += "</h2>";
-        const std::string use = "<use href=\"#map-" + wholeNumberText(page.sectorNumber);
         switch (page.kind) {
             case PageKind::Overview:
                 out += "<svg class=\"overview-page\"";
@@ -158,14 +168,19 @@ void appendPrintPages(std::string& out, const QuadrantMap& map) {
             case PageKind::Sector:
                 out += "<svg class=\"key-page\"";
                 appendViewBox(out, pagePictureBox(page));
-                out += '>' + use + "\"/></svg>\n";
+                out += '>';
+                appendMapUse(out, page.sectorNumber, 0);
+                out += "</svg>\n";
                 break;
             case PageKind::Subsector: {
-                const std::string letter(1, subsectorLetter(page.subsector));
+                const char letter = subsectorLetter(page.subsector);
                 out += "<svg class=\"subsector-page\"";
                 appendViewBox(out, pagePictureBox(page));
-                out += "><g clip-path=\"url(#clip-" + letter + ")\"><use href=\"#sea\"/>" + use + '-' +
-                       letter + "\"/><use href=\"#frame\"/></g></svg>\n";
+                out += "><g clip-path=\"url(#clip-";
+                out += letter;
+                out += ")\"><use href=\"#sea\"/>";
+                appendMapUse(out, page.sectorNumber, letter);
+                out += "<use href=\"#frame\"/></g></svg>\n";
                 break;
             }
         }
@@ -241,18 +256,25 @@ void appendDefinitions(std::string& out, const PageInputs& page) {
 // sector is shown or the page printed: in templates the parser would build it all at
 // once, and in the page the browser would lay it out, both before the page appears.
 void appendSharedParts(std::string& out, const PageInputs& page) {
-    const SharedDrawing& shared = page.drawing.shared;
-    appendSubsectorClips(out);
+    const SharedTexts& shared = page.drawing.shared;
+    out += shared.clips;
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
         const std::size_t at = static_cast<std::size_t>(subsector);
         const char letter = subsectorLetter(subsector);
         out += "<g id=\"grid-";
         out += letter;
-        out += "\">\n" + shared.grids[at] + "</g>\n<g id=\"labels-";
+        out += "\">\n";
+        out += shared.grids[at];
+        out += "</g>\n<g id=\"labels-";
         out += letter;
-        out += "\">\n" + shared.labels[at] + "</g>\n";
+        out += "\">\n";
+        out += shared.labels[at];
+        out += "</g>\n";
     }
-    out += "<g id=\"sea\">\n" + shared.sea + "</g>\n<g id=\"frame\">\n" + shared.frame;
+    out += "<g id=\"sea\">\n";
+    out += shared.sea;
+    out += "</g>\n<g id=\"frame\">\n";
+    out += shared.frame;
     out += "</g>\n<g id=\"legend\">\n";
     out += shared.legend;
     out += "</g>\n";

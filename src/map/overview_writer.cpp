@@ -59,16 +59,17 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
     std::string marks;
     PathWriter systemPath{&systems};
     PathWriter markPath{&marks};
+    PolygonMemo outlines;
     // Empty space lies under the whole map: its path is the map's outline.
     terrain[0] = frame.outline;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
         const Point centre = hexCentre(hexPosition(hexNumber, numbering));
         if (hex.kind == HexKind::System) {
-            hexOutline(systemPath, centre);
+            hexOutline(systemPath, centre, outlines);
             dot(markPath, centre);
         } else if (hex.terrainClass != TerrainClass::EmptySpace) {
-            hexOutline(paths[static_cast<std::size_t>(hex.terrainClass)], centre);
+            hexOutline(paths[static_cast<std::size_t>(hex.terrainClass)], centre, outlines);
         }
     }
     const std::string number = wholeNumberText(sector.sectorNumber);

@@ -228,7 +228,7 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     appendPageStyles(out, drawing);
     out += "<defs>\n";
     out += drawing.shared.marks;
-    if (page.kind == PageKind::Subsector && part != PagePart::LegendAlone) appendSubsectorClips(out);
+    if (page.kind == PageKind::Subsector && part != PagePart::LegendAlone) out += drawing.shared.clips;
     out += "</defs>\n";
     const double top = pageMargin + titleBlock;
     const Box view = pagePictureBox(page);

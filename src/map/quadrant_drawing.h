@@ -2,6 +2,7 @@
 // sector pictures and the overview, which it puts together.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,18 @@ namespace korvanth {
 
 /// The shared pieces, each sector's own pieces, and the overview.
 struct QuadrantDrawing {
-    SharedDrawing shared;
+    std::unique_ptr<const SharedDrawing> drawnShared;  // what `shared` views, when drawn here
+    SharedTexts shared;
     std::vector<SectorDrawing> sectors;  // in the order of the map's sectors
     std::string overview;
 };
 
 /// Draws every piece of the quadrant's pictures once, with `options`.
 QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& options);
+
+/// The same with the shared pieces given, drawn before with the same options
+/// (builtInSharedTexts).
+QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& options,
+                             const SharedTexts& shared);
 
 }  // namespace korvanth

@@ -1,5 +1,6 @@
 #include "map/sector_layout.h"
 
+#include <array>
 #include <iterator>
 
 namespace korvanth {
@@ -57,17 +58,30 @@ std::vector<Point> columnSide(int column, bool right, int first, int last) {
     return points;
 }
 
-void hexOutline(PathWriter& path, Point centre, double radius) {
+namespace {
+
+std::array<Point, 6> hexCorners(Point centre, double radius) {
     const double halfHeight = hexHalfHeight * radius / hexRadius;
-    const Point corners[] = {
+    return {{
         {centre.x - radius, centre.y},
         {centre.x - radius / 2, centre.y - halfHeight},
         {centre.x + radius / 2, centre.y - halfHeight},
         {centre.x + radius, centre.y},
         {centre.x + radius / 2, centre.y + halfHeight},
         {centre.x - radius / 2, centre.y + halfHeight},
-    };
-    closedPolygon(path, corners, 6);
+    }};
+}
+
+}  // namespace
+
+void hexOutline(PathWriter& path, Point centre, double radius) {
+    const std::array<Point, 6> corners = hexCorners(centre, radius);
+    closedPolygon(path, corners.data(), corners.size());
+}
+
+void hexOutline(PathWriter& path, Point centre, PolygonMemo& memo) {
+    const std::array<Point, 6> corners = hexCorners(centre, hexRadius);
+    closedPolygon(path, corners.data(), corners.size(), memo);
 }
 
 void polyline(PathWriter& path, const std::vector<Point>& points) {

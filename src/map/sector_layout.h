@@ -61,6 +61,9 @@ std::vector<Point> columnSide(int column, bool right, int first, int last);
 /// The outline of one hex as a closed subpath; with `radius`, of a hex that size.
 void hexOutline(PathWriter& path, Point centre, double radius = hexRadius);
 
+/// The same outline of a hex of the map's size, through `memo` (the same text).
+void hexOutline(PathWriter& path, Point centre, PolygonMemo& memo);
+
 /// A line through the points as one subpath.
 void polyline(PathWriter& path, const std::vector<Point>& points);
 

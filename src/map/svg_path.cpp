@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "map/markup_text.h"
 
@@ -122,6 +123,54 @@ void openPolyline(PathWriter& path, const Point* points, std::size_t count) {
 
 void closedPolygon(PathWriter& path, const Point* points, std::size_t count) {
     putPoints(path, points, count, true);
+}
+
+static_assert(PolygonSteps::textRoom >= (PolygonSteps::mostCorners - 1) * stepRoom + 1,
+              "a memo holds the steps of its largest polygon and the close");
+
+void closedPolygon(PathWriter& path, const Point* points, std::size_t count, PolygonMemo& memo) {
+    if (count == 0 || count > PolygonSteps::mostCorners) {
+        closedPolygon(path, points, count);
+        return;
+    }
+    char room[PolygonSteps::mostCorners * stepRoom + 1];
+    TextBatch batch = beginBatch(*path.out, room, sizeof room);
+    PathWriter pen = path;
+    batch.at = putMove(pen, batch.at, points[0]);
+    // The steps' text follows from the steps alone and from whether the first of them
+    // must name its command.
+    std::array<std::int64_t, 2 * PolygonSteps::mostCorners> steps{};
+    std::int64_t x = pen.x;
+    std::int64_t y = pen.y;
+    for (std::size_t index = 1; index < count; ++index) {
+        const std::int64_t nextX = tenths(points[index].x);
+        const std::int64_t nextY = tenths(points[index].y);
+        steps[2 * index - 2] = nextX - x;
+        steps[2 * index - 1] = nextY - y;
+        x = nextX;
+        y = nextY;
+    }
+    std::uint64_t mix = static_cast<std::uint64_t>(pen.command);
+    for (const std::int64_t step : steps) mix = mix * 31 + static_cast<std::uint64_t>(step);
+    PolygonSteps& kept = memo.shapes[(mix ^ (mix >> 7)) % memo.shapes.size()];
+    if (kept.corners == count && kept.commandAfterMove == pen.command && kept.steps == steps) {
+        std::memcpy(batch.at, kept.text.data(), kept.length);
+        batch.at += kept.length;
+        pen.command = 'z';
+        pen.x = pen.startX;
+        pen.y = pen.startY;
+    } else {
+        kept.corners = count;
+        kept.commandAfterMove = pen.command;
+        kept.steps = steps;
+        char* const from = batch.at;
+        for (std::size_t index = 1; index < count; ++index) batch.at = putLine(pen, batch.at, points[index]);
+        batch.at = putClose(pen, batch.at);
+        kept.length = static_cast<std::size_t>(batch.at - from);
+        std::memcpy(kept.text.data(), from, kept.length);
+    }
+    appendBatch(batch);
+    path = pen;
 }
 
 void dot(PathWriter& path, Point at) {

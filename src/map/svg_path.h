@@ -2,6 +2,7 @@
 // tenths, so that long runs of steps never drift from where the points really are.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,27 @@ void openPolyline(PathWriter& path, const Point* points, std::size_t count);
 /// A closed subpath through `count` points, the same text as moveTo to the first, lineTo
 /// to each of the others and closePath, put together at once.
 void closedPolygon(PathWriter& path, const Point* points, std::size_t count);
+
+/// The steps of closed polygons written before, after their moves: a polygon of the same
+/// shape after a move of the same kind, as nearly every hex of a map is, copies them
+/// instead of writing them again. A hex's steps differ by where its corners fall between
+/// tenths: a few shapes, each kept in a place of its own. One memo may serve many paths.
+struct PolygonSteps {
+    static constexpr std::size_t mostCorners = 8;
+    static constexpr std::size_t textRoom = mostCorners * 48 + 1;  // above the steps' and the close's longest
+    std::array<std::int64_t, 2 * mostCorners> steps{};  // each corner from the one before, in tenths
+    std::size_t corners = 0;                            // none kept yet
+    char commandAfterMove = 0;
+    std::array<char, textRoom> text{};
+    std::size_t length = 0;
+};
+
+struct PolygonMemo {
+    std::array<PolygonSteps, 16> shapes;
+};
+
+/// The same text as closedPolygon, through `memo`.
+void closedPolygon(PathWriter& path, const Point* points, std::size_t count, PolygonMemo& memo);
 
 /// A subpath of no length at `at`: stroked with round caps, a dot as wide as the stroke,
 /// in a fraction of the text of a circle.

@@ -285,6 +285,10 @@ void appendSubsectorClips(std::string& out) {
 
 namespace {
 
+// Room for a sector's own pieces, a little above what a sector of a listing takes, so
+// that its text is sized once.
+constexpr std::size_t sectorDrawingBytes = 40 * 1024;
+
 // The hex outlines of one subsector (0 to 15), the same in every sector.
 void appendSubsectorGrid(std::string& out, int subsector) {
     const HexBlock block = subsectorBlock(subsector);
@@ -406,6 +410,7 @@ struct SubsectorScratch {
     std::string rings;  // the systems' centres, where the ring marker is drawn
     PlanetPaths planets;
     LabelRun lightLabels;
+    PolygonMemo outlines;  // of the hexes, whichever path they go into
 };
 
 void clearPath(std::string& data, PathWriter& writer) {
@@ -445,11 +450,38 @@ SharedDrawing drawShared(const DrawingOptions& options) {
     appendTerrainMarks(shared.monoMarks, PictureInk::Mono);
     appendMonoPatterns(shared.monoMarks);
     appendLegend(shared.legend);
+    appendSubsectorClips(shared.clips);
     return shared;
+}
+
+SharedTexts sharedTexts(const SharedDrawing& drawing) {
+    SharedTexts texts;
+    for (std::size_t at = 0; at < drawing.grids.size(); ++at) {
+        texts.grids[at] = drawing.grids[at];
+        texts.labels[at] = drawing.labels[at];
+    }
+    texts.sea = drawing.sea;
+    texts.frame = drawing.frame;
+    texts.borders = drawing.borders;
+    texts.styles = drawing.styles;
+    texts.monoStyles = drawing.monoStyles;
+    texts.ring = drawing.ring;
+    texts.marks = drawing.marks;
+    texts.monoMarks = drawing.monoMarks;
+    texts.legend = drawing.legend;
+    texts.clips = drawing.clips;
+    return texts;
+}
+
+std::string_view sectorPiece(const SectorDrawing& drawing, SectorPiece kind, int subsector) {
+    const std::size_t at = static_cast<std::size_t>(subsector * sectorPieceKinds + static_cast<int>(kind));
+    return std::string_view(drawing.text)
+        .substr(drawing.starts[at], drawing.starts[at + 1] - drawing.starts[at]);
 }
 
 SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options) {
     SectorDrawing drawing;
+    drawing.text.reserve(sectorDrawingBytes);
     SubsectorScratch scratch;
     auto& fills = scratch.fills;
     auto& fillPaths = scratch.fillPaths;
@@ -469,20 +501,23 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
                     sector.hexes[static_cast<std::size_t>(hexNumberAt(position, options.numbering) - 1)];
                 const Point centre = hexCentre(position);
                 if (hex.kind == HexKind::System) {
-                    hexOutline(systemPath, centre);
+                    hexOutline(systemPath, centre, scratch.outlines);
                     addSymbolPlace(rings, centre);
                     addPlanets(planets, hex, centre, true);
                     continue;
                 }
                 const std::size_t terrainClass = static_cast<std::size_t>(hex.terrainClass);
                 if (terrainClass == 0) continue;
-                hexOutline(fillPaths[terrainClass], centre);
+                hexOutline(fillPaths[terrainClass], centre, scratch.outlines);
                 addSymbolPlace(symbols[terrainClass], centre);
                 if (lookOf(terrainClass).lightNumber)
                     addHexLabels(lightLabels, lightLabels, position, options, true);
             }
         }
-        std::string& under = drawing.fills[static_cast<std::size_t>(subsector)];
+        // The pieces in the order of SectorPiece, subsector after subsector.
+        std::string& under = drawing.text;
+        std::size_t* start = &drawing.starts[static_cast<std::size_t>(subsector * sectorPieceKinds)];
+        start[0] = under.size();
         under += "<g class=\"terrain\">\n";
         for (std::size_t index = 0; index < terrainClassCount; ++index) {
             appendPathElement(under, classPrefixed('t', index), fills[index]);
@@ -492,72 +527,72 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
         appendPathElement(under, "sys", systems);
         appendRingRun(under, rings);
         under += "</g>\n";
-        std::string& over = drawing.planets[static_cast<std::size_t>(subsector)];
-        over += "<g class=\"systems\">\n";
-        appendPlanetPaths(over, planets);
-        over += "</g>\n";
+        start[1] = under.size();
+        under += "<g class=\"systems\">\n";
+        appendPlanetPaths(under, planets);
+        under += "</g>\n";
+        start[2] = under.size();
         // The labels on black holes once more, light on the dark fill.
         if (!lightLabels.pieces.empty()) {
-            std::string& light = drawing.lightLabels[static_cast<std::size_t>(subsector)];
-            light += "<g class=\"labels\">";
-            appendLabelRun(light, "hl w", lightLabels);
-            light += "</g>\n";
+            under += "<g class=\"labels\">";
+            appendLabelRun(under, "hl w", lightLabels);
+            under += "</g>\n";
         }
     }
+    drawing.starts.back() = drawing.text.size();
     return drawing;
 }
 
 namespace {
 
 // A piece of what every sector shares: drawn in, or referred to by its id.
-void appendSharedPiece(std::string& out, const SharedDrawing* shared, const std::string& piece,
-                       std::string_view id, char letter) {
+void appendSharedPiece(std::string& out, const SharedTexts* shared, std::string_view SharedTexts::*piece,
+                       std::string_view id) {
     if (shared != nullptr) {
-        out += piece;
+        out += shared->*piece;
         return;
     }
     out += "<use href=\"#";
     out += id;
-    if (letter != 0) {
-        out += '-';
-        out += letter;
-    }
     out += "\"/>\n";
 }
 
-const std::string& pieceOf(const SharedDrawing* shared, const std::string SharedDrawing::*piece) {
-    static const std::string none;
-    return shared != nullptr ? shared->*piece : none;
-}
-
-const std::string& pieceOf(const SharedDrawing* shared,
-                           const std::array<std::string, subsectorCount> SharedDrawing::*pieces,
-                           std::size_t at) {
-    static const std::string none;
-    return shared != nullptr ? (shared->*pieces)[at] : none;
+// A subsector's piece of what every sector shares, "grid-A" when referred to.
+void appendSharedPiece(std::string& out, const SharedTexts* shared,
+                       const std::array<std::string_view, subsectorCount> SharedTexts::*pieces,
+                       std::size_t at, std::string_view id, char letter) {
+    if (shared != nullptr) {
+        out += (shared->*pieces)[at];
+        return;
+    }
+    out += "<use href=\"#";
+    out += id;
+    out += '-';
+    out += letter;
+    out += "\"/>\n";
 }
 
 // What a subsector draws over the empty space, in the order it is drawn; its hex
 // outlines inside `gridClip` and `gridClipEnd` (a group that clips them, or nothing).
-void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
+void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const SharedTexts* shared,
                            int subsector, std::string_view gridClip = {}, std::string_view gridClipEnd = {}) {
     const std::size_t at = static_cast<std::size_t>(subsector);
     const char letter = subsectorLetter(subsector);
-    out += sector.fills[at];
+    out += sectorPiece(sector, SectorPiece::Fills, subsector);
     out += gridClip;
-    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::grids, at), "grid", letter);
+    appendSharedPiece(out, shared, &SharedTexts::grids, at, "grid", letter);
     out += gridClipEnd;
-    out += sector.planets[at];
-    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::labels, at), "labels", letter);
-    out += sector.lightLabels[at];
+    out += sectorPiece(sector, SectorPiece::Planets, subsector);
+    appendSharedPiece(out, shared, &SharedTexts::labels, at, "labels", letter);
+    out += sectorPiece(sector, SectorPiece::LightLabels, subsector);
 }
 
 }  // namespace
 
-void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
+void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedTexts* shared,
                      std::string_view idPrefix) {
     // Empty space lies under the whole map; every other class is drawn over it.
-    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::sea), "sea", 0);
+    appendSharedPiece(out, shared, &SharedTexts::sea, "sea");
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
         out += "<g";
         if (!idPrefix.empty()) {
@@ -571,10 +606,10 @@ void appendSectorMap(std::string& out, const SectorDrawing& sector, const Shared
         appendSubsectorPieces(out, sector, shared, subsector);
         out += "</g>\n";
     }
-    appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::frame), "frame", 0);
+    appendSharedPiece(out, shared, &SharedTexts::frame, "frame");
 }
 
-void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing& shared,
+void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedTexts& shared,
                         int subsector) {
     // Only what reaches past the outline is clipped: the sea, the hex outlines on the
     // edge and the borders, each a shape or two. A PDF states a clip that is not a
@@ -679,12 +714,12 @@ Box sectorPictureBox() {
 
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
                      const DrawingOptions& options) {
-    appendSectorSvg(out, map, sector, options, drawSector(sector, options), drawShared(options));
+    const SharedDrawing shared = drawShared(options);
+    appendSectorSvg(out, map, sector, options, drawSector(sector, options), sharedTexts(shared));
 }
 
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
-                     const DrawingOptions& options, const SectorDrawing& drawing,
-                     const SharedDrawing& shared) {
+                     const DrawingOptions& options, const SectorDrawing& drawing, const SharedTexts& shared) {
     const double legendTop = sectorLegendBox().y;
     const double height = sectorPictureBox().height;
     out +=

@@ -47,15 +47,42 @@ struct SharedDrawing {
     std::string marks;       // appendTerrainMarks in colour
     std::string monoMarks;   // appendTerrainMarks in black and white, and appendMonoPatterns
     std::string legend;      // appendLegend
+    std::string clips;       // appendSubsectorClips
 };
 
-/// What one sector draws of its own, subsector by subsector: the fills of its hexes, its
-/// planets, and the labels drawn light on dark fills.
-struct SectorDrawing {
-    std::array<std::string, subsectorCount> fills;
-    std::array<std::string, subsectorCount> planets;
-    std::array<std::string, subsectorCount> lightLabels;
+/// The same pieces as texts to draw with: views of a SharedDrawing, or the texts built
+/// into the program (builtInSharedTexts), which are the same.
+struct SharedTexts {
+    std::array<std::string_view, subsectorCount> grids;
+    std::array<std::string_view, subsectorCount> labels;
+    std::string_view sea;
+    std::string_view frame;
+    std::string_view borders;
+    std::string_view styles;
+    std::string_view monoStyles;
+    std::string_view ring;
+    std::string_view marks;
+    std::string_view monoMarks;
+    std::string_view legend;
+    std::string_view clips;
 };
+
+/// Views of `drawing`'s pieces, which live as long as it does.
+SharedTexts sharedTexts(const SharedDrawing& drawing);
+
+/// What one sector draws of its own, subsector by subsector: the fills of its hexes, its
+/// planets, and the labels drawn light on dark fills. All of them lie one after another in
+/// one text, which is sized once for the sector.
+enum class SectorPiece { Fills, Planets, LightLabels };
+inline constexpr int sectorPieceKinds = 3;
+
+struct SectorDrawing {
+    std::string text;
+    std::array<std::size_t, sectorPieceKinds * subsectorCount + 1> starts{};  // of each piece, then the end
+};
+
+/// One piece of a subsector (0 to 15) of `drawing`.
+std::string_view sectorPiece(const SectorDrawing& drawing, SectorPiece kind, int subsector);
 
 /// What every sector map of one numbering and labelling shares.
 SharedDrawing drawShared(const DrawingOptions& options);
@@ -67,7 +94,7 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
 /// page of one subsector needs only its own piece. With `shared` the map holds everything
 /// itself; without, it refers to the shared pieces by the ids "sea", "grid-A", "labels-A"
 /// and "frame". With `idPrefix`, each subsector's piece gets the id "PREFIX-A" to "PREFIX-P".
-void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
+void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedTexts* shared,
                      std::string_view idPrefix);
 
 /// The legend's entries: the sixteen terrain classes, then systems of one to three planets.
@@ -90,7 +117,7 @@ Box sectorLegendBox();
 
 /// One subsector's piece of a sector map (0 to 15), with the shared pieces drawn in and
 /// cut at its outline by the clips appendSubsectorClips writes.
-void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing& shared,
+void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const SharedTexts& shared,
                         int subsector);
 
 /// The whole picture as a document of its own: title, summary, map and legend.
@@ -99,7 +126,6 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
 
 /// The same from pieces already drawn, which the index page uses as well.
 void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& sector,
-                     const DrawingOptions& options, const SectorDrawing& drawing,
-                     const SharedDrawing& shared);
+                     const DrawingOptions& options, const SectorDrawing& drawing, const SharedTexts& shared);
 
 }  // namespace korvanth

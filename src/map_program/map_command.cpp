@@ -14,6 +14,8 @@
 
 #include "common/digit_text.h"
 #include "common/option_table.h"
+#include "layout/listing_layout.h"
+#include "map/built_in_drawing.h"
 #include "map/data_export.h"
 #include "map/html_writer.h"
 #include "map/listing_parser.h"
@@ -237,6 +239,8 @@ constexpr std::size_t pictureBytesPerHex = 160;
 constexpr std::size_t csvBytesPerHex = 52;
 constexpr std::size_t jsonBytesPerHex = 120;
 constexpr std::size_t hexesPerSector = 1024;
+// What the overview's picture holds around its drawing: the head, the style sheet.
+constexpr std::size_t overviewHeadBytes = 16 * 1024;
 
 // What a long conversion has done, on standard error when it is a terminal: one line
 // rewritten in place, cleared at the end.
@@ -365,14 +369,16 @@ bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const M
 // and "/".
 bool writeQuadrant(const QuadrantMap& map, const SeedNote& seed, const MapOptions& options,
                    const StagingFolder& staging, const std::string& place, std::string& error) {
-    // Each sector is drawn once, for its picture and the index page alike, and what all
-    // sectors share once for all of them.
+    // Each sector is drawn once, for its picture and the index page alike; what all
+    // sectors share was drawn when the program was built.
     const DrawingOptions looks{options.numbering, options.labels, options.ink};
-    const QuadrantDrawing drawing = drawQuadrant(map, looks);
+    const QuadrantDrawing drawing = drawQuadrant(map, looks, builtInSharedTexts(looks));
     if (!writeFile(staging, place + std::string(indexHtmlName), indexHtml(map, looks, drawing, seed), error))
         return false;
+    // The overview of nine sectors is larger than a sector's picture.
     std::string picture;
-    picture.reserve(pictureBytesPerHex * hexesPerSector);
+    picture.reserve(
+        std::max(pictureBytesPerHex * hexesPerSector, drawing.overview.size() + overviewHeadBytes));
     appendOverviewSvg(picture, map, drawing.overview, options.ink);
     if (!writeFile(staging, place + std::string(overviewSvgName), picture, error)) return false;
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {

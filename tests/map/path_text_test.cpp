@@ -2,12 +2,14 @@
 // does, and the relative steps of a path written from it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "map/markup_text.h"
+#include "map/sector_layout.h"
 #include "map/svg_path.h"
 
 namespace korvanth {
@@ -159,6 +161,69 @@ TEST(PathText, PointsTogetherAreTheirStepsOneByOne) {
             EXPECT_EQ(together, apart) << count << " corners, " << (closed ? "closed" : "open");
         }
     }
+}
+
+// A memo copies the steps of a shape it has kept: the same text as writing them, for
+// hexes whose corners fall differently between tenths, polygons of other shapes and
+// sizes (beyond a memo's largest, and of none) between them, the first subpath of a path
+// (an absolute move) and later ones, and several paths taking turns with one memo.
+TEST(PathText, PolygonsThroughAMemoAreTheirStepsWritten) {
+    std::vector<std::vector<Point>> shapes;
+    for (const Point shift : {Point{0, 0}, Point{0.04, 0.05}, Point{-0.05, 0.01}, Point{-5000.33, -0.96}}) {
+        for (int number = 1; number <= hexesPerSector; number += 7) {
+            for (const HexNumbering numbering : {HexNumbering::Rows, HexNumbering::Columns}) {
+                const Point centre = hexCentre(hexPosition(number, numbering));
+                std::vector<Point> corners;
+                for (int corner = 0; corner < 6; ++corner) {
+                    const double turn = corner * 3.14159265358979 / 3;
+                    corners.push_back({centre.x + shift.x - hexRadius * std::cos(turn),
+                                       centre.y + shift.y - hexRadius * std::sin(turn)});
+                }
+                shapes.push_back(corners);
+            }
+        }
+        for (const std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{9}}) {
+            std::vector<Point> points;
+            for (std::size_t index = 0; index < count; ++index) {
+                const double turn = static_cast<double>(index) * 2.399;
+                points.push_back({shift.x + 40 * std::cos(turn), shift.y + 12.345 * std::sin(turn)});
+            }
+            shapes.push_back(points);
+        }
+    }
+    PolygonMemo memo;
+    std::array<std::string, 3> remembered;
+    std::array<std::string, 3> written;
+    std::array<PathWriter, 3> throughMemo;
+    std::array<PathWriter, 3> plain;
+    for (std::size_t path = 0; path < 3; ++path) {
+        throughMemo[path].out = &remembered[path];
+        plain[path].out = &written[path];
+    }
+    for (std::size_t index = 0; index < shapes.size(); ++index) {
+        const std::size_t path = index * 7 % 3;
+        for (int again = 0; again < 2; ++again) {
+            closedPolygon(throughMemo[path], shapes[index].data(), shapes[index].size(), memo);
+            closedPolygon(plain[path], shapes[index].data(), shapes[index].size());
+        }
+        if (index % 5 == 0) {
+            lineTo(throughMemo[path], {1.25, -3.5});
+            lineTo(plain[path], {1.25, -3.5});
+        }
+    }
+    for (std::size_t path = 0; path < 3; ++path)
+        EXPECT_EQ(remembered[path], written[path]) << "path " << path;
+    // A hex's outline through the memo, as the map draws it, is its outline.
+    std::string outlined;
+    std::string drawn;
+    PathWriter memoPath{&outlined};
+    PathWriter plainPath{&drawn};
+    for (int number = 1; number <= hexesPerSector; ++number) {
+        const Point centre = hexCentre(hexPosition(number, HexNumbering::Columns));
+        hexOutline(memoPath, centre, memo);
+        hexOutline(plainPath, centre);
+    }
+    EXPECT_EQ(outlined, drawn);
 }
 
 }  // namespace
