@@ -539,7 +539,8 @@ const std::string& pieceOf(const SharedDrawing* shared,
 // What a subsector draws over the empty space, in the order it is drawn; its hex
 // outlines inside `gridClip` and `gridClipEnd` (a group that clips them, or nothing).
 void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
-                           int subsector, std::string_view gridClip = {}, std::string_view gridClipEnd = {}) {
+                           int subsector, bool labelled = true, std::string_view gridClip = {},
+                           std::string_view gridClipEnd = {}) {
     const std::size_t at = static_cast<std::size_t>(subsector);
     const char letter = subsectorLetter(subsector);
     out += sector.fills[at];
@@ -547,6 +548,7 @@ void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const 
     appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::grids, at), "grid", letter);
     out += gridClipEnd;
     out += sector.planets[at];
+    if (!labelled) return;
     appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::labels, at), "labels", letter);
     out += sector.lightLabels[at];
 }
@@ -554,7 +556,7 @@ void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const 
 }  // namespace
 
 void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedDrawing* shared,
-                     std::string_view idPrefix) {
+                     std::string_view idPrefix, bool labelled) {
     // Empty space lies under the whole map; every other class is drawn over it.
     appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::sea), "sea", 0);
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
@@ -567,7 +569,7 @@ void appendSectorMap(std::string& out, const SectorDrawing& sector, const Shared
             out += '"';
         }
         out += ">\n";
-        appendSubsectorPieces(out, sector, shared, subsector);
+        appendSubsectorPieces(out, sector, shared, subsector, labelled);
         out += "</g>\n";
     }
     appendSharedPiece(out, shared, pieceOf(shared, &SharedDrawing::frame), "frame", 0);
@@ -589,7 +591,7 @@ void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const Sha
     out += shared.sea;
     out += clipEnd;
     out += "<g>\n";
-    appendSubsectorPieces(out, sector, &shared, subsector, clip, clipEnd);
+    appendSubsectorPieces(out, sector, &shared, subsector, true, clip, clipEnd);
     out += "</g>\n";
     out += clip;
     out += shared.borders;
