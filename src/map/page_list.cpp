@@ -244,7 +244,9 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
         if (page.kind == PageKind::Overview) {
             out += drawing.overview;
         } else if (page.kind == PageKind::Sector) {
-            appendSectorMap(out, drawing.sectors[page.sectorIndex], &drawing.shared, "");
+            // Too small to read at this scale, the hexes' labels are left out, and their
+            // values hidden, rather than laid out by librsvg for nothing.
+            appendSectorMap(out, drawing.sectors[page.sectorIndex], &drawing.shared, "", false);
         } else {
             appendSubsectorMap(out, drawing.sectors[page.sectorIndex], drawing.shared, page.subsector);
         }

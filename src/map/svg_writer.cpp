@@ -575,7 +575,8 @@ void appendSharedPiece(std::string& out, const SharedTexts* shared,
 // What a subsector draws over the empty space, in the order it is drawn; its hex
 // outlines inside `gridClip` and `gridClipEnd` (a group that clips them, or nothing).
 void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const SharedTexts* shared,
-                           int subsector, std::string_view gridClip = {}, std::string_view gridClipEnd = {}) {
+                           int subsector, bool labelled = true, std::string_view gridClip = {},
+                           std::string_view gridClipEnd = {}) {
     const std::size_t at = static_cast<std::size_t>(subsector);
     const char letter = subsectorLetter(subsector);
     out += sectorPiece(sector, SectorPiece::Fills, subsector);
@@ -583,6 +584,7 @@ void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const 
     appendSharedPiece(out, shared, &SharedTexts::grids, at, "grid", letter);
     out += gridClipEnd;
     out += sectorPiece(sector, SectorPiece::Planets, subsector);
+    if (!labelled) return;
     appendSharedPiece(out, shared, &SharedTexts::labels, at, "labels", letter);
     out += sectorPiece(sector, SectorPiece::LightLabels, subsector);
 }
@@ -590,7 +592,7 @@ void appendSubsectorPieces(std::string& out, const SectorDrawing& sector, const 
 }  // namespace
 
 void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedTexts* shared,
-                     std::string_view idPrefix) {
+                     std::string_view idPrefix, bool labelled) {
     // Empty space lies under the whole map; every other class is drawn over it.
     appendSharedPiece(out, shared, &SharedTexts::sea, "sea");
     for (int subsector = 0; subsector < subsectorCount; ++subsector) {
@@ -603,7 +605,7 @@ void appendSectorMap(std::string& out, const SectorDrawing& sector, const Shared
             out += '"';
         }
         out += ">\n";
-        appendSubsectorPieces(out, sector, shared, subsector);
+        appendSubsectorPieces(out, sector, shared, subsector, labelled);
         out += "</g>\n";
     }
     appendSharedPiece(out, shared, &SharedTexts::frame, "frame");
@@ -625,7 +627,7 @@ void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const Sha
     out += shared.sea;
     out += clipEnd;
     out += "<g>\n";
-    appendSubsectorPieces(out, sector, &shared, subsector, clip, clipEnd);
+    appendSubsectorPieces(out, sector, &shared, subsector, true, clip, clipEnd);
     out += "</g>\n";
     out += clip;
     out += shared.borders;

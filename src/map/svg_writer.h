@@ -94,8 +94,9 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
 /// page of one subsector needs only its own piece. With `shared` the map holds everything
 /// itself; without, it refers to the shared pieces by the ids "sea", "grid-A", "labels-A"
 /// and "frame". With `idPrefix`, each subsector's piece gets the id "PREFIX-A" to "PREFIX-P".
+/// Without `labelled`, the hexes' labels are left out.
 void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedTexts* shared,
-                     std::string_view idPrefix);
+                     std::string_view idPrefix, bool labelled = true);
 
 /// The legend's entries: the sixteen terrain classes, then systems of one to three planets.
 inline constexpr int legendEntryCount = static_cast<int>(terrainClassCount) + 3;

@@ -121,6 +121,19 @@ TEST(PageList, ASubsectorPageHoldsItsOwnHexesOnly) {
     EXPECT_NE(second.find("width=\"215.9mm\" height=\"279.4mm\""), std::string::npos);
 }
 
+// A whole sector's page is too small for the hexes' labels, which it leaves out; its
+// subsector borders and edge numbers stay.
+TEST(PageList, ASectorPageLeavesOutTheHexLabels) {
+    const QuadrantMap map = mapOfSectors({1});
+    const QuadrantDrawing drawing = drawQuadrant(map, DrawingOptions{});
+    std::string svg;
+    appendPageSvg(svg, printPages(map)[2], a4Paper, map, drawing);
+    EXPECT_EQ(svg.find(">0101<"), std::string::npos);
+    EXPECT_EQ(svg.find("class=\"hl"), std::string::npos);
+    EXPECT_NE(svg.find("class=\"sub\""), std::string::npos);
+    EXPECT_NE(svg.find("class=\"edge\""), std::string::npos);
+}
+
 // The parts of `svg` inside groups clipped by `clip`, joined.
 std::string clippedParts(const std::string& svg, const std::string& clip) {
     const std::string opening = "<g clip-path=\"url(#" + clip + ")\">";
