@@ -51,7 +51,7 @@ void appendPath(std::string& out, std::string_view className, std::string_view d
 }
 
 void appendSector(std::string& out, const MapSector& sector, HexNumbering numbering, Point corner,
-                  const OverviewFrame& frame) {
+                  const OverviewFrame& frame, bool linked) {
     std::array<std::string, terrainClassCount> terrain;
     std::array<PathWriter, terrainClassCount> paths;
     for (std::size_t index = 0; index < terrainClassCount; ++index) paths[index].out = &terrain[index];
@@ -75,9 +75,13 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
     const std::string number = wholeNumberText(sector.sectorNumber);
     // The same link serves the overview's own file and the index page, in which it stays
     // on the page.
-    out += "<a href=\"";
-    out += sectorViewLink(sector.sectorNumber) + "\" aria-label=\"Sector " + number +
-           "\"><text class=\"oname\" x=\"";
+    if (linked) {
+        out += "<a href=\"";
+        out += sectorViewLink(sector.sectorNumber) + "\" aria-label=\"Sector " + number + "\">";
+    } else {
+        out += "<g>";
+    }
+    out += "<text class=\"oname\" x=\"";
     appendTenths(out, corner.x + mapWidth / 2);
     out += "\" y=\"";
     appendTenths(out, corner.y + nameHeight - 18);
@@ -101,7 +105,7 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
     }
     appendPath(out, "ov", frame.borders);
     appendPath(out, "ov sector", frame.outline);
-    out += "</g></a>\n";
+    out += linked ? "</g></a>\n" : "</g></g>\n";
 }
 
 }  // namespace
@@ -112,7 +116,7 @@ Box overviewBox() {
     return {0, 0, gap + slotWidth * sectorsPerRow, titleHeight + slotHeight * sectorsPerRow};
 }
 
-void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
+void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering, bool linked) {
     out += "<text class=\"oname\" x=\"";
     appendTenths(out, overviewBox().width / 2);
     out += "\" y=\"80\">Quadrant ";
@@ -122,7 +126,7 @@ void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbe
     for (int slot = 0; slot < sectorSlots; ++slot) {
         const Point corner = slotCorner(slot);
         if (static_cast<std::size_t>(slot) < map.sectors.size()) {
-            appendSector(out, map.sectors[static_cast<std::size_t>(slot)], numbering, corner, frame);
+            appendSector(out, map.sectors[static_cast<std::size_t>(slot)], numbering, corner, frame, linked);
             continue;
         }
         out += "<rect class=\"oempty\" x=\"";

@@ -17,8 +17,9 @@ Box overviewBox();
 /// a point of its map is that point plus this.
 Point overviewSectorOrigin(int slot);
 
-/// The overview's drawing; each sector links to its map in the index page (sectorViewLink).
-void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering);
+/// The overview's drawing; unless `linked` is false, each sector links to its map in the
+/// index page (sectorViewLink).
+void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering, bool linked = true);
 
 /// The overview as a document of its own, around the drawing `overview` made above, in
 /// colour or in black and white.

@@ -118,6 +118,8 @@ void appendTables(std::string& out, const std::vector<TotalsTable>& tables, doub
 void appendPageStyles(std::string& out, const QuadrantDrawing& drawing) {
     out += "<style>";
     out += drawing.shared.styles;
+    // Black and white is the same sheet with rules of its own after it.
+    if (drawing.options.ink == PictureInk::Mono) out += drawing.shared.monoStyles;
     out += ".pt{font-size:";
     appendPrecise(out, titlePoints * pointMillimetres);
     out += "px;font-weight:bold;fill:#111111}.tc{font-size:";
@@ -227,7 +229,8 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     out += "</title>\n";
     appendPageStyles(out, drawing);
     out += "<defs>\n";
-    out += drawing.shared.marks;
+    out += drawing.shared.ring;
+    out += drawing.options.ink == PictureInk::Mono ? drawing.shared.monoMarks : drawing.shared.marks;
     if (page.kind == PageKind::Subsector && part != PagePart::LegendAlone) out += drawing.shared.clips;
     out += "</defs>\n";
     const double top = pageMargin + titleBlock;
@@ -242,7 +245,9 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
         }
         openPicture(out, view, pageMargin, top, scale, page.kind == PageKind::Sector ? "key" : "");
         if (page.kind == PageKind::Overview) {
-            out += drawing.overview;
+            // cairo's PDF writer names an object for a link that it never writes, which
+            // leaves the file damaged; on paper the sectors' links lead nowhere anyway.
+            appendOverview(out, map, drawing.options.numbering, false);
         } else if (page.kind == PageKind::Sector) {
             // Too small to read at this scale, the hexes' labels are left out, and their
             // values hidden, rather than laid out by librsvg for nothing.

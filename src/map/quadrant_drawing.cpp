@@ -22,7 +22,7 @@ QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& optio
 
 QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& options,
                              const SharedTexts& shared) {
-    QuadrantDrawing drawing{nullptr, shared, {}, {}};
+    QuadrantDrawing drawing{nullptr, shared, {}, {}, options};
     drawing.sectors.reserve(map.sectors.size());
     for (const MapSector& sector : map.sectors) drawing.sectors.push_back(drawSector(sector, options));
     drawing.overview.reserve(overviewBytesPerSector * map.sectors.size() + overviewFrameBytes);

@@ -17,6 +17,7 @@ struct QuadrantDrawing {
     SharedTexts shared;
     std::vector<SectorDrawing> sectors;  // in the order of the map's sectors
     std::string overview;
+    DrawingOptions options;  // what the pieces were drawn with
 };
 
 /// Draws every piece of the quadrant's pictures once, with `options`.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,43 @@ TEST(PageList, ASubsectorPageClipsOnlyWhatCrossesItsOutline) {
     // and the edge numbers are not shown on a subsector's page.
     for (const std::string piece : {"class=\"edge", "class=\"sl\"", "class=\"key\""}) {
         EXPECT_EQ(svg.find(piece), std::string::npos) << piece;
+    }
+}
+
+// Every marker, pattern and clip a printed page refers to is defined in it, in colour
+// and in black and white (a system's ring and the patterns of black and white were once
+// left out); and the printed overview carries no links, which cairo's PDF writer
+// leaves half written.
+TEST(PageList, EveryPageDefinesWhatItRefersTo) {
+    QuadrantMap map = mapOfSectors({1});
+    MapHex& system = map.sectors[0].hexes[0];
+    system.kind = HexKind::System;
+    system.planetCount = 1;
+    system.planets[0].planetValue = {"42", 42};
+    for (std::size_t index = 1; index < terrainClassCount; ++index)
+        map.sectors[0].hexes[index].terrainClass = static_cast<TerrainClass>(index);
+    for (const PictureInk ink : {PictureInk::Colour, PictureInk::Mono}) {
+        const QuadrantDrawing drawing =
+            drawQuadrant(map, DrawingOptions{HexNumbering::Rows, HexLabels::Both, ink});
+        for (const PrintPage& page : printPages(map)) {
+            SCOPED_TRACE(page.title + (ink == PictureInk::Mono ? " in black and white" : " in colour"));
+            std::string svg;
+            appendPageSvg(svg, page, a4Paper, map, drawing);
+            const std::regex reference(R"(url\(#([^)]+)\))");
+            for (auto at = std::sregex_iterator(svg.begin(), svg.end(), reference);
+                 at != std::sregex_iterator(); ++at) {
+                const std::string id = (*at)[1].str();
+                // The style sheet names a symbol for empty space, which has none and no
+                // shape that asks for one, and in black and white the colour symbols,
+                // which its own rules override.
+                if (id == "mark-0" || (ink == PictureInk::Mono && id.starts_with("mark-"))) continue;
+                EXPECT_NE(svg.find("id=\"" + id + "\""), std::string::npos) << id;
+            }
+            if (page.kind == PageKind::Sector) {
+                EXPECT_NE(svg.find("url(#ring)"), std::string::npos);
+            }
+            EXPECT_EQ(svg.find("<a "), std::string::npos);
+        }
     }
 }
 

@@ -92,6 +92,9 @@ TEST(PrintedPages, EveryPageOutlinedTitledAndReadable) {
     EXPECT_EQ(titles, expected);
     EXPECT_EQ(outlineLines(pdf), outline);
     EXPECT_NE(toolOutput({"pdfinfo", pdf}).find("Title:           Quadrant 1\n"), std::string::npos);
+    // Sound throughout: every object the file names is in it (a link on a page once left
+    // one out), so that qpdf finds nothing to warn of.
+    EXPECT_EQ(testing::runCommand({"qpdf", "--check", pdf}, ".").exitStatus, 0);
 
     // The totals page holds the report's totals, each terrain class with its count.
     const ListingsParse parsed = parseListings(testing::readWholeFile(listing.folder.file("q.dat")));
@@ -196,10 +199,8 @@ TEST(PrintedPages, ALegendDrawnOnceReadsAsOneDrawnOnEveryPage) {
         EXPECT_EQ(std::any_of(found.begin(), found.end(), legend), page > 1);
     }
     const std::string plain = listing.folder.file("plain.pdf");
-    // qpdf warns, exiting with 3, of an object cairo names but never writes in some PDFs.
-    const int status =
-        testing::runCommand({"qpdf", "--qdf", "--object-streams=disable", once, plain}, ".").exitStatus;
-    EXPECT_TRUE(status == 0 || status == 3) << status;
+    EXPECT_EQ(testing::runCommand({"qpdf", "--qdf", "--object-streams=disable", once, plain}, ".").exitStatus,
+              0);
     const std::string objects = testing::readWholeFile(plain);
     const auto count = [&](const std::string& text) {
         std::size_t found = 0;
