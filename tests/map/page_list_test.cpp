@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -214,10 +213,10 @@ TEST(PageList, EveryPageDefinesWhatItRefersTo) {
             SCOPED_TRACE(page.title + (ink == PictureInk::Mono ? " in black and white" : " in colour"));
             std::string svg;
             appendPageSvg(svg, page, a4Paper, map, drawing);
-            const std::regex reference(R"(url\(#([^)]+)\))");
-            for (auto at = std::sregex_iterator(svg.begin(), svg.end(), reference);
-                 at != std::sregex_iterator(); ++at) {
-                const std::string id = (*at)[1].str();
+            for (std::size_t at = svg.find("url(#"); at != std::string::npos;
+                 at = svg.find("url(#", at + 1)) {
+                const std::size_t start = at + 5;
+                const std::string id = svg.substr(start, svg.find(')', start) - start);
                 // The style sheet names a symbol for empty space, which has none and no
                 // shape that asks for one, and in black and white the colour symbols,
                 // which its own rules override.
