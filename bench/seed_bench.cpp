@@ -1,6 +1,6 @@
 // What korvanth-map's search for a listing's seed costs, on a nine-sector listing made at
 // noon with the dialog's defaults: the whole search; the listing written again to be
-// compared, which is part of it; the search of a listing no program start writes (only the
+// compared, which it includes; the search of a listing no program start writes (only the
 // seeded states tried against its first hexes); and reading the listing, the first step
 // of every conversion, for scale.
 #include <benchmark/benchmark.h>

@@ -34,9 +34,9 @@ struct ReportText {
     std::size_t size = 0;
 };
 
-void append(ReportText& text, std::string_view part) {
-    const std::size_t taken = std::min(part.size(), text.bytes.size() - text.size);
-    std::copy_n(part.data(), taken, text.bytes.data() + text.size);
+void append(ReportText& text, std::string_view piece) {
+    const std::size_t taken = std::min(piece.size(), text.bytes.size() - text.size);
+    std::copy_n(piece.data(), taken, text.bytes.data() + text.size);
     text.size += taken;
 }
 

@@ -537,7 +537,7 @@ void appendJsonOpening(std::string& out, const QuadrantMap& map, HexNumbering nu
 }
 
 // What every sector's object is put together with, made once for an export.
-struct JsonSectorParts {
+struct JsonSectorPieces {
     HexPlaces places;
     TerrainEndings endings;
     JsonSystemKeys systemKeys;
@@ -546,24 +546,24 @@ struct JsonSectorParts {
 
 // One sector object with its summary and its hexes, the CSV's fields for each; a system
 // hex leaves out the terrain and a terrain hex the planets. `first` leaves out the comma.
-void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const JsonSectorParts& parts) {
+void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const JsonSectorPieces& pieces) {
     std::string head = first ? "\n{\"sector\":" : ",\n{\"sector\":";
     appendWholeNumber(head, sector.sectorNumber);
     head += ',';
     appendJsonCounts(head, std::array{&sector.singleSystems, &sector.binarySystems, &sector.tripleSystems});
-    head += parts.labels;
+    head += pieces.labels;
     head += ",\n\"hexes\":["sv;
     makeRoom(rows, head.size());
     rows.at = putText(rows.at, head);
-    const JsonSystemKeys& keys = parts.systemKeys;
-    const std::size_t fixedRoom = longest(parts.endings) + keys.room + rowRoom;
+    const JsonSystemKeys& keys = pieces.systemKeys;
+    const std::size_t fixedRoom = longest(pieces.endings) + keys.room + rowRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
         const bool system = hex.kind == HexKind::System;
         makeRoom(rows, fixedRoom + (system ? planetValuesRoom(hex) : 0));
         char* at = rows.at;
         if (hexNumber > 1) *at++ = ',';
-        at = putPlace(at, parts.places, hexNumber);
+        at = putPlace(at, pieces.places, hexNumber);
         if (system) {
             at = putPadded(at, keys.lead);
             at = putWholeNumber(at, hex.planetCount);
@@ -576,7 +576,7 @@ void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const J
             }
             *at++ = '}';
         } else {
-            at = putPadded(at, parts.endings[static_cast<std::size_t>(hex.terrainClass)]);
+            at = putPadded(at, pieces.endings[static_cast<std::size_t>(hex.terrainClass)]);
         }
         rows.at = at;
     }
@@ -632,16 +632,16 @@ void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering nu
 void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
     appendJsonOpening(out, map, numbering);
     const JsonPlaceKeys placeKeys = jsonPlaceKeys();
-    JsonSectorParts parts{hexPlaces(numbering,
-                                    [&placeKeys](char* at, int hexNumber, HexPosition position) {
-                                        return putJsonPlace(at, placeKeys, hexNumber, position);
-                                    }),
-                          jsonTerrainEndings(), jsonSystemKeys(), ",\n"};
-    appendJsonLabels(parts.labels, destinationLayout(map.destination).summaryLabels);
+    JsonSectorPieces pieces{hexPlaces(numbering,
+                                      [&placeKeys](char* at, int hexNumber, HexPosition position) {
+                                          return putJsonPlace(at, placeKeys, hexNumber, position);
+                                      }),
+                            jsonTerrainEndings(), jsonSystemKeys(), ",\n"};
+    appendJsonLabels(pieces.labels, destinationLayout(map.destination).summaryLabels);
     std::string room(batchBytes, '\0');
     TextBatch rows = beginBatch(out, room);
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
-        putJsonSector(rows, map.sectors[index], index == 0, parts);
+        putJsonSector(rows, map.sectors[index], index == 0, pieces);
     }
     appendBatch(rows);
     appendJsonClosing(out, map);

@@ -111,9 +111,9 @@ inline int subsectorIndex(HexPosition position) {
 /// Puts the coordinate of a hex, column first, two digits each ("0502"), at `at`, and
 /// gives the end of it.
 inline char* putCoordinate(char* at, HexPosition position) {
-    for (const int part : {position.column, position.row}) {
-        *at++ = static_cast<char>('0' + part / 10);
-        *at++ = static_cast<char>('0' + part % 10);
+    for (const int number : {position.column, position.row}) {
+        *at++ = static_cast<char>('0' + number / 10);
+        *at++ = static_cast<char>('0' + number % 10);
     }
     return at;
 }

@@ -49,7 +49,7 @@ void appendText(std::string& out, std::string_view className, double x, double y
     out += "</text>\n";
 }
 
-// A picture's part at its place on the page, in millimetres.
+// A box of a picture at its place on the page, in millimetres.
 void openPicture(std::string& out, const Box& view, double x, double y, double scale,
                  std::string_view className) {
     out += "<svg";
@@ -212,7 +212,7 @@ std::vector<TotalsTable> totalsTables(const QuadrantMap& map) {
 }
 
 void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, const QuadrantMap& map,
-                   const QuadrantDrawing& drawing, PagePart part) {
+                   const QuadrantDrawing& drawing, PageLayer layer) {
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
         "version=\"1.1\"";
@@ -231,12 +231,12 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     out += "<defs>\n";
     out += drawing.shared.ring;
     out += drawing.options.ink == PictureInk::Mono ? drawing.shared.monoMarks : drawing.shared.marks;
-    if (page.kind == PageKind::Subsector && part != PagePart::LegendAlone) out += drawing.shared.clips;
+    if (page.kind == PageKind::Subsector && layer != PageLayer::LegendAlone) out += drawing.shared.clips;
     out += "</defs>\n";
     const double top = pageMargin + titleBlock;
     const Box view = pagePictureBox(page);
     const double scale = pagePictureScale(page);
-    if (part != PagePart::LegendAlone) {
+    if (layer != PageLayer::LegendAlone) {
         appendText(out, "pt", pageMargin, pageMargin + titleBaseline, page.title);
         if (page.kind == PageKind::Totals) {
             appendTables(out, totalsTables(map), top);
@@ -257,7 +257,7 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
         }
         out += "</svg>\n";
     }
-    if (pageHasLegend(page) && part != PagePart::WithoutLegend) {
+    if (pageHasLegend(page) && layer != PageLayer::WithoutLegend) {
         const Box legend = printedLegendBox();
         openPicture(out, legend, pageMargin, top + view.height * scale, printWidth / legend.width, "");
         out += drawing.shared.legend;

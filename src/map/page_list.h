@@ -1,5 +1,5 @@
 // The printed pages of a quadrant, described once: which pages there are, their titles,
-// which picture each shows, what part of it and at what scale, and the totals' tables.
+// which picture each shows, which piece of it and at what scale, and the totals' tables.
 // The index page prints them, and korvanth-map's PDF is made of them, each page drawn as
 // a picture of its own on the paper chosen.
 #pragma once
@@ -37,7 +37,7 @@ struct PrintPage {
 /// sector its whole page and its sixteen subsectors A to P.
 std::vector<PrintPage> printPages(const QuadrantMap& map);
 
-/// The part of its picture a page shows, in the picture's units (none for the totals).
+/// The box of its picture a page shows, in the picture's units (none for the totals).
 Box pagePictureBox(const PrintPage& page);
 
 /// Millimetres per picture unit of a page's picture.
@@ -72,12 +72,12 @@ inline constexpr Paper letterPaper{"letter", 215.9, 279.4};
 
 /// How much of a page a document holds: all of it, or the page apart from its legend and
 /// the legend alone in its place, for a PDF that holds the legend once for many pages.
-enum class PagePart { Whole, WithoutLegend, LegendAlone };
+enum class PageLayer { Whole, WithoutLegend, LegendAlone };
 
 /// One page as an SVG document of its own, `paper` wide and high in millimetres: its
-/// title, and its picture and legend or its tables, drawn from `drawing`; or a part of it.
+/// title, and its picture and legend or its tables, drawn from `drawing`; or one layer of it.
 void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, const QuadrantMap& map,
-                   const QuadrantDrawing& drawing, PagePart part = PagePart::Whole);
+                   const QuadrantDrawing& drawing, PageLayer layer = PageLayer::Whole);
 
 /// Some of the pages: "overview", "totals", "N" (sector N's whole page), "N:L" (its
 /// subsector L, A to P) and "N:*" (its page and all sixteen), joined by commas.

@@ -290,7 +290,7 @@ bool writePdf(const QuadrantMap& map, const QuadrantDrawing& drawing, const MapO
         int& legend = legendStamps[static_cast<std::size_t>(page.kind)];
         if (pageHasLegend(page) && legend < 0) {
             svg.clear();
-            appendPageSvg(svg, page, options.paper, map, drawing, PagePart::LegendAlone);
+            appendPageSvg(svg, page, options.paper, map, drawing, PageLayer::LegendAlone);
             legend = addPdfStamp(book, svg, error);
             if (legend < 0) {
                 std::string ending;
@@ -299,7 +299,7 @@ bool writePdf(const QuadrantMap& map, const QuadrantDrawing& drawing, const MapO
             }
         }
         svg.clear();
-        appendPageSvg(svg, page, options.paper, map, drawing, PagePart::WithoutLegend);
+        appendPageSvg(svg, page, options.paper, map, drawing, PageLayer::WithoutLegend);
         if (pendingSignal() != 0 ||
             !addPdfPage(book, svg, pageHasLegend(page) ? legend : -1, page.label, error)) {
             std::string ending;

@@ -213,7 +213,7 @@ template <std::size_t K>
     const LineRoom room = roomForLaidOutLine(channel, own.data());
     if (room.tabModulus != shape.tabModulus || K != shape.numberCount) return false;
     // Whole moves of fixed size: what lands beyond the head is overwritten by the numbers,
-    // and what lands beyond the tail is not part of the line.
+    // and what lands beyond the tail does not belong to the line.
     std::memcpy(room.start, shape.head.data(), templateHeadRoom);
     char* at = room.start + shape.headSize;
     // The numbers' kind is the template's: each kind is laid out in code of its own.

@@ -149,7 +149,7 @@ bool isUnreserved(char character) {
            std::string_view("-_.!~*'():").find(character) != std::string_view::npos;
 }
 
-// As the page's own addresses escape their parts: encodeURIComponent, the colon kept.
+// As the page's own addresses escape their fields: encodeURIComponent, the colon kept.
 std::string escaped(std::string_view text) {
     constexpr std::string_view hexDigits = "0123456789ABCDEF";
     std::string out;

@@ -224,9 +224,9 @@ struct HighestRange {
 };
 
 // Where the highest value must lie. A first planet's value is floor(r * highest) plus
-// a part of the lowest value, the same part for every planet that neither bound clamps:
+// a share of the lowest value, the same share for every planet that neither bound clamps:
 // two of them far apart in r give the highest value to a unit or two, and every such
-// planet narrows it further once that part is chosen. A first planet at the top is the
+// planet narrows it further once that share is chosen. A first planet at the top is the
 // highest value itself, rounded.
 std::vector<HighestRange> highestCells(const std::vector<FirstPlanet>& planets) {
     std::vector<HighestRange> cells;
@@ -256,12 +256,12 @@ std::vector<HighestRange> highestCells(const std::vector<FirstPlanet>& planets) 
             const HighestRange pairRange{(difference - unit) / spread - drawError,
                                          (difference + unit) / spread + drawError};
             if (most < std::ldexp(1.0, 22)) {
-                const double firstPart = highest->shown - std::floor(highest->draw * pairRange.high);
-                const double lastPart = highest->shown - std::floor(highest->draw * pairRange.low);
-                for (double part = firstPart; part <= lastPart; part += 1) {
+                const double firstShare = highest->shown - std::floor(highest->draw * pairRange.high);
+                const double lastShare = highest->shown - std::floor(highest->draw * pairRange.low);
+                for (double share = firstShare; share <= lastShare; share += 1) {
                     HighestRange cell = pairRange;
                     for (const FirstPlanet& planet : unclamped) {
-                        const double floorValue = planet.shown - part;
+                        const double floorValue = planet.shown - share;
                         cell.low = std::max(cell.low, floorValue / planet.draw);
                         cell.high = std::min(cell.high, (floorValue + 1) / planet.draw);
                     }

@@ -19,7 +19,7 @@ bool bind(void* handle, const char* name, Entry& entry, std::string& missing) {
     return entry != nullptr;
 }
 
-// Every entry by its name in the library (the terminfo part is libtinfo, which the
+// Every entry by its name in the library (the terminfo layer is libtinfo, which the
 // curses library loads as its own dependency, so one handle finds both).
 bool bindAll(void* handle, std::string& missing) {
     bool all = true;

@@ -134,7 +134,7 @@ TEST(PageList, ASectorPageLeavesOutTheHexLabels) {
     EXPECT_NE(svg.find("class=\"edge\""), std::string::npos);
 }
 
-// The parts of `svg` inside groups clipped by `clip`, joined.
+// What `svg` holds inside the groups clipped by `clip`, joined.
 std::string clippedParts(const std::string& svg, const std::string& clip) {
     const std::string opening = "<g clip-path=\"url(#" + clip + ")\">";
     std::string parts;

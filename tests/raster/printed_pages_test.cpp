@@ -159,12 +159,12 @@ std::string pdfOfPages(const ListingFolder& listing, const std::vector<std::size
         }
         int& stamp = stamps[static_cast<int>(page.kind)];
         if (stamp < 0) {
-            appendPageSvg(svg, page, a4Paper, map, drawing, PagePart::LegendAlone);
+            appendPageSvg(svg, page, a4Paper, map, drawing, PageLayer::LegendAlone);
             stamp = addPdfStamp(book, svg, error);
             EXPECT_GE(stamp, 0) << error;
             svg.clear();
         }
-        appendPageSvg(svg, page, a4Paper, map, drawing, PagePart::WithoutLegend);
+        appendPageSvg(svg, page, a4Paper, map, drawing, PageLayer::WithoutLegend);
         EXPECT_TRUE(addPdfPage(book, svg, stamp, page.label, error)) << error;
     }
     EXPECT_TRUE(endPdf(book, error)) << error;

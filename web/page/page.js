@@ -133,29 +133,29 @@
   }
 
   // "#seed=12:00:00.00&quadrant=1&sectors=9&lowest=23&highest=73&style=S", with "printer"
-  // for the printer, and "&sector=2&hex=0502" for the hex chosen in the maps; every part
+  // for the printer, and "&sector=2&hex=0502" for the hex chosen in the maps; every field
   // may be left out. A "+" stays a plus sign.
   function readAddress() {
-    const parts = new Map();
-    for (const part of location.hash.slice(1).split('&')) {
-      if (part === '') continue;
-      const equals = part.indexOf('=');
-      const name = equals < 0 ? part : part.slice(0, equals);
+    const fields = new Map();
+    for (const field of location.hash.slice(1).split('&')) {
+      if (field === '') continue;
+      const equals = field.indexOf('=');
+      const name = equals < 0 ? field : field.slice(0, equals);
       try {
-        parts.set(decodeURIComponent(name), equals < 0 ? '' : decodeURIComponent(part.slice(equals + 1)));
+        fields.set(decodeURIComponent(name), equals < 0 ? '' : decodeURIComponent(field.slice(equals + 1)));
       } catch {
-        // a broken escape leaves that part out
+        // a broken escape leaves that field out
       }
     }
-    return parts;
+    return fields;
   }
 
-  function fillFromAddress(parts) {
+  function fillFromAddress(fields) {
     for (const name of [...numberAnswers, 'style']) {
-      form.elements[name].value = parts.has(name) ? parts.get(name) : engine.names.questions[name].default;
+      form.elements[name].value = fields.has(name) ? fields.get(name) : engine.names.questions[name].default;
     }
-    form.elements.destination.value = parts.has('printer') ? 'printer' : 'disc';
-    seedBox.value = parts.get('seed') ?? seedNow();
+    form.elements.destination.value = fields.has('printer') ? 'printer' : 'disc';
+    seedBox.value = fields.get('seed') ?? seedNow();
     showDestination();
   }
 
@@ -163,15 +163,15 @@
   const escaped = (value) => encodeURIComponent(value).replaceAll('%3A', ':');
 
   function addressOf(answers) {
-    const parts = [`seed=${escaped(answers.seed)}`, `quadrant=${escaped(answers.quadrant)}`];
-    if (answers.printer) parts.push('printer');
-    for (const name of ['sectors', 'lowest', 'highest']) parts.push(`${name}=${escaped(answers[name])}`);
-    if (!answers.printer) parts.push(`style=${escaped(answers.style)}`);
-    return `#${parts.join('&')}`;
+    const fields = [`seed=${escaped(answers.seed)}`, `quadrant=${escaped(answers.quadrant)}`];
+    if (answers.printer) fields.push('printer');
+    for (const name of ['sectors', 'lowest', 'highest']) fields.push(`${name}=${escaped(answers[name])}`);
+    if (!answers.printer) fields.push(`style=${escaped(answers.style)}`);
+    return `#${fields.join('&')}`;
   }
 
-  // The parts of the address that say where in the maps, not which quadrant.
-  const placeParts = ['sector', 'hex'];
+  // The fields of the address that say where in the maps, not which quadrant.
+  const placeFields = ['sector', 'hex'];
 
   // The viewer's place, as its own address has it: "sector=2&hex=0502".
   function placeText(place) {
@@ -586,10 +586,10 @@
   // names. The form's defaults are the engine's, so it is filled once the engine is there.
   function followAddress() {
     if (!engine) return;
-    const parts = readAddress();
-    fillFromAddress(parts);
-    const place = parts.has('sector') ? { sector: Number(parts.get('sector')), hex: parts.get('hex') ?? null } : null;
-    if ([...parts.keys()].some((name) => !placeParts.includes(name))) generateOrSay(place);
+    const fields = readAddress();
+    fillFromAddress(fields);
+    const place = fields.has('sector') ? { sector: Number(fields.get('sector')), hex: fields.get('hex') ?? null } : null;
+    if ([...fields.keys()].some((name) => !placeFields.includes(name))) generateOrSay(place);
   }
   window.addEventListener('hashchange', () => {
     if (location.hash !== pageAddress()) followAddress();

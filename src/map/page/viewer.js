@@ -199,13 +199,13 @@
 
   // "sector=2&hex=0502" (or a hex number), or a view's id such as "sector-2".
   function readPlace(hash) {
-    const parts = new Map(hash.split('&').map((part) => {
-      const equals = part.indexOf('=');
-      return equals < 0 ? [part, ''] : [part.slice(0, equals), part.slice(equals + 1)];
+    const fields = new Map(hash.split('&').map((field) => {
+      const equals = field.indexOf('=');
+      return equals < 0 ? [field, ''] : [field.slice(0, equals), field.slice(equals + 1)];
     }));
-    const sectorNumber = Number(parts.get('sector'));
+    const sectorNumber = Number(fields.get('sector'));
     if (!Number.isInteger(sectorNumber) || !sectors.has(sectorNumber)) return { view: hash.split('&')[0] };
-    return { view: `@id_sectorPrefix@${sectorNumber}`, sector: sectorNumber, hex: parts.get('hex') };
+    return { view: `@id_sectorPrefix@${sectorNumber}`, sector: sectorNumber, hex: fields.get('hex') };
   }
 
   // ---- the drawer of a narrow screen: the details, the legend and the totals under a

@@ -58,7 +58,7 @@ describe('the index page on a touch screen', { skip: skip ?? false }, () => {
       assert.equal(await page.isVisible('#key'), true, 'the legend is in the open drawer');
       assert.equal(await page.getAttribute('#drawer-button', 'aria-expanded'), 'true');
       const drawer = await page.locator('#drawer').boundingBox();
-      assert.ok(drawer.width === width && drawer.y > map.y, `the drawer lies over the map's lower part: ${JSON.stringify(drawer)}`);
+      assert.ok(drawer.width === width && drawer.y > map.y, `the drawer lies over the map's lower half: ${JSON.stringify(drawer)}`);
       await page.tap('#drawer-button');
       assert.equal(await page.isVisible('#drawer'), false, 'a second tap closes it');
 
