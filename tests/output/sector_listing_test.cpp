@@ -89,10 +89,11 @@ void standBefore(Channel& side, Before before, int& modulus) {
     channelPrintState(side.channel).rules.tabModulus = modulus;
 }
 
-// The terrain lines print from their templates exactly as their items print through the
-// line printer: every class, both destinations, every hex number, in every standing of
-// the channel, and across the disc file's held-back room as it fills and is written out.
-TEST(SectorListing, TerrainLinesFromTemplatesPrintAsTheirItems) {
+// Prints `kinds` kinds of line at every hex number into two channels, `printBoth(fast,
+// general, kind, number)` printing one from its template and the other from its items,
+// for both destinations and in every standing of the channel, and expects the same bytes.
+template <typename PrintBoth>
+void expectTemplatesPrintAsItems(std::size_t kinds, PrintBoth printBoth) {
     const std::vector<float> numbers = hexNumbers();
     for (const Destination destination : {Destination::DiscFile, Destination::Printer}) {
         for (const Before before : {Before::FirstColumn, Before::FurtherIn, Before::PageHeader,
@@ -100,16 +101,14 @@ TEST(SectorListing, TerrainLinesFromTemplatesPrintAsTheirItems) {
             Channel fast(destination);
             Channel general(destination);
             const int ownModulus = channelPrintState(fast.channel).rules.tabModulus;
-            for (std::size_t terrain = 0; terrain < terrainClassCount; ++terrain) {
-                const auto terrainClass = static_cast<TerrainClass>(terrain);
+            for (std::size_t kind = 0; kind < kinds; ++kind) {
                 for (const float number : numbers) {
                     int fastModulus = ownModulus;
                     int generalModulus = ownModulus;
                     standBefore(fast, before, fastModulus);
                     standBefore(general, before, generalModulus);
                     fast.run.listing.hexNumber = number;
-                    writeTerrainLine(fast.run, fast.channel, terrainClass);
-                    printLine(general.channel, terrainLineItems(terrainClass, destination, number));
+                    printBoth(fast, general, destination, kind, number);
                     channelPrintState(fast.channel).rules.tabModulus = ownModulus;
                     channelPrintState(general.channel).rules.tabModulus = ownModulus;
                 }
@@ -125,39 +124,28 @@ TEST(SectorListing, TerrainLinesFromTemplatesPrintAsTheirItems) {
     }
 }
 
+// The terrain lines print from their templates exactly as their items print through the
+// line printer: every class, both destinations, every hex number, in every standing of
+// the channel, and across the disc file's held-back room as it fills and is written out.
+TEST(SectorListing, TerrainLinesFromTemplatesPrintAsTheirItems) {
+    expectTemplatesPrintAsItems(
+        terrainClassCount,
+        [](Channel& fast, Channel& general, Destination destination, std::size_t kind, float number) {
+            const auto terrainClass = static_cast<TerrainClass>(kind);
+            writeTerrainLine(fast.run, fast.channel, terrainClass);
+            printLine(general.channel, terrainLineItems(terrainClass, destination, number));
+        });
+}
+
 // The system lines print from their template exactly as their items print: both
 // destinations, every hex number, numbers of every kind, in every standing of the channel.
 TEST(SectorListing, SystemLinesFromTheirTemplatePrintAsTheirItems) {
-    const std::vector<float> numbers = hexNumbers();
     const std::vector<SystemRecord> records = systemRecords();
-    for (const Destination destination : {Destination::DiscFile, Destination::Printer}) {
-        for (const Before before : {Before::FirstColumn, Before::FurtherIn, Before::PageHeader,
-                                    Before::SmallModulus, Before::LargerModulus}) {
-            Channel fast(destination);
-            Channel general(destination);
-            const int ownModulus = channelPrintState(fast.channel).rules.tabModulus;
-            for (const SystemRecord& record : records) {
-                for (const float number : numbers) {
-                    int fastModulus = ownModulus;
-                    int generalModulus = ownModulus;
-                    standBefore(fast, before, fastModulus);
-                    standBefore(general, before, generalModulus);
-                    fast.run.listing.hexNumber = number;
-                    writeSystemLine(fast.run, fast.channel, record);
-                    printLine(general.channel, systemLineItems(systemLineNumbers(number, record)));
-                    channelPrintState(fast.channel).rules.tabModulus = ownModulus;
-                    channelPrintState(general.channel).rules.tabModulus = ownModulus;
-                }
-            }
-            closeChannel(fast.channel);
-            closeChannel(general.channel);
-            const std::string expected = testing::readWholeFile(general.file);
-            ASSERT_GT(expected.size(), 2u * 64 * 1024);
-            EXPECT_EQ(testing::readWholeFile(fast.file), expected)
-                << (destination == Destination::Printer ? "printer" : "disc") << ", standing "
-                << static_cast<int>(before);
-        }
-    }
+    expectTemplatesPrintAsItems(records.size(), [&records](Channel& fast, Channel& general, Destination,
+                                                           std::size_t kind, float number) {
+        writeSystemLine(fast.run, fast.channel, records[kind]);
+        printLine(general.channel, systemLineItems(systemLineNumbers(number, records[kind])));
+    });
 }
 
 }  // namespace

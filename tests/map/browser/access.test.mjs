@@ -2,11 +2,9 @@
 // states a user brings it to (contrast, names, roles, landmarks), and a keyboard alone
 // goes from hex to hex and hears the details as they change.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { before, after, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
 
-import { convert, detailsOf, discReplies, expectedDetails, generate, launch, missing, readCsv, scratch } from './support.mjs';
+import { detailsOf, expectedDetails, launch, missing, twoSectorMaps } from './support.mjs';
 import { seriousViolations } from '../../support/axe.mjs';
 import { screens } from '../../support/touch.mjs';
 
@@ -18,11 +16,7 @@ describe('the index page for everyone', { skip: skip ?? false }, () => {
   let index;
 
   before(async () => {
-    const folder = scratch();
-    generate(folder, discReplies({ sectors: 2 }));
-    convert(folder, ['--quiet', '--csv', 'quad.dat']);
-    rows = readCsv(join(folder, 'quad-map', 'quadrant.csv'));
-    index = pathToFileURL(join(folder, 'quad-map', 'index.html')).href;
+    ({ rows, index } = twoSectorMaps());
     browser = await launch();
   });
   after(async () => browser?.close());

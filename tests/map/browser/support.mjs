@@ -53,6 +53,16 @@ export function readCsv(path) {
   return csvRows(readFileSync(path, 'utf8'));
 }
 
+// A two-sector quadrant of the dialog's answers turned into maps with their CSV: its
+// folder, the CSV's rows and the address of its index page.
+export function twoSectorMaps() {
+  const folder = scratch();
+  generate(folder, discReplies({ sectors: 2 }));
+  convert(folder, ['--quiet', '--csv', 'quad.dat']);
+  const maps = join(folder, 'quad-map');
+  return { folder, rows: readCsv(join(maps, 'quadrant.csv')), index: pathToFileURL(join(maps, 'index.html')).href };
+}
+
 // The hex labels of a sector picture, each at its middle. A text holds a row of labels on
 // one baseline, each a piece of its own centred on its x.
 export function hexLabels(svg) {

@@ -6,11 +6,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, after, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
 
-import {
-  convert, detailsOf, discReplies, expectedDetails, generate, hexPlace, launch, missing, readCsv, scratch,
-} from './support.mjs';
+import { detailsOf, expectedDetails, hexPlace, launch, missing, twoSectorMaps } from './support.mjs';
 import { screens, touchScreen } from '../../support/touch.mjs';
 
 const skip = await missing();
@@ -22,11 +19,7 @@ describe('the index page on a touch screen', { skip: skip ?? false }, () => {
   let index;
 
   before(async () => {
-    folder = scratch();
-    generate(folder, discReplies({ sectors: 2 }));
-    convert(folder, ['--quiet', '--csv', 'quad.dat']);
-    rows = readCsv(join(folder, 'quad-map', 'quadrant.csv'));
-    index = pathToFileURL(join(folder, 'quad-map', 'index.html')).href;
+    ({ folder, rows, index } = twoSectorMaps());
     browser = await launch();
   });
   after(async () => browser?.close());

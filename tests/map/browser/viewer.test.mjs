@@ -5,11 +5,9 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, after, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
 
 import {
-  convert, detailsOf, discReplies, expectedDetails, generate, hexPlace, launch, missing, pixelsChanged, readCsv,
-  scratch,
+  detailsOf, expectedDetails, hexPlace, launch, missing, pixelsChanged, twoSectorMaps,
 } from './support.mjs';
 
 const skip = await missing();
@@ -23,11 +21,7 @@ describe('the index page in a browser', { skip: skip ?? false }, () => {
   let failures;
 
   before(async () => {
-    folder = scratch();
-    generate(folder, discReplies({ sectors: 2 }));
-    convert(folder, ['--quiet', '--csv', 'quad.dat']);
-    rows = readCsv(join(folder, 'quad-map', 'quadrant.csv'));
-    index = pathToFileURL(join(folder, 'quad-map', 'index.html')).href;
+    ({ folder, rows, index } = twoSectorMaps());
     browser = await launch();
   });
   after(async () => browser?.close());
