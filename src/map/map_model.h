@@ -15,6 +15,9 @@ namespace korvanth {
 inline constexpr int hexesPerSide = 32;
 static_assert(hexesPerSide * hexesPerSide == hexesPerSector, "a sector's map is square");
 
+/// The quadrant's sectors lie three by three, in reading order.
+inline constexpr int sectorsPerQuadrantRow = 3;
+
 /// A number the listing prints as a number item: its text and the float it stands for.
 struct ListedNumber {
     std::string text;

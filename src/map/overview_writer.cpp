@@ -12,7 +12,7 @@ namespace korvanth {
 
 namespace {
 
-constexpr int sectorsPerRow = 3;
+constexpr int sectorsPerRow = sectorsPerQuadrantRow;
 constexpr int sectorSlots = sectorsPerRow * sectorsPerRow;
 constexpr double gap = 60;
 constexpr double titleHeight = 110;
