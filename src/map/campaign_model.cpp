@@ -37,4 +37,10 @@ const HexNote* noteAt(const Campaign& campaign, HexPlace place) {
     return nullptr;
 }
 
+bool exploredBy(const Campaign& campaign, HexPlace place, int player) {
+    const HexNote* note = noteAt(campaign, place);
+    return note != nullptr &&
+           std::find(note->explorers.begin(), note->explorers.end(), player) != note->explorers.end();
+}
+
 }  // namespace korvanth

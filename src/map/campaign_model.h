@@ -75,4 +75,7 @@ int hexDistance(HexPlace from, HexPlace to, HexNumbering numbering);
 /// The note of `place`, or none.
 const HexNote* noteAt(const Campaign& campaign, HexPlace place);
 
+/// Whether `player` (an index into the players) has explored `place`.
+bool exploredBy(const Campaign& campaign, HexPlace place, int player);
+
 }  // namespace korvanth

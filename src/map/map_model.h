@@ -24,7 +24,9 @@ struct ListedNumber {
     float value = 0;
 };
 
-enum class HexKind { Terrain, System };
+// A player's map holds nothing of a hex that player has not explored: it is Unexplored,
+// with no class, planets or moons.
+enum class HexKind { Terrain, System, Unexplored };
 
 /// One planet of a system hex: its value rounded to a whole number, with every digit the
 /// line gives (up to 39: values are floats), and its moons.
