@@ -52,6 +52,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(KORVANTH_RSVG REQUIRED librsvg-2.0 cairo-pdf libpng)
 korvanth_folder_library(raster korvanth_map korvanth_platform korvanth_common ${CMAKE_DL_LIBS})
 target_include_directories(korvanth_raster SYSTEM PRIVATE ${KORVANTH_RSVG_INCLUDE_DIRS})
+# A campaign beside a listing: its file read and checked, and a player's map cut from it.
+korvanth_folder_library(campaign korvanth_map korvanth_layout korvanth_platform korvanth_common)
 # The seed and answers a listing was made with: the listing read back (map) and written
 # again by the generator and the quadrant run (control), for korvanth-map and the engine.
 korvanth_folder_library(recovery korvanth_map korvanth_control korvanth_failure korvanth_output korvanth_generation korvanth_layout korvanth_platform korvanth_common)
@@ -68,6 +70,6 @@ add_custom_command(OUTPUT ${korvanth_shared_texts}
   DEPENDS korvanth_write_shared_texts
   COMMENT "Drawing the shared pieces of the sector maps")
 korvanth_library(korvanth_map_texts ${korvanth_shared_texts} korvanth_map)
-korvanth_folder_library(map_program korvanth_recovery korvanth_raster korvanth_map_texts korvanth_map korvanth_staging korvanth_platform korvanth_layout korvanth_common)
+korvanth_folder_library(map_program korvanth_campaign korvanth_recovery korvanth_raster korvanth_map_texts korvanth_map korvanth_staging korvanth_platform korvanth_layout korvanth_common)
 include(${CMAKE_CURRENT_LIST_DIR}/page_texts.cmake)
 korvanth_page_texts(korvanth_map)

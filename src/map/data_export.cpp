@@ -616,7 +616,7 @@ void appendJsonClosing(std::string& out, const QuadrantMap& map) {
 
 }  // namespace
 
-void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
+void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering, const Campaign*) {
     appendCsvHeader(out);
     const TerrainEndings endings = csvTerrainEndings();
     const HexPlaces places = hexPlaces(numbering, [](char* at, int hexNumber, HexPosition position) {
@@ -629,7 +629,7 @@ void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering nu
     appendBatch(rows);
 }
 
-void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
+void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering, const Campaign*) {
     appendJsonOpening(out, map, numbering);
     const JsonPlaceKeys placeKeys = jsonPlaceKeys();
     JsonSectorPieces pieces{hexPlaces(numbering,

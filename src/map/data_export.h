@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "map/campaign_model.h"
 #include "map/map_model.h"
 
 namespace korvanth {
@@ -12,9 +13,11 @@ namespace korvanth {
 inline constexpr int exportFormatVersion = 2;
 
 /// The whole CSV export: the header and every sector's rows.
-void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering);
+void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering,
+                       const Campaign* campaign = nullptr);
 
 /// The whole JSON document, every sector in it.
-void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering);
+void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering,
+                        const Campaign* campaign = nullptr);
 
 }  // namespace korvanth

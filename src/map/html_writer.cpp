@@ -196,6 +196,7 @@ struct PageInputs {
     const DrawingOptions& options;
     const QuadrantDrawing& drawing;
     const SeedNote& seed;
+    const PageCampaign& campaign;
 };
 
 // The seed's line: what was found, and how to make the listing again.
@@ -366,8 +367,8 @@ static_assert(templateMatchesSlots(), "src/map/page/viewer.html and the slots of
 }  // namespace
 
 std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing,
-                      const SeedNote& seed) {
-    const PageInputs page{map, options, drawing, seed};
+                      const SeedNote& seed, const PageCampaign& campaign) {
+    const PageInputs page{map, options, drawing, seed, campaign};
     std::string out;
     out.reserve(1024 * 1024);
     std::size_t at = 0;

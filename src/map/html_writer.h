@@ -20,12 +20,21 @@ struct SeedNote {
     std::string address;
 };
 
+/// The campaign the page edits: the listing it belongs to, the campaign drawn (none: an
+/// empty one is started), and on a player's map that player's name, which makes the page
+/// one to read, never to edit.
+struct PageCampaign {
+    ListingIdentity listing;
+    const Campaign* campaign = nullptr;
+    std::string player;
+};
+
 /// The whole page, its pictures drawn into it. On paper it gives the overview, the totals,
 /// and for every sector a page of the whole sector and one of each subsector, each with
 /// its title and the legend, sized for A4 and US Letter alike; made of `drawing`, drawn
 /// with `options`.
 std::string indexHtml(const QuadrantMap& map, const DrawingOptions& options, const QuadrantDrawing& drawing,
-                      const SeedNote& seed = {});
+                      const SeedNote& seed = {}, const PageCampaign& campaign = {});
 
 /// The maps of one of several listings in one file, in a folder of their own.
 struct RunFolder {

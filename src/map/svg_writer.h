@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "map/campaign_model.h"
 #include "map/map_model.h"
 #include "map/sector_layout.h"
 
@@ -15,6 +16,7 @@ struct DrawingOptions {
     HexNumbering numbering = HexNumbering::Rows;
     HexLabels labels = HexLabels::Both;
     PictureInk ink = PictureInk::Colour;
+    const Campaign* campaign = nullptr;  // drawn over the hexes; none: the listing alone
 };
 
 /// The symbols of the terrain classes, which every map and the legend refer to: in colour
