@@ -177,11 +177,11 @@ void appendMonoStyles(std::string& out) {
 void appendCampaignStyles(std::string& out) {
     // The words stand on a white halo, readable over the fills, the grid and the labels.
     constexpr std::string_view halo =
-        "stroke:#ffffff;stroke-width:1.2;stroke-linejoin:round;paint-order:stroke";
+        "stroke:#ffffff;stroke-width:2;stroke-linejoin:round;paint-order:stroke";
     out +=
         ".campaign{display:var(--campaign-layer,inline)}"
         ".route{fill:none;stroke:#b0206a;stroke-width:1.6;stroke-linecap:round;stroke-dasharray:6 3}"
-        ".owner{fill:none;stroke-width:1.8;stroke-linejoin:round}"
+        ".owner{fill:none;stroke-width:1.4;stroke-linejoin:round}"
         ".oown{stroke-width:5}.oroute{stroke-width:6;stroke-dasharray:none}";
     appendSizedRule(out, ".hex-name", campaignTextSize,
                     std::string("font-weight:bold;fill:#1d2a4e;text-anchor:middle;") + std::string(halo));
