@@ -361,7 +361,7 @@ TerrainEndings csvTerrainEndings() {
     return endings;
 }
 
-// One row per hex of the sector, in hex order.
+// One row per hex of the sector, in hex order; on a player's map, per hex explored.
 void putCsvRows(TextBatch& rows, const QuadrantMap& map, const MapSector& sector, const HexPlaces& places,
                 const TerrainEndings& endings) {
     const CsvRowSource sectorRow{map.quadrantNumber.text, sector.sectorNumber, 0, {}, &sector.hexes[0]};
@@ -369,6 +369,7 @@ void putCsvRows(TextBatch& rows, const QuadrantMap& map, const MapSector& sector
     const std::size_t fixedRoom = lead.size + longest(endings) + csvContentsWordsRoom + rowRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+        if (hex.kind == HexKind::Unexplored) continue;
         const bool system = hex.kind == HexKind::System;
         makeRoom(rows, fixedRoom + (system ? planetValuesRoom(hex) : 0));
         char* at = putPadded(rows.at, lead);
@@ -541,28 +542,36 @@ struct JsonSectorPieces {
     HexPlaces places;
     TerrainEndings endings;
     JsonSystemKeys systemKeys;
-    std::string labels;  // `,\n"labels":{...}`, the same for every sector
+    std::string labels;     // `,\n"labels":{...}`, the same for every sector
+    bool summaries = true;  // a player's map has none
 };
 
 // One sector object with its summary and its hexes, the CSV's fields for each; a system
-// hex leaves out the terrain and a terrain hex the planets. `first` leaves out the comma.
+// hex leaves out the terrain and a terrain hex the planets, and a player's map its
+// unexplored hexes. `first` leaves out the comma.
 void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const JsonSectorPieces& pieces) {
     std::string head = first ? "\n{\"sector\":" : ",\n{\"sector\":";
     appendWholeNumber(head, sector.sectorNumber);
-    head += ',';
-    appendJsonCounts(head, std::array{&sector.singleSystems, &sector.binarySystems, &sector.tripleSystems});
-    head += pieces.labels;
+    if (pieces.summaries) {
+        head += ',';
+        appendJsonCounts(head,
+                         std::array{&sector.singleSystems, &sector.binarySystems, &sector.tripleSystems});
+        head += pieces.labels;
+    }
     head += ",\n\"hexes\":["sv;
     makeRoom(rows, head.size());
     rows.at = putText(rows.at, head);
     const JsonSystemKeys& keys = pieces.systemKeys;
     const std::size_t fixedRoom = longest(pieces.endings) + keys.room + rowRoom;
+    bool firstHex = true;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+        if (hex.kind == HexKind::Unexplored) continue;
         const bool system = hex.kind == HexKind::System;
         makeRoom(rows, fixedRoom + (system ? planetValuesRoom(hex) : 0));
         char* at = rows.at;
-        if (hexNumber > 1) *at++ = ',';
+        if (!firstHex) *at++ = ',';
+        firstHex = false;
         at = putPlace(at, pieces.places, hexNumber);
         if (system) {
             at = putPadded(at, keys.lead);
@@ -584,9 +593,13 @@ void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const J
     rows.at = putText(rows.at, "\n]}"sv);
 }
 
-// The end of the sector list, the report's totals with their labels, and the end of the
-// document.
+// The end of the sector list, the report's totals with their labels (a player's map has
+// none), and the end of the document.
 void appendJsonClosing(std::string& out, const QuadrantMap& map) {
+    if (map.playerView) {
+        out += "\n]\n}\n";
+        return;
+    }
     out += "\n],\n";
     const ReportTotals& totals = map.totals;
     const DestinationLayout& layout = destinationLayout(map.destination);
@@ -636,7 +649,7 @@ void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering n
                                       [&placeKeys](char* at, int hexNumber, HexPosition position) {
                                           return putJsonPlace(at, placeKeys, hexNumber, position);
                                       }),
-                            jsonTerrainEndings(), jsonSystemKeys(), ",\n"};
+                            jsonTerrainEndings(), jsonSystemKeys(), ",\n", !map.playerView};
     appendJsonLabels(pieces.labels, destinationLayout(map.destination).summaryLabels);
     std::string room(batchBytes, '\0');
     TextBatch rows = beginBatch(out, room);

@@ -173,6 +173,12 @@ void appendMonoStyles(std::string& out) {
         ".grid{stroke:#8c8c8c}";
 }
 
+// Grey, darker than any terrain's pale fill and far from empty space's white, under the
+// hex labels, which stay readable on it: the grid is no secret.
+void appendUnexploredStyle(std::string& out) { out += ".unexplored{fill:#cfd3d9}"; }
+
+void appendUnexploredMonoStyle(std::string& out) { out += ".unexplored{fill:#d4d4d4}"; }
+
 void appendMonoPatterns(std::string& out) {
     for (std::size_t index = 1; index < terrainClassCount; ++index) {
         const std::string_view pattern = lookOf(index).monoPattern;
