@@ -18,6 +18,7 @@ PlayerMap playerMap(const QuadrantMap& map, const Campaign& campaign, int player
     // model later stays out of a player's map until it is given here.
     seen.map.destination = map.destination;
     seen.map.quadrantNumber = map.quadrantNumber;
+    seen.map.playerView = true;
     seen.map.sectors.resize(map.sectors.size());
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const MapSector& sector = map.sectors[index];

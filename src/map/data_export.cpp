@@ -448,7 +448,8 @@ TerrainEndings csvTerrainEndings(bool lineEnd) {
     return endings;
 }
 
-// One row per hex of the sector, in hex order; with a campaign, its cells at the end.
+// One row per hex of the sector, in hex order (on a player's map, per hex explored); with a
+// campaign, its cells at the end.
 void putCsvRows(TextBatch& rows, const QuadrantMap& map, const MapSector& sector, const HexPlaces& places,
                 const TerrainEndings& endings, const Campaign* campaign) {
     const SectorNotes notes =
@@ -458,6 +459,7 @@ void putCsvRows(TextBatch& rows, const QuadrantMap& map, const MapSector& sector
     const std::size_t fixedRoom = lead.size + longest(endings) + csvContentsWordsRoom + rowRoom;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+        if (hex.kind == HexKind::Unexplored) continue;
         const bool system = hex.kind == HexKind::System;
         makeRoom(rows, fixedRoom + (system ? planetValuesRoom(hex) : 0));
         char* at = putPadded(rows.at, lead);
@@ -675,16 +677,21 @@ struct JsonSectorPieces {
     JsonSystemKeys systemKeys;
     std::string labels;  // `,\n"labels":{...}`, the same for every sector
     const Campaign* campaign = nullptr;
+    bool summaries = true;  // a player's map has none
 };
 
 // One sector object with its summary and its hexes, the CSV's fields for each; a system
-// hex leaves out the terrain and a terrain hex the planets. `first` leaves out the comma.
+// hex leaves out the terrain and a terrain hex the planets, and a player's map its
+// unexplored hexes. `first` leaves out the comma.
 void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const JsonSectorPieces& pieces) {
     std::string head = first ? "\n{\"sector\":" : ",\n{\"sector\":";
     appendWholeNumber(head, sector.sectorNumber);
-    head += ',';
-    appendJsonCounts(head, std::array{&sector.singleSystems, &sector.binarySystems, &sector.tripleSystems});
-    head += pieces.labels;
+    if (pieces.summaries) {
+        head += ',';
+        appendJsonCounts(head,
+                         std::array{&sector.singleSystems, &sector.binarySystems, &sector.tripleSystems});
+        head += pieces.labels;
+    }
     head += ",\n\"hexes\":["sv;
     makeRoom(rows, head.size());
     rows.at = putText(rows.at, head);
@@ -693,12 +700,15 @@ void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const J
     const Campaign* campaign = pieces.campaign;
     const SectorNotes notes =
         campaign != nullptr ? sectorNotes(*campaign, sector.sectorNumber) : SectorNotes{};
+    bool firstHex = true;
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
+        if (hex.kind == HexKind::Unexplored) continue;
         const bool system = hex.kind == HexKind::System;
         makeRoom(rows, fixedRoom + (system ? planetValuesRoom(hex) : 0));
         char* at = rows.at;
-        if (hexNumber > 1) *at++ = ',';
+        if (!firstHex) *at++ = ',';
+        firstHex = false;
         at = putPlace(at, pieces.places, hexNumber);
         if (system) {
             at = putPadded(at, keys.lead);
@@ -725,9 +735,13 @@ void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const J
     rows.at = putText(rows.at, "\n]}"sv);
 }
 
-// The end of the sector list, the report's totals with their labels, and the end of the
-// document.
+// The end of the sector list, the report's totals with their labels (a player's map has
+// none), and the end of the document.
 void appendJsonClosing(std::string& out, const QuadrantMap& map) {
+    if (map.playerView) {
+        out += "\n]\n}\n";
+        return;
+    }
     out += "\n],\n";
     const ReportTotals& totals = map.totals;
     const DestinationLayout& layout = destinationLayout(map.destination);
@@ -779,7 +793,11 @@ void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering n
                                       [&placeKeys](char* at, int hexNumber, HexPosition position) {
                                           return putJsonPlace(at, placeKeys, hexNumber, position);
                                       }),
-                            jsonTerrainEndings(campaign == nullptr), jsonSystemKeys(), ",\n", campaign};
+                            jsonTerrainEndings(campaign == nullptr),
+                            jsonSystemKeys(),
+                            ",\n",
+                            campaign,
+                            !map.playerView};
     appendJsonLabels(pieces.labels, destinationLayout(map.destination).summaryLabels);
     std::string room(batchBytes, '\0');
     TextBatch rows = beginBatch(out, room);

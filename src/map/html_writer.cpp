@@ -114,7 +114,8 @@ void appendCampaignData(std::string& out, const QuadrantMap& map, const PageCamp
 }
 
 // What the viewer needs to tell what a hex holds: one character per hex in hex order (the
-// terrain class as a hexadecimal digit, "s" for a system) and the planets of each system.
+// terrain class as a hexadecimal digit, "s" for a system, "u" for a hex a player has not
+// explored) and the planets of each system.
 void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering numbering,
                       const PageCampaign& campaign) {
     out += "{\"quadrant\":\"";
@@ -146,7 +147,11 @@ void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering num
         appendWholeNumber(out, sector.sectorNumber);
         out += ",\"cells\":\"";
         for (const MapHex& hex : sector.hexes) {
-            out += hex.kind == HexKind::System ? 's' : "0123456789abcdef"[static_cast<int>(hex.terrainClass)];
+            if (hex.kind == HexKind::Terrain) {
+                out += "0123456789abcdef"[static_cast<int>(hex.terrainClass)];
+            } else {
+                out += hex.kind == HexKind::System ? 's' : 'u';
+            }
         }
         out += "\",\"systems\":{";
         bool first = true;
@@ -247,7 +252,8 @@ struct PageInputs {
 // The seed's line: what was found, and how to make the listing again.
 void appendSeedNote(std::string& out, const PageInputs& page) {
     const SeedNote& seed = page.seed;
-    if (seed.summary.empty()) return;
+    // The seed would make the whole listing again, which a player's map keeps from its player.
+    if (seed.summary.empty() || page.map.playerView) return;
     out += "<section id=\"seed\"><h2>Seed</h2><p>";
     std::string summary = seed.summary;
     summary.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(summary.front())));
@@ -274,8 +280,13 @@ void appendSectorLinks(std::string& out, const PageInputs& page) {
     }
 }
 
-void appendLegendKey(std::string& out, const PageInputs&) {
-    for (int entry = 0; entry < legendEntryCount; ++entry) {
+// The legend's entries on this page: a player's map has one more.
+int legendEntriesShown(const PageInputs& page) {
+    return page.map.playerView ? unexploredLegendEntry + 1 : legendEntryCount;
+}
+
+void appendLegendKey(std::string& out, const PageInputs& page) {
+    for (int entry = 0; entry < legendEntriesShown(page); ++entry) {
         out += "<li><svg viewBox=\"-21 -18 42 36\" aria-hidden=\"true\"><use href=\"#sample-";
         appendWholeNumber(out, entry);
         out += "\"/></svg>";
@@ -314,7 +325,7 @@ void appendDefinitions(std::string& out, const PageInputs& page) {
     out += page.drawing.shared.ring;
     out += page.drawing.shared.marks;
     out += page.drawing.shared.monoMarks;
-    for (int entry = 0; entry < legendEntryCount; ++entry) {
+    for (int entry = 0; entry < legendEntriesShown(page); ++entry) {
         out += "<g id=\"sample-";
         appendWholeNumber(out, entry);
         out += "\">";
@@ -348,6 +359,7 @@ void appendSharedParts(std::string& out, const PageInputs& page) {
     out += shared.frame;
     out += "</g>\n<g id=\"legend\">\n";
     out += shared.legend;
+    if (page.map.playerView) appendPlayerLegend(out);
     out += "</g>\n";
 }
 
@@ -367,14 +379,33 @@ void appendSectorMaps(std::string& out, const PageInputs& page) {
 
 bool inMono(const PageInputs& page) { return page.options.ink == PictureInk::Mono; }
 
-constexpr std::array<PageSlot, 19> pageSlots{{
+// The totals, folded away: the tables cost nothing until they are opened. A player's map
+// has none, and says nothing of them.
+void appendTotalsSection(std::string& out, const PageInputs& page) {
+    if (page.map.playerView) return;
+    out += "<details id=\"totals\"><summary>Totals of the quadrant</summary>\n";
+    appendTotals(out, page.map);
+    out += "</details>\n";
+}
+
+// Whose map a player's map is, after the quadrant in the title: " · Ada's map".
+void appendWhose(std::string& out, const PageInputs& page) {
+    if (!page.map.playerView || page.campaign.player.empty()) return;
+    out += " \xC2\xB7 ";
+    appendEscaped(out, page.campaign.player);
+    out += "'s map";
+}
+
+constexpr std::array<PageSlot, 20> pageSlots{{
     {"quadrant",
      [](std::string& out, const PageInputs& page) { appendEscaped(out, page.map.quadrantNumber.text); }},
+    {"whose", appendWhose},
     {"style",
      [](std::string& out, const PageInputs& page) {
          out += viewerStyle;
          out += page.drawing.shared.styles;
          if (page.campaign.campaign != nullptr) appendCampaignStyles(out);
+         if (page.map.playerView) appendUnexploredStyle(out);
      }},
     {"printSizes",
      [](std::string& out, const PageInputs&) {
@@ -391,6 +422,7 @@ constexpr std::array<PageSlot, 19> pageSlots{{
      [](std::string& out, const PageInputs& page) {
          out += page.drawing.shared.monoStyles;
          if (page.campaign.campaign != nullptr) appendCampaignMonoStyles(out);
+         if (page.map.playerView) appendUnexploredMonoStyle(out);
      }},
     {"monoMedia", [](std::string& out, const PageInputs& page) { out += inMono(page) ? "all" : "not all"; }},
     {"monoChecked", [](std::string& out, const PageInputs& page) { out += inMono(page) ? " checked" : ""; }},
@@ -399,8 +431,7 @@ constexpr std::array<PageSlot, 19> pageSlots{{
     {"overview", [](std::string& out, const PageInputs& page) { out += page.drawing.overview; }},
     {"legendKey", appendLegendKey},
     {"players", appendPlayers},
-    // Folded away, the tables cost nothing until they are opened.
-    {"totals", [](std::string& out, const PageInputs& page) { appendTotals(out, page.map); }},
+    {"totals", appendTotalsSection},
     {"seed", appendSeedNote},
     {"definitions", appendDefinitions},
     {"sharedParts", appendSharedParts},

@@ -68,6 +68,10 @@ struct QuadrantMap {
     ListedNumber quadrantNumber;
     std::vector<MapSector> sectors;
     ReportTotals totals;
+    // A player's map (playerMap, campaign/player_view.h): the hexes that player has not
+    // explored are Unexplored, and it has no summaries or totals, which every writer then
+    // leaves out rather than show empty.
+    bool playerView = false;
 };
 
 /// How hex numbers run over the 32 by 32 map.

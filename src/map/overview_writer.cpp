@@ -58,8 +58,10 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
     for (std::size_t index = 0; index < terrainClassCount; ++index) paths[index].out = &terrain[index];
     std::string systems;
     std::string marks;
+    std::string unexplored;
     PathWriter systemPath{&systems};
     PathWriter markPath{&marks};
+    PathWriter unexploredPath{&unexplored};
     PolygonMemo outlines;
     // Empty space lies under the whole map: its path is the map's outline.
     terrain[0] = frame.outline;
@@ -69,6 +71,8 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
         if (hex.kind == HexKind::System) {
             hexOutline(systemPath, centre, outlines);
             dot(markPath, centre);
+        } else if (hex.kind == HexKind::Unexplored) {
+            hexOutline(unexploredPath, centre, outlines);
         } else if (hex.terrainClass != TerrainClass::EmptySpace) {
             hexOutline(paths[static_cast<std::size_t>(hex.terrainClass)], centre, outlines);
         }
@@ -100,6 +104,7 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
         out += terrain[index];
         out += "\"/>\n";
     }
+    if (!unexplored.empty()) appendPath(out, "unexplored", unexplored);
     if (!systems.empty()) {
         appendPath(out, "sys", systems);
         appendPath(out, "odot", marks);
@@ -199,9 +204,11 @@ void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_vie
     out += ", overview</title>\n<style>";
     appendPictureStyles(out);
     if (campaign != nullptr) appendCampaignStyles(out);
+    if (map.playerView) appendUnexploredStyle(out);
     if (ink == PictureInk::Mono) {
         appendMonoStyles(out);
         if (campaign != nullptr) appendCampaignMonoStyles(out);
+        if (map.playerView) appendUnexploredMonoStyle(out);
         out += "</style>\n<defs>\n";
         appendMonoPatterns(out);
         out += "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";

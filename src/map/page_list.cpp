@@ -116,14 +116,19 @@ void appendTables(std::string& out, const std::vector<TotalsTable>& tables, doub
 // leaves out the hexes' labels and values, too small to read there. The numbers along
 // the map's edges lie outside a subsector's clip: hidden, they are not laid out at all,
 // which saves a sixth of the page's drawing.
-void appendPageStyles(std::string& out, const QuadrantDrawing& drawing) {
+void appendPageStyles(std::string& out, const QuadrantMap& map, const QuadrantDrawing& drawing) {
     out += "<style>";
     out += drawing.shared.styles;
     // Black and white is the same sheet with rules of its own after it.
-    if (drawing.options.ink == PictureInk::Mono) out += drawing.shared.monoStyles;
+    const bool mono = drawing.options.ink == PictureInk::Mono;
+    if (mono) out += drawing.shared.monoStyles;
     if (drawing.options.campaign != nullptr) {
         appendCampaignStyles(out);
-        if (drawing.options.ink == PictureInk::Mono) appendCampaignMonoStyles(out);
+        if (mono) appendCampaignMonoStyles(out);
+    }
+    if (map.playerView) {
+        appendUnexploredStyle(out);
+        if (mono) appendUnexploredMonoStyle(out);
     }
     out += ".pt{font-size:";
     appendPrecise(out, titlePoints * pointMillimetres);
@@ -144,7 +149,7 @@ std::vector<PrintPage> printPages(const QuadrantMap& map) {
         pages.push_back({kind, index, number, subsector, label, quadrant + label});
     };
     add(PageKind::Overview, 0, 0, -1, "Overview");
-    add(PageKind::Totals, 0, 0, -1, "Totals");
+    if (!map.playerView) add(PageKind::Totals, 0, 0, -1, "Totals");
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const int number = map.sectors[index].sectorNumber;
         const std::string sector = "Sector " + wholeNumberText(number);
@@ -232,7 +237,7 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
     out += "\">\n<title>";
     appendEscaped(out, page.title);
     out += "</title>\n";
-    appendPageStyles(out, drawing);
+    appendPageStyles(out, map, drawing);
     out += "<defs>\n";
     out += drawing.shared.ring;
     out += drawing.options.ink == PictureInk::Mono ? drawing.shared.monoMarks : drawing.shared.marks;
@@ -268,6 +273,7 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
         const Box legend = printedLegendBox();
         openPicture(out, legend, pageMargin, top + view.height * scale, printWidth / legend.width, "");
         out += drawing.shared.legend;
+        if (map.playerView) appendPlayerLegend(out);
         out += "</svg>\n";
     }
     out += "</svg>\n";

@@ -33,8 +33,9 @@ struct PrintPage {
     std::string title;   // "Quadrant 1 · Sector 2 · Subsector F"
 };
 
-/// Every page, in the order they are printed: the overview, the totals, then for each
-/// sector its whole page and its sixteen subsectors A to P.
+/// Every page, in the order they are printed: the overview, the totals (not on a player's
+/// map, which has none), then for each sector its whole page and its sixteen subsectors A
+/// to P.
 std::vector<PrintPage> printPages(const QuadrantMap& map);
 
 /// The box of its picture a page shows, in the picture's units (none for the totals).

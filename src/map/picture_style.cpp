@@ -202,6 +202,11 @@ void appendCampaignMonoStyles(std::string& out) {
         out += '}';
     }
 }
+// Grey, darker than any terrain's pale fill and far from empty space's white, under the
+// hex labels, which stay readable on it: the grid is no secret.
+void appendUnexploredStyle(std::string& out) { out += ".unexplored{fill:#cfd3d9}"; }
+
+void appendUnexploredMonoStyle(std::string& out) { out += ".unexplored{fill:#d4d4d4}"; }
 
 void appendMonoPatterns(std::string& out) {
     for (std::size_t index = 1; index < terrainClassCount; ++index) {

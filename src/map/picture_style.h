@@ -33,6 +33,12 @@ void appendCampaignStyles(std::string& out);
 
 /// What black and white changes in them, to follow appendMonoStyles.
 void appendCampaignMonoStyles(std::string& out);
+/// The rule a player's map adds to the style sheet: the fill of a hex that player has not
+/// explored, "unexplored". Every other map goes without it.
+void appendUnexploredStyle(std::string& out);
+
+/// The same in black and white, to follow appendMonoStyles.
+void appendUnexploredMonoStyle(std::string& out);
 
 /// The patterns of the terrain classes in black and white, "fill-1" to "fill-15", which
 /// appendMonoStyles refers to.

@@ -236,6 +236,7 @@ void appendRingRun(std::string& out, const std::string& centres) {
 
 constexpr std::array<std::string_view, 3> systemSampleNames{"System of one planet", "System of two planets",
                                                             "System of three planets"};
+constexpr std::string_view unexploredName = "Unexplored";
 
 }  // namespace
 
@@ -408,6 +409,8 @@ struct SubsectorScratch {
     std::string systems;
     PathWriter systemPath;
     std::string rings;  // the systems' centres, where the ring marker is drawn
+    std::string unexplored;
+    PathWriter unexploredPath;
     PlanetPaths planets;
     LabelRun lightLabels;
     PolygonMemo outlines;  // of the hexes, whichever path they go into
@@ -425,6 +428,7 @@ void clearScratch(SubsectorScratch& scratch) {
     }
     clearPath(scratch.systems, scratch.systemPath);
     scratch.rings.clear();
+    clearPath(scratch.unexplored, scratch.unexploredPath);
     for (PathText& disc : scratch.planets.discs) clearPath(disc.data, disc.writer);
     clearPath(scratch.planets.moons.data, scratch.planets.moons.writer);
     clearRun(scratch.planets.values);
@@ -606,6 +610,11 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
                     addPlanets(planets, hex, centre, true);
                     continue;
                 }
+                // A hex the player has not explored is a plain fill, whatever it holds.
+                if (hex.kind == HexKind::Unexplored) {
+                    hexOutline(scratch.unexploredPath, centre, scratch.outlines);
+                    continue;
+                }
                 const std::size_t terrainClass = static_cast<std::size_t>(hex.terrainClass);
                 if (terrainClass == 0) continue;
                 hexOutline(fillPaths[terrainClass], centre, scratch.outlines);
@@ -623,7 +632,10 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
             appendPathElement(under, classPrefixed('t', index), fills[index]);
             appendSymbolRun(under, index, symbols[index]);
         }
-        under += "</g>\n<g class=\"systems\">\n";
+        under += "</g>\n";
+        // Apart from the terrain, so that switching the terrain off leaves it drawn.
+        appendPathElement(under, "unexplored", scratch.unexplored);
+        under += "<g class=\"systems\">\n";
         appendPathElement(under, "sys", systems);
         appendRingRun(under, rings);
         under += "</g>\n";
@@ -803,6 +815,7 @@ void appendPlayerKey(std::string& out, const Campaign& campaign) {
 std::string legendEntryName(int entry) {
     if (entry < static_cast<int>(terrainClassCount))
         return std::string(terrainRow(static_cast<TerrainClass>(entry)).displayName);
+    if (entry == unexploredLegendEntry) return std::string(unexploredName);
     return std::string(systemSampleNames[static_cast<std::size_t>(entry) - terrainClassCount]);
 }
 
@@ -828,6 +841,12 @@ void appendLegendSample(std::string& out, int entry) {
         out += "</g>";
         return;
     }
+    if (entry == unexploredLegendEntry) {
+        appendPathElement(out, "unexplored", outline);
+        appendPathElement(out, "grid", outline);
+        out += "</g>";
+        return;
+    }
     const int planetCount = entry - static_cast<int>(terrainClassCount) + 1;
     appendPathElement(out, "sys", outline);
     std::string ring;
@@ -846,26 +865,43 @@ void appendLegendSample(std::string& out, int entry) {
     out += "</g>";
 }
 
-void appendLegend(std::string& out) {
-    constexpr int columns = 3;
+namespace {
+
+// The legend's entries stand in rows of three, in the order of their numbers.
+constexpr int legendColumns = 3;
+static_assert(unexploredLegendEntry / legendColumns == (legendEntryCount - 1) / legendColumns,
+              "a player's entry in the legend stands in the room left in its last row");
+
+void appendLegendEntry(std::string& out, int entry) {
+    constexpr int columns = legendColumns;
     constexpr double columnWidth = 340;
     constexpr double rowHeight = 30;
     constexpr double left = 24;
+    const double x = left + columnWidth * (entry % columns);
+    const double y = 52 + rowHeight * (entry / columns);
+    out += "<g transform=\"translate(";
+    appendTenths(out, x);
+    out += ' ';
+    appendTenths(out, y);
+    out += ") scale(.6)\">";
+    appendLegendSample(out, entry);
+    out += "</g>";
+    appendLegendLabel(out, x, y, legendEntryName(entry));
+}
+
+}  // namespace
+
+void appendLegend(std::string& out) {
     out +=
         "<g class=\"legend\"><text class=\"l\" x=\"20\" y=\"20\">"
         "Legend: planets show their value below them and a dot for each moon</text>\n";
-    for (int entry = 0; entry < legendEntryCount; ++entry) {
-        const double x = left + columnWidth * (entry % columns);
-        const double y = 52 + rowHeight * (entry / columns);
-        out += "<g transform=\"translate(";
-        appendTenths(out, x);
-        out += ' ';
-        appendTenths(out, y);
-        out += ") scale(.6)\">";
-        appendLegendSample(out, entry);
-        out += "</g>";
-        appendLegendLabel(out, x, y, legendEntryName(entry));
-    }
+    for (int entry = 0; entry < legendEntryCount; ++entry) appendLegendEntry(out, entry);
+    out += "</g>";
+}
+
+void appendPlayerLegend(std::string& out) {
+    out += "<g class=\"legend\">";
+    appendLegendEntry(out, unexploredLegendEntry);
     out += "</g>";
 }
 
@@ -913,6 +949,10 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
         appendCampaignStyles(out);
         if (mono) appendCampaignMonoStyles(out);
     }
+    if (map.playerView) {
+        appendUnexploredStyle(out);
+        if (mono) appendUnexploredMonoStyle(out);
+    }
     out += "</style>\n<defs>\n";
     out += shared.ring;
     out += mono ? shared.monoMarks : shared.marks;
@@ -923,14 +963,21 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
     out += " \xC2\xB7 Sector ";
     appendWholeNumber(out, sector.sectorNumber);
     out += "</text>\n<text class=\"s\" x=\"20\" y=\"56\">";
-    appendEscaped(out, sector.singleSystems.text);
-    out += " systems, ";
-    appendEscaped(out, sector.binarySystems.text);
-    out += " with a second planet, ";
-    appendEscaped(out, sector.tripleSystems.text);
-    out += options.numbering == HexNumbering::Rows
-               ? " with a third \xC2\xB7 hexes numbered row by row from the top left"
-               : " with a third \xC2\xB7 hexes numbered column by column from the top left";
+    std::string numberingNote = options.numbering == HexNumbering::Rows
+                                    ? "hexes numbered row by row from the top left"
+                                    : "hexes numbered column by column from the top left";
+    // A player's map has no counts of the sector's systems, only how its hexes run.
+    if (map.playerView) {
+        numberingNote.front() = 'H';
+    } else {
+        appendEscaped(out, sector.singleSystems.text);
+        out += " systems, ";
+        appendEscaped(out, sector.binarySystems.text);
+        out += " with a second planet, ";
+        appendEscaped(out, sector.tripleSystems.text);
+        out += " with a third \xC2\xB7 ";
+    }
+    out += numberingNote;
     out += "</text>\n<g class=\"map\">\n";
     appendSectorMap(out, drawing, &shared, "");
     appendCampaignGroup(out, drawing);
@@ -940,6 +987,7 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
     appendTenths(out, legendTop);
     out += ")\">";
     out += shared.legend;
+    if (map.playerView) appendPlayerLegend(out);
     out += "</g>\n</svg>\n";
 }
 

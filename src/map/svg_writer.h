@@ -125,7 +125,10 @@ void appendPlayerKey(std::string& out, const Campaign& campaign);
 /// The legend's entries: the sixteen terrain classes, then systems of one to three planets.
 inline constexpr int legendEntryCount = static_cast<int>(terrainClassCount) + 3;
 
-/// What a legend entry stands for: "Gravity Waves", "System of two planets".
+/// The entry a player's map gives after those: a hex that player has not explored.
+inline constexpr int unexploredLegendEntry = legendEntryCount;
+
+/// What a legend entry stands for: "Gravity Waves", "System of two planets", "Unexplored".
 std::string legendEntryName(int entry);
 
 /// The sample hex of a legend entry, centred on 0,0.
@@ -135,6 +138,10 @@ void appendLegendSample(std::string& out, int entry);
 /// pictureWidth by legendHeight.
 void appendLegend(std::string& out);
 inline constexpr double legendHeight = 252;
+
+/// What a player's map draws over that legend: its entry for unexplored hexes, in the room
+/// after the last, so that the legend every other map shares stays as it is.
+void appendPlayerLegend(std::string& out);
 
 /// The extent of a sector's picture (appendSectorSvg), and the legend's place in it.
 Box sectorPictureBox();

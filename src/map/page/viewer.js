@@ -127,6 +127,8 @@
         field(list, `Planet ${index + 1}`, `planet-${index + 1}`,
           `value ${value}, ${moons} ${moons === 1 ? 'moon' : 'moons'}`);
       });
+    } else if (cell === 'u') {
+      field(list, 'Holds', 'kind', 'unexplored');
     } else {
       field(list, 'Holds', 'kind', 'terrain');
       field(list, 'Terrain', 'terrain', data.terrain[parseInt(cell, 16)]);

@@ -1,0 +1,194 @@
+// Every file a player's map is written into holds nothing the player may not know: no
+// value, name or note of a hex unexplored, no secret note, no player unseen, no totals and
+// no seed; and it does hold what the player explored, so that it cannot pass by holding
+// nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "campaign/player_view.h"
+#include "map/data_export.h"
+#include "map/html_writer.h"
+#include "map/listing_parser.h"
+#include "map/overview_writer.h"
+#include "map/page_list.h"
+#include "map/quadrant_drawing.h"
+#include "map/svg_writer.h"
+#include "support/listing_run.h"
+
+namespace korvanth {
+namespace {
+
+QuadrantMap twoSectors() {
+    testing::ListingSettings settings = testing::discSettings(2);
+    settings.quadrantNumber = 5;
+    // Values of seven digits, which no coordinate or count of a picture can be taken for.
+    settings.lowestValue = 1234567;
+    settings.highestValue = 7654321;
+    testing::ListingRun run;
+    const ListingParse parse = parseListing(run.produce(settings, 0x5A5A5A));
+    EXPECT_TRUE(parse.ok) << parse.error.message;
+    return parse.map;
+}
+
+// The hex numbers of a sector's first two systems and of its first terrain hex that is
+// not empty space.
+struct Landmarks {
+    int firstSystem = 0;
+    int secondSystem = 0;
+    int terrain = 0;
+};
+
+Landmarks landmarksOf(const MapSector& sector) {
+    Landmarks found;
+    for (int hex = 1; hex <= hexesPerSector; ++hex) {
+        const MapHex& held = sector.hexes[static_cast<std::size_t>(hex - 1)];
+        if (held.kind == HexKind::System) {
+            if (found.firstSystem == 0) {
+                found.firstSystem = hex;
+            } else if (found.secondSystem == 0) {
+                found.secondSystem = hex;
+            }
+        } else if (found.terrain == 0 && held.terrainClass != TerrainClass::EmptySpace) {
+            found.terrain = hex;
+        }
+    }
+    EXPECT_TRUE(found.firstSystem != 0 && found.secondSystem != 0 && found.terrain != 0);
+    return found;
+}
+
+constexpr int ada = 0;
+constexpr int bo = 1;
+constexpr int quillon = 2;
+
+// Three players; Bo has explored three hexes, one of them Ada's; Quillon owns only a hex
+// Bo has not seen.
+Campaign threePlayers(const QuadrantMap& map) {
+    const Landmarks first = landmarksOf(map.sectors[0]);
+    const Landmarks second = landmarksOf(map.sectors[1]);
+    Campaign campaign;
+    campaign.listing = {"5", 1, std::string(64, 'e')};
+    campaign.players = {{"Ada", "#c03020"}, {"Bo", "#2060c0"}, {"Quillon", "#13a5e7"}};
+    campaign.hexes = {
+        {{1, first.firstSystem}, "Vegamoor", ada, "Shipyards of Vegamoor", true, {ada, bo}},
+        {{1, first.terrain}, "Driftmark", noPlayer, "Secret cache under the ice", false, {bo}},
+        {{2, second.firstSystem}, "Kelthorne", bo, "", false, {bo}},
+        {{1, first.secondSystem}, "Hiddenreach", quillon, "Fortress of the north", true, {quillon}},
+        {{2, second.secondSystem}, "Ambervault", ada, "Buried treasury", false, {ada}},
+    };
+    campaign.routes = {{{1, first.firstSystem}, {2, second.firstSystem}, "Spice lane"},
+                       {{1, first.firstSystem}, {1, first.secondSystem}, "Smugglers way"}};
+    std::sort(campaign.hexes.begin(), campaign.hexes.end(), [](const HexNote& left, const HexNote& right) {
+        return std::pair(left.place.sector, left.place.hexNumber) <
+               std::pair(right.place.sector, right.place.hexNumber);
+    });
+    return campaign;
+}
+
+// Every planet value of the systems for which `chosen` holds.
+template <typename Choice>
+std::set<std::string> valuesWhere(const QuadrantMap& map, Choice chosen) {
+    std::set<std::string> values;
+    for (const MapSector& sector : map.sectors) {
+        for (int hex = 1; hex <= hexesPerSector; ++hex) {
+            const MapHex& held = sector.hexes[static_cast<std::size_t>(hex - 1)];
+            if (held.kind != HexKind::System || !chosen(HexPlace{sector.sectorNumber, hex})) continue;
+            for (int planet = 0; planet < held.planetCount; ++planet)
+                values.insert(held.planets[static_cast<std::size_t>(planet)].planetValue.text);
+        }
+    }
+    return values;
+}
+
+// What one writer wrote, and what it must hold.
+struct Written {
+    std::string name;
+    std::string bytes;
+};
+
+struct Writer {
+    std::string name;
+    std::vector<Written> files;
+    std::set<std::string> mustHold;  // somewhere among its files
+};
+
+TEST(PlayerMapFiles, HoldNothingThePlayerHasNotSeen) {
+    const QuadrantMap whole = twoSectors();
+    const Campaign campaign = threePlayers(whole);
+    const PlayerMap seen = playerMap(whole, campaign, bo);
+
+    const auto explored = [&](const HexPlace& place) { return exploredBy(campaign, place, bo); };
+    const std::set<std::string> shownValues = valuesWhere(whole, explored);
+    std::set<std::string> secrets{"Hiddenreach",
+                                  "Fortress of the north",
+                                  "Ambervault",
+                                  "Buried treasury",
+                                  "Secret cache under the ice",
+                                  "Smugglers way",
+                                  "Quillon",
+                                  "#13a5e7",
+                                  campaign.listing.sha256,
+                                  "Totals",
+                                  "planetValueSum",
+                                  "with a second planet",
+                                  whole.totals.quadrantValue.text};
+    for (const std::string& value :
+         valuesWhere(whole, [&](const HexPlace& place) { return !explored(place); })) {
+        if (shownValues.count(value) == 0) secrets.insert(value);
+    }
+    const SeedNote seed{"made at seed 12:34:56.78", "korvanth --seed 12:34:56.78 --quadrant 5",
+                        "#seed=12:34:56.78"};
+    secrets.insert("12:34:56");
+
+    std::vector<Writer> writers;
+    for (const PictureInk ink : {PictureInk::Colour, PictureInk::Mono}) {
+        const DrawingOptions options{HexNumbering::Rows, HexLabels::Both, ink, &seen.campaign};
+        const QuadrantDrawing drawing = drawQuadrant(seen.map, options);
+        const std::string inkName = ink == PictureInk::Mono ? " in black and white" : "";
+        Writer& pictures = writers.emplace_back(Writer{"sector pictures" + inkName, {}, shownValues});
+        for (std::size_t index = 0; index < seen.map.sectors.size(); ++index) {
+            std::string svg;
+            appendSectorSvg(svg, seen.map, seen.map.sectors[index], options, drawing.sectors[index],
+                            drawing.shared);
+            pictures.files.push_back({"sector " + std::to_string(index + 1), svg});
+        }
+        std::string overview;
+        appendOverviewSvg(overview, seen.map, drawing.overview, ink);
+        writers.push_back({"overview" + inkName, {{"overview", overview}}, {"<path class=\"sys\""}});
+        const PageCampaign page{seen.campaign.listing, &seen.campaign, "Bo"};
+        writers.push_back({"index page" + inkName,
+                           {{"index.html", indexHtml(seen.map, options, drawing, seed, page)}},
+                           shownValues});
+        Writer& pages = writers.emplace_back(Writer{"printed pages" + inkName, {}, shownValues});
+        for (const PrintPage& printed : printPages(seen.map)) {
+            std::string svg;
+            appendPageSvg(svg, printed, a4Paper, seen.map, drawing);
+            pages.files.push_back({printed.label, svg});
+        }
+    }
+    std::string csv;
+    appendQuadrantCsv(csv, seen.map, HexNumbering::Rows, &seen.campaign);
+    writers.push_back({"CSV", {{"quadrant.csv", csv}}, shownValues});
+    std::string json;
+    appendQuadrantJson(json, seen.map, HexNumbering::Rows, &seen.campaign);
+    writers.push_back({"JSON", {{"quadrant.json", json}}, shownValues});
+
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        std::string all;
+        for (const Written& file : writer.files) {
+            for (const std::string& secret : secrets)
+                EXPECT_EQ(file.bytes.find(secret), std::string::npos) << file.name << " holds " << secret;
+            all += file.bytes;
+        }
+        for (const std::string& text : writer.mustHold)
+            EXPECT_NE(all.find(text), std::string::npos) << "nothing holds " << text;
+    }
+}
+
+}  // namespace
+}  // namespace korvanth
