@@ -11,6 +11,7 @@
 #include "map/page_list.h"
 #include "raster/raster_writer.h"
 #include "raster_support.h"
+#include "support/sample_campaign.h"
 #include "support/tmux_session.h"
 
 // The tests that draw pages in this process load fontconfig, whose configuration and
@@ -135,12 +136,12 @@ TEST(PrintedPages, EveryPageOutlinedTitledAndReadable) {
 
 // The PDF of some pages of q.dat, each page drawn whole or with its legend drawn once
 // for all pages of its kind, as korvanth-map draws them.
-std::string pdfOfPages(const ListingFolder& listing, const std::vector<std::size_t>& chosen,
-                       bool legendOnce) {
+std::string pdfOfPages(const ListingFolder& listing, const std::vector<std::size_t>& chosen, bool legendOnce,
+                       const DrawingOptions& options = {}) {
     const ListingsParse parsed = parseListings(testing::readWholeFile(listing.folder.file("q.dat")));
     EXPECT_TRUE(parsed.ok);
     const QuadrantMap& map = parsed.runs.front();
-    const QuadrantDrawing drawing = drawQuadrant(map, DrawingOptions{});
+    const QuadrantDrawing drawing = drawQuadrant(map, options);
     const std::vector<PrintPage> pages = printPages(map);
     std::string reason;
     EXPECT_TRUE(loadRasterWriters(reason)) << reason;
@@ -171,6 +172,56 @@ std::string pdfOfPages(const ListingFolder& listing, const std::vector<std::size
     const std::string path = listing.folder.file(legendOnce ? "once.pdf" : "whole.pdf");
     testing::writeWholeFile(path, bytes);
     return path;
+}
+
+// The smallest word's height in points, as its box measures it.
+double smallestWord(const std::string& pdf) {
+    const std::string boxes = toolOutput({"pdftotext", "-bbox", pdf, "-"});
+    const std::vector<std::string> tops =
+        testing::matchesOf(boxes, "<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"");
+    const std::vector<std::string> bottoms = testing::matchesOf(
+        boxes, "<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\"");
+    EXPECT_EQ(tops.size(), bottoms.size());
+    double smallest = 1000;
+    for (std::size_t index = 0; index < std::min(tops.size(), bottoms.size()); ++index)
+        smallest = std::min(smallest, std::stod(bottoms[index]) - std::stod(tops[index]));
+    return smallest;
+}
+
+// A campaign's names and route labels print on the subsector page of their hexes, as
+// large as the hexes' labels; the whole sector's page, too small for the labels, leaves
+// them out with the labels.
+TEST(PrintedPages, ACampaignsWordsPrintOnTheirSubsectorsPage) {
+    REQUIRE_PDF_TOOLS();
+    const ListingFolder listing(2);
+    const Campaign campaign = testing::sampleCampaign();
+    DrawingOptions options;
+    options.campaign = &campaign;
+    // The overview, sector 1, its subsectors A and B, sector 2 and its subsector A.
+    const std::string pdf = pdfOfPages(listing, {0, 2, 3, 4, 19, 20}, true, options);
+    const struct {
+        int page;
+        std::vector<std::string> words;  // each once on the page
+        std::vector<std::string> absent;
+    } cases[] = {
+        {1, {}, {"Vega", "Rigel", "Supply", "hexes"}},
+        {2, {}, {"Vega", "Supply", "hexes"}},
+        {3, {"Vega", "Supply", "hexes"}, {"Rigel"}},
+        // The long route's label in sector 1 stands in the middle of what the map shows
+        // of it, in subsector C.
+        {4, {}, {"Vega", "Rigel", "Supply", "hexes"}},
+        {5, {}, {"Rigel", "hexes"}},
+        {6, {"Rigel", "hexes"}, {"Vega", "Supply"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.page);
+        const std::vector<std::string> words = wordsOfPage(pdf, test.page);
+        for (const std::string& word : test.words)
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+        for (const std::string& word : test.absent)
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 0) << word;
+    }
+    EXPECT_GE(smallestWord(pdf), 8.0);
 }
 
 // A legend drawn once and shown on many pages reads, word for word and place for place,
