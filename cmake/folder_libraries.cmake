@@ -72,6 +72,12 @@ add_custom_command(OUTPUT ${korvanth_shared_texts}
   DEPENDS korvanth_write_shared_texts
   COMMENT "Drawing the shared pieces of the sector maps")
 korvanth_library(korvanth_map_texts ${korvanth_shared_texts} korvanth_map)
-korvanth_folder_library(map_program korvanth_campaign korvanth_recovery korvanth_raster korvanth_map_texts korvanth_map korvanth_staging korvanth_platform korvanth_layout korvanth_common)
+# A listing's fingerprint is nettle's SHA-256, linked from its static archive so that a
+# conversion maps no library beyond the C library (debian/rules names the archive for
+# the package's Built-Using).
+find_path(KORVANTH_NETTLE_INCLUDE nettle/sha2.h REQUIRED)
+find_library(KORVANTH_NETTLE_ARCHIVE libnettle.a REQUIRED)
+korvanth_folder_library(map_program korvanth_campaign korvanth_recovery korvanth_raster korvanth_map_texts korvanth_map korvanth_staging korvanth_platform korvanth_layout korvanth_common ${KORVANTH_NETTLE_ARCHIVE})
+target_include_directories(korvanth_map_program SYSTEM PRIVATE ${KORVANTH_NETTLE_INCLUDE})
 include(${CMAKE_CURRENT_LIST_DIR}/page_texts.cmake)
 korvanth_page_texts(korvanth_map)
