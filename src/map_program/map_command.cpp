@@ -653,6 +653,13 @@ OptionsParse parseMapOptions(const std::vector<std::string>& arguments) {
             return result;
         }
     }
+    // A player's map has no totals, and so no page of them to print.
+    if (!options.player.empty() &&
+        std::any_of(options.pages.begin(), options.pages.end(),
+                    [](const PageChoice& choice) { return choice.kind == PageKind::Totals; })) {
+        result.error = "--pages totals: a player's map has no totals";
+        return result;
+    }
     if (options.listingPath.empty() && !options.help && !options.version) {
         result.error = "no listing named";
         return result;

@@ -80,6 +80,14 @@ TEST(MapCommandLine, CommandLinesThatAreAccepted) {
                   o.campaignPath = "c.json";
                   o.player = "Ada";
               })},
+        {{"--campaign", "c.json", "--player", "Ada", "--pdf", "--pages", "overview,1", "q"},
+         with(listing("q"),
+              [](MapOptions& o) {
+                  o.campaignPath = "c.json";
+                  o.player = "Ada";
+                  o.pdf = true;
+                  o.pages = {{PageKind::Overview, 0, -1}, {PageKind::Sector, 1, -1}};
+              })},
         {{"--pdf", "--paper", "letter", "q"},
          with(listing("q"),
               [](MapOptions& o) {
@@ -190,6 +198,8 @@ TEST(MapCommandLine, CommandLinesThatAreRefused) {
         {{"--png", "--pages", "2", "q"}, "--pages needs --pdf"},
         {{"--paper", "letter", "q"}, "--paper needs --pdf"},
         {{"--hex-pixels", "70", "--pdf", "q"}, "--hex-pixels needs --png"},
+        {{"--campaign", "c.json", "--player", "Ada", "--pdf", "--pages", "overview,totals", "q"},
+         "--pages totals: a player's map has no totals"},
     };
     for (const Refused& c : cases) {
         const OptionsParse parse = parseMapOptions(c.arguments);
