@@ -52,8 +52,10 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(KORVANTH_RSVG REQUIRED librsvg-2.0 cairo-pdf libpng)
 korvanth_folder_library(raster korvanth_map korvanth_platform korvanth_common ${CMAKE_DL_LIBS})
 target_include_directories(korvanth_raster SYSTEM PRIVATE ${KORVANTH_RSVG_INCLUDE_DIRS})
-# A campaign beside a listing: its file read and checked, and a player's map cut from it.
-korvanth_folder_library(campaign korvanth_map korvanth_layout korvanth_platform korvanth_common)
+# A campaign beside a listing: its file read and checked (JSON read by nlohmann-json, a
+# header-only library), and a player's map cut from it.
+find_package(nlohmann_json 3 REQUIRED)
+korvanth_folder_library(campaign korvanth_map korvanth_layout korvanth_platform korvanth_common nlohmann_json::nlohmann_json)
 # The seed and answers a listing was made with: the listing read back (map) and written
 # again by the generator and the quadrant run (control), for korvanth-map and the engine.
 korvanth_folder_library(recovery korvanth_map korvanth_control korvanth_failure korvanth_output korvanth_generation korvanth_layout korvanth_platform korvanth_common)
@@ -70,6 +72,12 @@ add_custom_command(OUTPUT ${korvanth_shared_texts}
   DEPENDS korvanth_write_shared_texts
   COMMENT "Drawing the shared pieces of the sector maps")
 korvanth_library(korvanth_map_texts ${korvanth_shared_texts} korvanth_map)
-korvanth_folder_library(map_program korvanth_campaign korvanth_recovery korvanth_raster korvanth_map_texts korvanth_map korvanth_staging korvanth_platform korvanth_layout korvanth_common)
+# A listing's fingerprint is nettle's SHA-256, linked from its static archive so that a
+# conversion maps no library beyond the C library (debian/rules names the archive for
+# the package's Built-Using).
+find_path(KORVANTH_NETTLE_INCLUDE nettle/sha2.h REQUIRED)
+find_library(KORVANTH_NETTLE_ARCHIVE libnettle.a REQUIRED)
+korvanth_folder_library(map_program korvanth_campaign korvanth_recovery korvanth_raster korvanth_map_texts korvanth_map korvanth_staging korvanth_platform korvanth_layout korvanth_common ${KORVANTH_NETTLE_ARCHIVE})
+target_include_directories(korvanth_map_program SYSTEM PRIVATE ${KORVANTH_NETTLE_INCLUDE})
 include(${CMAKE_CURRENT_LIST_DIR}/page_texts.cmake)
 korvanth_page_texts(korvanth_map)

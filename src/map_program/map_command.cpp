@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "campaign/campaign_file.h"
+#include "campaign/player_view.h"
 #include "common/digit_text.h"
 #include "common/option_table.h"
 #include "layout/listing_layout.h"
@@ -23,6 +25,7 @@
 #include "map/overview_writer.h"
 #include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
+#include "map_program/listing_fingerprint.h"
 #include "platform/signals.h"
 #include "platform/whole_file.h"
 #include "raster/raster_writer.h"
@@ -112,12 +115,30 @@ bool setPages(MapOptions& options, std::string_view value, std::string& fault) {
     return readPageChoices(value, options.pages, fault);
 }
 
+bool setCampaign(MapOptions& options, std::string_view value, std::string& fault) {
+    if (value.empty()) {
+        fault = refusedValue("a file name", value);
+        return false;
+    }
+    options.campaignPath = value;
+    return true;
+}
+
+bool setPlayer(MapOptions& options, std::string_view value, std::string& fault) {
+    if (value.empty()) {
+        fault = refusedValue("a player's name", value);
+        return false;
+    }
+    options.player = value;
+    return true;
+}
+
 bool setMono(MapOptions& options, std::string_view, std::string&) {
     options.ink = PictureInk::Mono;
     return true;
 }
 
-constexpr std::array<OptionRow<MapOptions>, 15> optionRows{{
+constexpr std::array<OptionRow<MapOptions>, 17> optionRows{{
     {"output", 'o', "DIR", "write into DIR (default: the listing's name without its\nextension, plus -map)",
      setOutputFolder},
     {"numbering", 0, "rows|columns", "number the hexes row by row (default) or column by column",
@@ -140,6 +161,8 @@ constexpr std::array<OptionRow<MapOptions>, 15> optionRows{{
     {"paper", 0, "a4|letter", "the PDF's paper (default a4)", setPaper},
     {"pages", 0, "LIST",
      "put only these pages in the PDF: overview, totals, N,\nN:L or N:* joined by commas (2,2:F)", setPages},
+    {"campaign", 0, "FILE", "draw the campaign in FILE over the maps", setCampaign},
+    {"player", 0, "NAME", "write the maps as player NAME of the campaign sees them", setPlayer},
     {"no-seed", 0, "", "do not look for the seed the listing was made at", setFlag<&MapOptions::noSeed>},
     {"quiet", 'q', "", "do not say what was written where", setFlag<&MapOptions::quiet>},
     {"help", 'h', "", "show this help and exit", setFlag<&MapOptions::help>},
@@ -153,12 +176,14 @@ constexpr std::size_t rowNamed(std::string_view name) {
     return optionRows.size();
 }
 
-// Options that only say how the images or the PDF are made, which mean nothing without them.
+// Options that only say how the images, the PDF or the campaign are made, which mean
+// nothing without them.
 struct OptionNeed {
     std::string_view option;
     std::string_view needed;
 };
-constexpr std::array<OptionNeed, 3> optionNeeds{{{"hex-pixels", "png"}, {"paper", "pdf"}, {"pages", "pdf"}}};
+constexpr std::array<OptionNeed, 4> optionNeeds{
+    {{"hex-pixels", "png"}, {"paper", "pdf"}, {"pages", "pdf"}, {"player", "campaign"}}};
 static_assert(std::all_of(optionNeeds.begin(), optionNeeds.end(),
                           [](const OptionNeed& need) {
                               return rowNamed(need.option) < optionRows.size() &&
@@ -333,10 +358,9 @@ int chosenPageCount(const QuadrantMap& map, const MapOptions& options) {
 }
 
 // The images of the sectors and of the overview, and grid.json beside them.
-bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const MapOptions& options,
-                 const StagingFolder& staging, const std::string& place, Progress& progress,
-                 std::string& error) {
-    const DrawingOptions looks{options.numbering, options.labels, options.ink};
+bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const DrawingOptions& looks,
+                 const MapOptions& options, const StagingFolder& staging, const std::string& place,
+                 Progress& progress, std::string& error) {
     std::vector<GridImage> images;
     std::string picture;
     picture.reserve(pictureBytesPerHex * hexesPerSector);
@@ -367,13 +391,15 @@ bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const M
 // it saved.
 // `place` is where the quadrant's files go in the staging folder: "" or a run's folder
 // and "/".
-bool writeQuadrant(const QuadrantMap& map, const SeedNote& seed, const MapOptions& options,
-                   const StagingFolder& staging, const std::string& place, std::string& error) {
+bool writeQuadrant(const QuadrantMap& map, const SeedNote& seed, const PageCampaign& campaign,
+                   const MapOptions& options, const StagingFolder& staging, const std::string& place,
+                   std::string& error) {
     // Each sector is drawn once, for its picture and the index page alike; what all
     // sectors share was drawn when the program was built.
-    const DrawingOptions looks{options.numbering, options.labels, options.ink};
+    const DrawingOptions looks{options.numbering, options.labels, options.ink, campaign.campaign};
     const QuadrantDrawing drawing = drawQuadrant(map, looks, builtInSharedTexts(looks));
-    if (!writeFile(staging, place + std::string(indexHtmlName), indexHtml(map, looks, drawing, seed), error))
+    if (!writeFile(staging, place + std::string(indexHtmlName),
+                   indexHtml(map, looks, drawing, seed, campaign), error))
         return false;
     // The overview of nine sectors is larger than a sector's picture.
     std::string picture;
@@ -391,13 +417,13 @@ bool writeQuadrant(const QuadrantMap& map, const SeedNote& seed, const MapOption
     if (options.csv) {
         std::string csv;
         csv.reserve(csvBytesPerHex * hexes);
-        appendQuadrantCsv(csv, map, options.numbering);
+        appendQuadrantCsv(csv, map, options.numbering, campaign.campaign);
         if (!writeFile(staging, place + std::string(quadrantCsvName), csv, error)) return false;
     }
     if (options.json) {
         std::string json;
         json.reserve(jsonBytesPerHex * hexes);
-        appendQuadrantJson(json, map, options.numbering);
+        appendQuadrantJson(json, map, options.numbering, campaign.campaign);
         if (!writeFile(staging, place + std::string(quadrantJsonName), json, error)) return false;
     }
     Progress progress;
@@ -405,7 +431,7 @@ bool writeQuadrant(const QuadrantMap& map, const SeedNote& seed, const MapOption
     progress.total = (options.png ? static_cast<int>(map.sectors.size()) + 1 : 0) +
                      (options.pdf ? chosenPageCount(map, options) : 0);
     const bool written =
-        (!options.png || writeImages(map, drawing, options, staging, place, progress, error)) &&
+        (!options.png || writeImages(map, drawing, looks, options, staging, place, progress, error)) &&
         (!options.pdf || writePdf(map, drawing, options, staging, place, progress, error));
     endProgress(progress);
     return written;
@@ -414,13 +440,17 @@ bool writeQuadrant(const QuadrantMap& map, const SeedNote& seed, const MapOption
 // One listing's maps go into the folder itself; several listings' each into a folder of
 // their own, with an index of them all.
 bool writeAll(const std::vector<QuadrantMap>& runs, const std::vector<SeedNote>& seeds,
-              const MapOptions& options, const StagingFolder& staging, std::string& error) {
-    if (runs.size() == 1) return writeQuadrant(runs.front(), seeds.front(), options, staging, "", error);
+              const std::vector<PageCampaign>& campaigns, const MapOptions& options,
+              const StagingFolder& staging, std::string& error) {
+    if (runs.size() == 1) {
+        return writeQuadrant(runs.front(), seeds.front(), campaigns.front(), options, staging, "", error);
+    }
     std::vector<RunFolder> folders;
     for (std::size_t index = 0; index < runs.size(); ++index) {
         folders.push_back({runFolderName(runs[index], static_cast<int>(index) + 1), &runs[index]});
         if (!makeStagedFolder(staging, folders.back().name, error) ||
-            !writeQuadrant(runs[index], seeds[index], options, staging, folders.back().name + "/", error)) {
+            !writeQuadrant(runs[index], seeds[index], campaigns[index], options, staging,
+                           folders.back().name + "/", error)) {
             return false;
         }
     }
@@ -430,13 +460,14 @@ bool writeAll(const std::vector<QuadrantMap>& runs, const std::vector<SeedNote>&
 // Nothing reaches the output folder unless every file was written whole; a commit that
 // fails leaves the folder as it was.
 bool exportQuadrants(const std::vector<QuadrantMap>& runs, const std::vector<SeedNote>& seeds,
-                     const MapOptions& options, const std::string& folder, std::string& error) {
+                     const std::vector<PageCampaign>& campaigns, const MapOptions& options,
+                     const std::string& folder, std::string& error) {
     StagingFolder staging;
     if (!openStaging(folder, "korvanth-map", staging, error)) return false;
     std::string leftover;
     try {
         // A signal noted from here on lets the commit finish: the folder is never partial.
-        if (writeAll(runs, seeds, options, staging, error) && pendingSignal() == 0 &&
+        if (writeAll(runs, seeds, campaigns, options, staging, error) && pendingSignal() == 0 &&
             commitStaging(staging, replaceablePictureNames(), error)) {
             // The old files that went into the staging folder go with it.
             if (discardStaging(staging, error)) return true;
@@ -503,6 +534,65 @@ void writeSeedLines(const std::vector<SeedNote>& notes, const std::string& succe
     }
 }
 
+// Every run named by its fingerprint, so that the index page can keep a campaign for it.
+std::vector<PageCampaign> listingPages(const ListingsParse& listings) {
+    std::vector<PageCampaign> pages(listings.runs.size());
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        pages[index].listing = {listings.runs[index].quadrantNumber.text, static_cast<int>(index) + 1,
+                                listingSha256(listings.runBytes[index])};
+    }
+    return pages;
+}
+
+// The campaign of --campaign, read and checked against the run it names, which alone of
+// a file of several is then converted, as a file of one would be; with --player, that
+// player's map of it in place of the run. False with the error when it is refused.
+bool takeCampaign(const MapOptions& options, ListingsParse& listings, std::vector<PageCampaign>& pages,
+                  Campaign& campaign, std::string& error) {
+    std::string text;
+    const int failure = readWholeFile(options.campaignPath, largestCampaignFile(), text);
+    if (failure == EFBIG) {
+        error = campaignFileTooLarge(options.campaignPath);
+    } else if (failure != 0 && failure != EINTR) {
+        error = "cannot read " + options.campaignPath + ": " + std::strerror(failure);
+    }
+    if (failure != 0) return false;
+    std::size_t run = 0;
+    if (listings.runs.size() > 1) {
+        run = static_cast<std::size_t>(campaignRun(text)) - 1;
+        if (run >= listings.runs.size()) {
+            error = options.campaignPath + ": listing.run: " + listingName(options.listingPath) +
+                    " has no run " + wholeNumberText(run + 1) + ", only " +
+                    wholeNumberText(listings.runs.size());
+            return false;
+        }
+        QuadrantMap map = std::move(listings.runs[run]);
+        listings.runs.assign(1, std::move(map));
+        listings.runBytes.assign(1, listings.runBytes[run]);
+        pages.assign(1, pages[run]);
+    }
+    CampaignRead read = readCampaign(options.campaignPath, text, listings.runs.front(), options.numbering,
+                                     pages.front().listing);
+    if (!read.ok) {
+        error = read.error;
+        return false;
+    }
+    campaign = std::move(read.campaign);
+    pages.front().campaign = &campaign;
+    if (options.player.empty()) return true;
+    const int player = playerNamed(campaign, options.player);
+    if (player == noPlayer) {
+        error = "--player " + options.player + ": " + options.campaignPath + " has no player of that name";
+        return false;
+    }
+    PlayerMap seen = playerMap(listings.runs.front(), campaign, player);
+    listings.runs.front() = std::move(seen.map);
+    campaign = std::move(seen.campaign);
+    pages.front().listing = campaign.listing;
+    pages.front().player = options.player;
+    return true;
+}
+
 // A signal that ends the program stops the conversion where it stands: nothing is
 // reported, the staging folder goes, and the output folder is as it was or all new.
 int convert(const MapOptions& options) {
@@ -514,7 +604,7 @@ int convert(const MapOptions& options) {
         return 1;
     };
     if (!readListing(options.listingPath, bytes, error)) return failed(error);
-    const ListingsParse listings = parseListings(bytes);
+    ListingsParse listings = parseListings(bytes);
     if (!listings.ok) {
         return failed(listingRefused(listingName(options.listingPath), listings.error));
     }
@@ -527,13 +617,20 @@ int convert(const MapOptions& options) {
             return refusedExitStatus;
         }
     }
+    std::vector<PageCampaign> pages = listingPages(listings);
+    Campaign campaign;
+    if (!options.campaignPath.empty() && !takeCampaign(options, listings, pages, campaign, error)) {
+        return failed(error);
+    }
     // The libraries are loaded before anything is written, so that without them nothing is.
     if ((options.png || options.pdf) && !loadRasterWriters(error)) return failed(error);
     const std::string folder =
         options.outputFolder.empty() ? defaultOutputFolder(options.listingPath) : options.outputFolder;
-    const std::vector<SeedNote> seeds = seedNotes(listings, options);
+    // A player's map names no seed: the seed would give the whole quadrant away.
+    const std::vector<SeedNote> seeds =
+        options.player.empty() ? seedNotes(listings, options) : std::vector<SeedNote>(listings.runs.size());
     if (pendingSignal() != 0) return signalExitStatus();
-    if (!exportQuadrants(listings.runs, seeds, options, folder, error)) return failed(error);
+    if (!exportQuadrants(listings.runs, seeds, pages, options, folder, error)) return failed(error);
     if (pendingSignal() != 0) return signalExitStatus();
     if (!options.quiet) {
         writeSeedLines(seeds, convertedSummary(listings.runs) + " -> " +
@@ -555,6 +652,13 @@ OptionsParse parseMapOptions(const std::vector<std::string>& arguments) {
             result.error = "--" + std::string(need.option) + " needs --" + std::string(need.needed);
             return result;
         }
+    }
+    // A player's map has no totals, and so no page of them to print.
+    if (!options.player.empty() &&
+        std::any_of(options.pages.begin(), options.pages.end(),
+                    [](const PageChoice& choice) { return choice.kind == PageKind::Totals; })) {
+        result.error = "--pages totals: a player's map has no totals";
+        return result;
     }
     if (options.listingPath.empty() && !options.help && !options.version) {
         result.error = "no listing named";

@@ -26,6 +26,8 @@ struct MapOptions {
     std::vector<PageChoice> pages;  // none: every page
     bool quiet = false;             // no line on success
     bool noSeed = false;            // no search for the seed the listing was made at
+    std::string campaignPath;       // empty: no campaign drawn
+    std::string player;             // empty: the game master's maps, else this player's
     bool help = false;
     bool version = false;
 };

@@ -74,6 +74,20 @@ TEST(MapCommandLine, CommandLinesThatAreAccepted) {
                   o.png = true;
                   o.hexPixels = 200;
               })},
+        {{"--campaign", "c.json", "--player", "Ada", "q"},
+         with(listing("q"),
+              [](MapOptions& o) {
+                  o.campaignPath = "c.json";
+                  o.player = "Ada";
+              })},
+        {{"--campaign", "c.json", "--player", "Ada", "--pdf", "--pages", "overview,1", "q"},
+         with(listing("q"),
+              [](MapOptions& o) {
+                  o.campaignPath = "c.json";
+                  o.player = "Ada";
+                  o.pdf = true;
+                  o.pages = {{PageKind::Overview, 0, -1}, {PageKind::Sector, 1, -1}};
+              })},
         {{"--pdf", "--paper", "letter", "q"},
          with(listing("q"),
               [](MapOptions& o) {
@@ -111,6 +125,8 @@ TEST(MapCommandLine, CommandLinesThatAreAccepted) {
         EXPECT_EQ(parse.options.hexPixels, c.expected.hexPixels);
         EXPECT_EQ(parse.options.pdf, c.expected.pdf);
         EXPECT_EQ(parse.options.paper.name, c.expected.paper.name);
+        EXPECT_EQ(parse.options.campaignPath, c.expected.campaignPath);
+        EXPECT_EQ(parse.options.player, c.expected.player);
         ASSERT_EQ(parse.options.pages.size(), c.expected.pages.size());
         for (std::size_t index = 0; index < c.expected.pages.size(); ++index) {
             EXPECT_EQ(parse.options.pages[index].kind, c.expected.pages[index].kind) << index;
@@ -138,6 +154,9 @@ TEST(MapCommandLine, CommandLinesThatAreRefused) {
         {{"--labels", "dots", "q"}, "--labels takes numbers, ccrr or both, not \"dots\""},
         {{"q", "--labels"}, "--labels numbers|ccrr|both: the value is missing"},
         {{"q", "-o"}, "--output DIR: the value is missing"},
+        {{"--player", "Ada", "q"}, "--player needs --campaign"},
+        {{"--campaign", "", "q"}, "--campaign takes a file name, not \"\""},
+        {{"--campaign", "c.json", "--player", "", "q"}, "--player takes a player's name, not \"\""},
         {{"q", "--output"}, "--output DIR: the value is missing"},
         {{"--output=", "q"}, "--output takes a folder name, not \"\""},
         {{"-o", "", "q"}, "--output takes a folder name, not \"\""},
@@ -179,6 +198,8 @@ TEST(MapCommandLine, CommandLinesThatAreRefused) {
         {{"--png", "--pages", "2", "q"}, "--pages needs --pdf"},
         {{"--paper", "letter", "q"}, "--paper needs --pdf"},
         {{"--hex-pixels", "70", "--pdf", "q"}, "--hex-pixels needs --png"},
+        {{"--campaign", "c.json", "--player", "Ada", "--pdf", "--pages", "overview,totals", "q"},
+         "--pages totals: a player's map has no totals"},
     };
     for (const Refused& c : cases) {
         const OptionsParse parse = parseMapOptions(c.arguments);

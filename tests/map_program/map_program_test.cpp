@@ -412,6 +412,8 @@ TEST(MapProgram, HelpVersionAndAWrongCommandLine) {
               "                        the PDF's paper (default a4)\n"
               "      --pages LIST      put only these pages in the PDF: overview, totals, N,\n"
               "                        N:L or N:* joined by commas (2,2:F)\n"
+              "      --campaign FILE   draw the campaign in FILE over the maps\n"
+              "      --player NAME     write the maps as player NAME of the campaign sees them\n"
               "      --no-seed         do not look for the seed the listing was made at\n"
               "  -q, --quiet           do not say what was written where\n"
               "  -h, --help            show this help and exit\n"

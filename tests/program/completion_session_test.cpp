@@ -89,7 +89,8 @@ const CompletionCase completionCases[] = {
     {{"korvanth-map", "-q", "quad.t"}, "quad.txt"},
     {{"korvanth-map", "--", "--"}, ""},
     {{"korvanth-map", "--", "q"}, "quad.dat quad.txt"},
-    {{"korvanth-map", "--c"}, "--csv"},
+    {{"korvanth-map", "--c"}, "--campaign --csv"},
+    {{"korvanth-map", "--campaign", "quad"}, "quad.dat quad.txt"},
 };
 
 TEST(Completion, CompletesOptionsValuesAndFiles) {

@@ -40,12 +40,15 @@ TEST(RasterLoading, OnlyAConversionToPngOrPdfLoadsTheLibraries) {
         EXPECT_EQ(loaded.find("file=librsvg-2.so.2") != std::string::npos, c.loads);
         EXPECT_EQ(loaded.find("file=libcairo.so.2") != std::string::npos, c.loads);
         EXPECT_EQ(loaded.find("file=libpng16.so.16") != std::string::npos, c.loads);
+        EXPECT_EQ(loaded.find("file=libnettle"), std::string::npos);
     }
     const std::string linked = testing::toolOutput({"ldd", KORVANTH_MAP_BINARY});
     EXPECT_NE(linked.find("libc.so"), std::string::npos) << linked;
     EXPECT_EQ(linked.find("librsvg"), std::string::npos) << linked;
     EXPECT_EQ(linked.find("libcairo"), std::string::npos) << linked;
     EXPECT_EQ(linked.find("libpng"), std::string::npos) << linked;
+    // The listing's fingerprint is nettle's, linked in from its static archive.
+    EXPECT_EQ(linked.find("libnettle"), std::string::npos) << linked;
 }
 
 TEST(RasterLoading, WithoutTheLibraryNothingIsWritten) {

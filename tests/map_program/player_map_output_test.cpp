@@ -1,0 +1,207 @@
+// A player's map as korvanth-map writes it, every file of it read whole, the PNGs' text
+// chunks and the PDF's streams unpacked and its text taken out by pdftotext: nothing of a
+// hex the player has not explored, no secret note, no player unseen, no totals, no seed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "map/listing_parser.h"
+#include "support/process_launcher.h"
+#include "support/program_launch.h"
+#include "support/temp_folder.h"
+
+namespace korvanth {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each file of the folder as text to search: its bytes, and for a PDF every stream
+// inflated and the text pdftotext finds, for a PNG every chunk but the pixels, inflated
+// where it is compressed. Written beside it as FILE.searched.
+constexpr std::string_view unpackScript = R"(import os, re, subprocess, sys, zlib
+for top, _, names in os.walk(sys.argv[1]):
+    for name in names:
+        path = os.path.join(top, name)
+        data = open(path, 'rb').read()
+        pieces = [data]
+        if name.endswith('.pdf'):
+            for stream in re.findall(rb'stream\r?\n(.*?)endstream', data, re.S):
+                try:
+                    pieces.append(zlib.decompress(stream))
+                except zlib.error:
+                    pass
+            pieces.append(subprocess.run(['pdftotext', path, '-'], check=True, capture_output=True).stdout)
+        if name.endswith('.png'):
+            at = 8
+            while at < len(data):
+                size = int.from_bytes(data[at:at + 4], 'big')
+                kind = data[at + 4:at + 8]
+                body = data[at + 8:at + 8 + size]
+                if kind == b'zTXt':
+                    pieces.append(zlib.decompress(body[body.index(b'\0') + 2:]))
+                elif kind != b'IDAT':
+                    pieces.append(body)
+                at += 12 + size
+        open(os.path.join(sys.argv[2], name + '.searched'), 'wb').write(b'\n'.join(pieces))
+)";
+
+// The text in UTF-16 big-endian, as a PDF's outline and labels give what is not ASCII.
+std::string utf16(const std::string& text) {
+    std::string wide;
+    for (const char character : text) {
+        wide += '\0';
+        wide += character;
+    }
+    return wide;
+}
+
+struct Landmarks {
+    int firstSystem = 0;
+    int secondSystem = 0;
+    int terrain = 0;
+};
+
+Landmarks landmarksOf(const MapSector& sector) {
+    Landmarks found;
+    for (int hex = 1; hex <= hexesPerSector; ++hex) {
+        const MapHex& held = sector.hexes[static_cast<std::size_t>(hex - 1)];
+        if (held.kind == HexKind::System) {
+            if (found.firstSystem == 0) {
+                found.firstSystem = hex;
+            } else if (found.secondSystem == 0) {
+                found.secondSystem = hex;
+            }
+        } else if (found.terrain == 0 && held.terrainClass != TerrainClass::EmptySpace) {
+            found.terrain = hex;
+        }
+    }
+    EXPECT_TRUE(found.firstSystem != 0 && found.secondSystem != 0 && found.terrain != 0);
+    return found;
+}
+
+std::set<std::string> valuesOf(const MapHex& hex) {
+    std::set<std::string> values;
+    for (int planet = 0; planet < hex.planetCount; ++planet)
+        values.insert(hex.planets[static_cast<std::size_t>(planet)].planetValue.text);
+    return values;
+}
+
+std::string hexText(int sector, int hex) {
+    return "{\"sector\": " + std::to_string(sector) + ", \"hex\": " + std::to_string(hex) + "}";
+}
+
+TEST(PlayerMapOutput, NoFileHoldsWhatThePlayerHasNotSeen) {
+    const std::string python = testing::findOnPath("python3");
+    if (python.empty() || testing::findOnPath("pdftotext").empty())
+        GTEST_SKIP() << "python3 and pdftotext are needed";
+    const testing::TempFolder folder;
+    // Values of seven digits, which no coordinate, count or size in a file can be taken for.
+    testing::runCommand({KORVANTH_BINARY, "--seed", "12:00:00", "--quadrant", "5", "--sectors", "2",
+                         "--lowest", "1234567", "--highest", "7654321", "-q", "--output", "q.dat"},
+                        folder.path);
+    const std::string listing = testing::readWholeFile(folder.file("q.dat"));
+    const ListingParse parse = parseListing(listing);
+    ASSERT_TRUE(parse.ok) << parse.error.message;
+    const QuadrantMap& map = parse.map;
+    const std::string sha256 = testing::runCommand({"sha256sum", "q.dat"}, folder.path).output.substr(0, 64);
+    const Landmarks first = landmarksOf(map.sectors[0]);
+    const Landmarks second = landmarksOf(map.sectors[1]);
+
+    // Bo has explored three hexes, one of them Ada's; Quillon owns only a hex Bo has not seen.
+    const std::string campaign =
+        R"({"format": "korvanth-campaign", "formatVersion": 1,
+  "listing": {"quadrant": "5", "run": 1, "sha256": ")" +
+        sha256 + R"("},
+  "players": [{"name": "Ada", "colour": "#c03020"}, {"name": "Bo", "colour": "#2060c0"},
+              {"name": "Quillon", "colour": "#13a5e7"}],
+  "hexes": [
+    {"sector": 1, "hex": )" +
+        std::to_string(first.firstSystem) +
+        R"(, "name": "Vegamoor", "owner": "Ada", "notes": "Shipyards of Vegamoor", "notesPublic": true, "explorers": ["Ada", "Bo"]},
+    {"sector": 1, "hex": )" +
+        std::to_string(first.secondSystem) +
+        R"(, "name": "Hiddenreach", "owner": "Quillon", "notes": "Fortress of the north", "notesPublic": true, "explorers": ["Quillon"]},
+    {"sector": 1, "hex": )" +
+        std::to_string(first.terrain) +
+        R"(, "name": "Driftmark", "notes": "Secret cache under the ice", "explorers": ["Bo"]},
+    {"sector": 2, "hex": )" +
+        std::to_string(second.firstSystem) + R"(, "name": "Kelthorne", "owner": "Bo", "explorers": ["Bo"]},
+    {"sector": 2, "hex": )" +
+        std::to_string(second.secondSystem) +
+        R"(, "name": "Ambervault", "owner": "Ada", "notes": "Buried treasury", "explorers": ["Ada"]}],
+  "routes": [{"from": )" +
+        hexText(1, first.firstSystem) + ", \"to\": " + hexText(2, second.firstSystem) +
+        R"(, "label": "Spice lane"},
+             {"from": )" +
+        hexText(1, first.firstSystem) + ", \"to\": " + hexText(1, first.secondSystem) +
+        R"(, "label": "Smugglers way"}]})";
+    testing::writeWholeFile(folder.file("campaign.json"), campaign);
+
+    const testing::RunResult result =
+        testing::runMap({"q.dat", "--campaign", "campaign.json", "--player", "Bo", "--csv", "--json", "--png",
+                         "--hex-pixels", "24", "--pdf", "-o", "bo"},
+                        folder.path);
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    fs::create_directory(folder.path / "searched");
+    const testing::RunResult unpacked =
+        testing::runCommand({python, "-c", std::string(unpackScript), "bo", "searched"}, folder.path);
+    ASSERT_EQ(unpacked.exitStatus, 0) << unpacked.errors;
+
+    std::set<std::string> shown =
+        valuesOf(map.sectors[0].hexes[static_cast<std::size_t>(first.firstSystem - 1)]);
+    shown.merge(valuesOf(map.sectors[1].hexes[static_cast<std::size_t>(second.firstSystem - 1)]));
+    std::set<std::string> secrets{"Hiddenreach",
+                                  "Fortress of the north",
+                                  "Ambervault",
+                                  "Buried treasury",
+                                  "Secret cache under the ice",
+                                  "Smugglers way",
+                                  "Quillon",
+                                  "#13a5e7",
+                                  sha256,
+                                  "Totals",
+                                  "planetValueSum",
+                                  "with a second planet",
+                                  "12:00:00",
+                                  "--seed",
+                                  map.totals.quadrantValue.text};
+    for (const MapSector& sector : map.sectors) {
+        for (int hex = 1; hex <= hexesPerSector; ++hex) {
+            const bool explored =
+                (sector.sectorNumber == 1 && (hex == first.firstSystem || hex == first.terrain)) ||
+                (sector.sectorNumber == 2 && hex == second.firstSystem);
+            if (explored) continue;
+            for (const std::string& value : valuesOf(sector.hexes[static_cast<std::size_t>(hex - 1)])) {
+                if (shown.count(value) == 0) secrets.insert(value);
+            }
+        }
+    }
+
+    const std::vector<std::string> files = testing::folderContents(folder.path / "searched");
+    for (const std::string written :
+         {"index.html", "overview.svg", "sector-1.svg", "quadrant.csv", "quadrant.json", "sector-1.png",
+          "overview.png", "grid.json", "quadrant.pdf"})
+        EXPECT_NE(std::find(files.begin(), files.end(), written + ".searched"), files.end()) << written;
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        const std::string text = testing::readWholeFile(folder.file("searched/" + name));
+        for (const std::string& secret : secrets) {
+            EXPECT_EQ(text.find(secret), std::string::npos) << "holds " << secret;
+            EXPECT_EQ(text.find(utf16(secret)), std::string::npos) << "holds " << secret << " in UTF-16";
+        }
+        // What the player explored is there in every file that gives planet values.
+        const bool givesValues = name.find(".png") == std::string::npos && name.rfind("overview", 0) != 0 &&
+                                 name != "grid.json.searched";
+        if (!givesValues) continue;
+        bool any = false;
+        for (const std::string& value : shown) any = any || text.find(value) != std::string::npos;
+        EXPECT_TRUE(any) << "holds none of the values explored";
+    }
+}
+
+}  // namespace
+}  // namespace korvanth
