@@ -3,6 +3,7 @@
 // its own report, with an index of them all.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,8 +81,10 @@ TEST_P(SeveralRuns, EachRunGetsTheMapsItWouldGetAlone) {
     struct Run {
         const char* alone;
         const char* folder;
+        const char* inFile;  // how its index page names which run of the file it is
     };
-    for (const Run& run : {Run{"first.txt", "quadrant-2-run-1"}, Run{"second.txt", "quadrant-5-run-2"}}) {
+    for (const Run& run : {Run{"first.txt", "quadrant-2-run-1", ",\"run\":1,"},
+                           Run{"second.txt", "quadrant-5-run-2", ",\"run\":2,"}}) {
         SCOPED_TRACE(run.folder);
         ASSERT_EQ(runMap({"-q", "--csv", "-o", std::string("alone-") + run.folder, run.alone}, folder.path)
                       .exitStatus,
@@ -90,9 +93,14 @@ TEST_P(SeveralRuns, EachRunGetsTheMapsItWouldGetAlone) {
         const std::vector<std::string> files = folderContents(alone);
         EXPECT_EQ(folderContents(out / run.folder), files);
         for (const std::string& name : files) {
-            EXPECT_TRUE(testing::readWholeFile((out / run.folder / name).string()) ==
-                        testing::readWholeFile((alone / name).string()))
-                << name;
+            std::string inFile = testing::readWholeFile((out / run.folder / name).string());
+            if (name == "index.html") {
+                // A campaign names the run of the file it belongs to; alone, a listing is run 1.
+                const std::size_t at = inFile.find(run.inFile);
+                ASSERT_NE(at, std::string::npos);
+                inFile.replace(at, std::strlen(run.inFile), ",\"run\":1,");
+            }
+            EXPECT_TRUE(inFile == testing::readWholeFile((alone / name).string())) << name;
         }
     }
     const std::string index = testing::readWholeFile((out / "index.html").string());
