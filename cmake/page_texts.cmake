@@ -25,7 +25,18 @@ set(korvanth_page_ids
   monoStyle mono-style
   printMono print-mono
   sectorPrefix sector-
-  templateSuffix -template)
+  templateSuffix -template
+  campaign campaign
+  campaignSource campaign-source
+  campaignMessage campaign-message
+  undo undo
+  saveCampaign save-campaign
+  openCampaign open-campaign
+  campaignFile campaign-file
+  players players
+  addPlayer add-player
+  newPlayer new-player
+  routes routes)
 
 function(korvanth_page_texts target)
   set(files viewer.html viewer.js viewer.css)
