@@ -24,6 +24,7 @@ set(korvanth_page_ids
   printTemplate print-template
   monoStyle mono-style
   printMono print-mono
+  players players
   sectorPrefix sector-
   templateSuffix -template
   campaign campaign
@@ -33,7 +34,7 @@ set(korvanth_page_ids
   saveCampaign save-campaign
   openCampaign open-campaign
   campaignFile campaign-file
-  players players
+  playerEditor player-editor
   addPlayer add-player
   newPlayer new-player
   routes routes)

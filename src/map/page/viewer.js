@@ -427,7 +427,7 @@
   const campaignSource = document.getElementById('@id_campaignSource@');
   const campaignMessage = document.getElementById('@id_campaignMessage@');
   const undoButton = document.getElementById('@id_undo@');
-  const playerList = document.getElementById('@id_players@');
+  const playerList = document.getElementById('@id_playerEditor@');
   const routeList = document.getElementById('@id_routes@');
 
   function copyCampaign(state) {
@@ -546,71 +546,157 @@
       `L${tenths(x + radius)} ${tenths(y)}L${tenths(x + radius / 2)} ${tenths(y + h)}H${tenths(x - radius / 2)}Z`;
   }
 
+  // A label as the pictures write one: its baseline on the text, its middle on its piece.
   function labelText(className, x, y, words) {
-    const label = svgElement('text', { class: className, x: tenths(x), y: tenths(y) });
+    const label = svgElement('text', { class: className, y: tenths(y) });
     label.append(svgElement('tspan', { x: tenths(x) }, words));
     return label;
   }
 
-  const colourOf = (name) => {
-    const colour = campaign.players.find((player) => player.name === name)?.colour;
-    return colour && colourPattern.test(colour) ? colour.toLowerCase() : null;
-  };
+  const checkedColour = (colour) => (colourPattern.test(colour) ? colour.toLowerCase() : null);
 
-  // What one map shows: its routes, owners and names, `place` putting a hex in its units.
-  function campaignGroup(place, ofThisMap, withNames) {
-    const group = svgElement('g', { class: 'campaign' });
-    for (const road of campaign.routes) {
-      if (!ofThisMap(road.from.sector) && !ofThisMap(road.to.sector)) continue;
-      const from = place(road.from.sector, road.from.hex);
-      const to = place(road.to.sector, road.to.hex);
-      group.append(svgElement('path', { class: 'route', d: `M ${tenths(from.x)} ${tenths(from.y)} L ${tenths(to.x)} ${tenths(to.y)}` }));
-      if (!withNames) continue;
-      const length = hexesText(hexDistance(road.from, road.to));
-      group.append(labelText('route-label', (from.x + to.x) / 2, (from.y + to.y) / 2 + campaignLayout.routeLabelDrop,
-        road.label ? `${road.label} \u00b7 ${length}` : length));
-    }
-    const notes = [...campaign.hexes.values()].filter((note) => ofThisMap(note.sector)).sort((a, b) => a.sector - b.sector || a.hex - b.hex);
-    for (const note of notes) {
-      const colour = note.owner === null ? null : colourOf(note.owner);
-      if (colour) group.append(svgElement('path', { class: 'owner', stroke: colour, d: hexOutlinePath(place(note.sector, note.hex), campaignLayout.ownerRadius) }));
-      if (withNames && note.name) {
-        const centre = place(note.sector, note.hex);
-        group.append(labelText('hex-name', centre.x, centre.y + campaignLayout.nameDrop, note.name));
-      }
-    }
-    return group;
+  // Each player's outlines as one path, in the players' order, the dashes that tell them
+  // apart in black and white taken in turn.
+  function ownerPaths(notes, place, more = '') {
+    return campaign.players.flatMap((player, index) => {
+      const colour = checkedColour(player.colour);
+      const owned = notes.filter((note) => note.owner === player.name);
+      if (!colour || !owned.length) return [];
+      const classes = `owner d${index % campaignLayout.ownerDashes}${more ? ` ${more}` : ''}`;
+      return [svgElement('path', { class: classes, stroke: colour, d: owned.map((note) => hexOutlinePath(place(note.sector, note.hex), campaignLayout.ownerRadius)).join('') })];
+    });
   }
 
-  // Where the overview puts each sector's map: its group's move within the overview.
-  function overviewPlace() {
-    const moves = new Map();
-    for (const link of document.querySelectorAll('#@id_overview@ a[href]')) {
-      const number = Number(/(\d+)$/.exec(link.getAttribute('href'))?.[1]);
-      const moved = link.querySelector('g[transform]');
-      if (!moved || !sectors.has(number)) continue;
-      const { e, f } = moved.transform.baseVal.consolidate().matrix;
-      moves.set(number, { x: e, y: f });
+  const routeWords = (road) => {
+    const length = hexesText(hexDistance(road.from, road.to));
+    return road.label ? `${road.label} \u00b7 ${length}` : length;
+  };
+
+  // The middle of the piece of a line that the map shows, or of the whole line when it
+  // shows none of it: where its label stands.
+  function middleWithin(from, to, box) {
+    let first = 0;
+    let last = 1;
+    const dx = to.x - from.x;
+    const dy = to.y - from.y;
+    const whole = { x: (from.x + to.x) / 2, y: (from.y + to.y) / 2 };
+    for (const [step, room] of [[-dx, from.x - box.x], [dx, box.x + box.w - from.x], [-dy, from.y - box.y], [dy, box.y + box.h - from.y]]) {
+      if (step === 0) {
+        if (room < 0) return whole;
+        continue;
+      }
+      const at = room / step;
+      if (step < 0) first = Math.max(first, at);
+      if (step > 0) last = Math.min(last, at);
     }
-    return (sector, hex) => {
-      const { x, y } = centreFrom(sector, sector, hex);
-      const move = moves.get(sector) ?? { x: 0, y: 0 };
-      return { x: x + move.x, y: y + move.y };
-    };
+    if (first > last) return whole;
+    const middle = (first + last) / 2;
+    return { x: from.x + dx * middle, y: from.y + dy * middle };
+  }
+
+  // The hexes of a sector's map, which cut off a route's far end.
+  const hexArea = {
+    x: geometry.left,
+    y: geometry.top,
+    w: 2 * geometry.radius + geometry.columnStep * (geometry.side - 1),
+    h: geometry.halfHeight * (2 * geometry.side + 1),
+  };
+
+  // A sector map's campaign: its routes cut off at the map's edge, its owners' outlines,
+  // the routes' labels and the hexes' names.
+  function sectorCampaignGroup(sectorNumber) {
+    const group = svgElement('g', { class: 'campaign' });
+    const place = (sector, hex) => centreFrom(sectorNumber, sector, hex);
+    const routes = campaign.routes.filter((road) => road.from.sector === sectorNumber || road.to.sector === sectorNumber);
+    const labels = [];
+    if (routes.length) {
+      const clipId = `campaign-clip-${sectorNumber}`;
+      const clip = svgElement('clipPath', { id: clipId });
+      clip.append(svgElement('rect', { x: tenths(hexArea.x), y: tenths(hexArea.y), width: tenths(hexArea.w), height: tenths(hexArea.h) }));
+      const lines = svgElement('g', { 'clip-path': `url(#${clipId})` });
+      for (const road of routes) {
+        const from = place(road.from.sector, road.from.hex);
+        const to = place(road.to.sector, road.to.hex);
+        lines.append(svgElement('path', { class: 'route', d: `M${tenths(from.x)} ${tenths(from.y)}L${tenths(to.x)} ${tenths(to.y)}` }));
+        const middle = middleWithin(from, to, hexArea);
+        labels.push(labelText('route-label', middle.x, middle.y - campaignLayout.routeLabelRise, routeWords(road)));
+      }
+      group.append(clip, lines);
+    }
+    const notes = [...campaign.hexes.values()].filter((note) => note.sector === sectorNumber).sort((a, b) => a.hex - b.hex);
+    group.append(...ownerPaths(notes, place), ...labels);
+    for (const note of notes) {
+      if (!note.name) continue;
+      const centre = place(note.sector, note.hex);
+      group.append(labelText('hex-name', centre.x, centre.y + campaignLayout.nameDrop, note.name));
+    }
+    return group;
   }
 
   function drawSectorCampaign(view) {
     const map = view.svg.querySelector(`#map-${view.sector}`) ?? view.svg.querySelector('g');
     map.querySelector(':scope > g.campaign')?.remove();
-    if (!campaignLayout) return;
-    map.append(campaignGroup((sector, hex) => centreFrom(view.sector, sector, hex), (sector) => sector === view.sector, true));
+    if (campaignLayout) map.append(sectorCampaignGroup(view.sector));
+  }
+
+  // The overview: each sector's owners in its own group, too small for names, and the
+  // routes over all of them from sector to sector.
+  function drawOverviewCampaign() {
+    const overview = document.getElementById('overview-map');
+    overview.querySelectorAll('g.campaign').forEach((group) => group.remove());
+    const moves = new Map();
+    for (const link of overview.querySelectorAll('a[href]')) {
+      const number = Number(/(\d+)$/.exec(link.getAttribute('href'))?.[1]);
+      const moved = link.querySelector('g[transform]');
+      if (!moved || !sectors.has(number)) continue;
+      const notes = [...campaign.hexes.values()].filter((note) => note.sector === number).sort((a, b) => a.hex - b.hex);
+      const group = svgElement('g', { class: 'campaign' });
+      group.append(...ownerPaths(notes, (sector, hex) => centreFrom(sector, sector, hex), 'oown'));
+      moved.append(group);
+      const { e, f } = moved.transform.baseVal.consolidate().matrix;
+      moves.set(number, { x: e, y: f });
+    }
+    const place = (sector, hex) => {
+      const { x, y } = centreFrom(sector, sector, hex);
+      const move = moves.get(sector);
+      return { x: x + move.x, y: y + move.y };
+    };
+    const routes = campaign.routes.filter((road) => moves.has(road.from.sector) && moves.has(road.to.sector));
+    if (!routes.length) return;
+    const group = svgElement('g', { class: 'campaign' });
+    for (const road of routes) {
+      const from = place(road.from.sector, road.from.hex);
+      const to = place(road.to.sector, road.to.hex);
+      group.append(svgElement('path', { class: 'route oroute', d: `M${tenths(from.x)} ${tenths(from.y)}L${tenths(to.x)} ${tenths(to.y)}` }));
+    }
+    overview.append(group);
+  }
+
+  // The legend's key of the players, each with the swatch of its outline.
+  function drawPlayerKey() {
+    let list = document.getElementById('@id_players@');
+    if (!list) {
+      if (!campaign.players.length) return;
+      const heading = document.createElement('h3');
+      heading.textContent = 'Players';
+      list = document.createElement('ul');
+      list.id = '@id_players@';
+      document.getElementById('key').after(heading, list);
+    }
+    list.replaceChildren(...campaign.players.map((player, index) => {
+      const item = document.createElement('li');
+      const swatch = svgElement('svg', { width: '16', height: '16', viewBox: '-9 -9 18 18', 'aria-hidden': 'true' });
+      const colour = checkedColour(player.colour);
+      if (colour) swatch.append(svgElement('path', { class: `owner d${index % campaignLayout.ownerDashes}`, stroke: colour, d: hexOutlinePath({ x: 0, y: 0 }, 7) }));
+      item.append(swatch, player.name);
+      return item;
+    }));
   }
 
   function drawCampaign() {
     if (!campaignLayout) return;
-    const overview = document.getElementById('overview-map');
-    overview.querySelectorAll('g.campaign').forEach((group) => group.remove());
-    overview.append(campaignGroup(overviewPlace(), () => true, false));
+    drawOverviewCampaign();
+    drawPlayerKey();
     for (const view of views.values()) {
       if (view.sector) drawSectorCampaign(view);
     }
@@ -1171,6 +1257,8 @@
       return;
     }
     if (!current.sector) return;
+    // What is being typed into the chosen hex's form stays until it is done.
+    if (details.contains(document.activeElement) && document.activeElement.matches('input, textarea, select')) return;
     const hex = hexAtPoint(toMap(current, event.clientX, event.clientY));
     if (hex && !(selected && selected.sector === current.sector && selected.column === hex.column && selected.row === hex.row)) {
       describe(current.sector, hex.column, hex.row);
@@ -1189,7 +1277,7 @@
   viewport.addEventListener('pointerup', endDrag);
   viewport.addEventListener('pointercancel', endDrag);
   viewport.addEventListener('pointerleave', () => {
-    if (!drag) showSelection();
+    if (!drag && !(details.contains(document.activeElement) && document.activeElement.matches('input, textarea, select'))) showSelection();
   });
 
   // A finger held still on a hex for a while picks the far hex of a distance.

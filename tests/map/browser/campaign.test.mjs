@@ -14,8 +14,8 @@ import {
 
 const skip = await missing();
 
-// The layout of the campaign's drawing, where the page's data does not give it yet.
-const layout = { nameDrop: 14, ownerRadius: 16, routeLabelDrop: -6 };
+// The layout of the campaign's drawing, where the page's data does not give it.
+const layout = { nameDrop: 14, ownerRadius: 16, routeLabelRise: 2, textSize: 11, ownerDashes: 4 };
 const fingerprint = (digit) => digit.repeat(64);
 const hexes = (count) => (count === 1 ? '1 hex' : `${count} hexes`);
 const hostile = ['<script>alert(1)</script>', '"><img src=x onerror=alert(1)>', 'javascript:alert(1)'];
@@ -128,11 +128,12 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
     // Drawn as korvanth-map draws it: the name below the hex's middle, the owner's outline in
     // the owner's colour.
     const middle = middleOf(2, 37);
+    const drawnBy = await opened.evaluate(() => JSON.parse(document.getElementById('map-data').textContent).geometry.campaign);
     const name = await opened.$eval('#map-2 > g.campaign text.hex-name', (text) => ({
-      x: Number(text.getAttribute('x')), y: Number(text.getAttribute('y')), words: text.textContent,
+      x: Number(text.firstChild.getAttribute('x')), y: Number(text.getAttribute('y')), words: text.textContent,
     }));
     assert.equal(name.words, 'Vega');
-    assert.ok(Math.abs(name.x - middle.x) < 1 && Math.abs(name.y - middle.y - layout.nameDrop) < 3, JSON.stringify({ name, middle }));
+    assert.ok(Math.abs(name.x - middle.x) < 1 && Math.abs(name.y - middle.y - drawnBy.nameDrop) < 3, JSON.stringify({ name, middle }));
     assert.equal(await opened.getAttribute('#map-2 > g.campaign path.owner', 'stroke'), '#123456');
     assert.equal(await opened.locator('#overview-map g.campaign path.owner').count(), 1);
 
@@ -177,7 +178,7 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
     await opened.getByLabel('Name of player 1').press('Tab');
     assert.match(await opened.textContent('#campaign-message'), /already/);
     assert.deepEqual(await stored(opened, sha), before);
-    assert.equal(await opened.inputValue('#players li:first-child input[type="text"]'), 'Ada');
+    assert.equal(await opened.inputValue('#player-editor li:first-child input[type="text"]'), 'Ada');
 
     await opened.getByLabel('Name of player 1').fill('Cy');
     await opened.getByLabel('Name of player 1').press('Tab');
@@ -218,7 +219,7 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
     // Each sector draws the routes with an end in it, from the middle of its hex.
     for (const sector of [1, 2]) {
       const mine = rows.filter((row) => row.from.sector === sector || row.to.sector === sector);
-      const drawn = await opened.$$eval(`#map-${sector} > g.campaign`, (groups) => groups.flatMap((group) => [...group.children].map((child) => ({
+      const drawn = await opened.$$eval(`#map-${sector} > g.campaign`, (groups) => groups.flatMap((group) => [...group.querySelectorAll('path, text')].map((child) => ({
         kind: child.getAttribute('class'), d: child.getAttribute('d'), words: child.textContent,
       }))));
       assert.deepEqual(drawn.filter((shape) => shape.kind === 'route-label').map((shape) => shape.words),
@@ -226,7 +227,7 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
       const routes = drawn.filter((shape) => shape.kind === 'route');
       for (const [index, row] of mine.entries()) {
         const end = row.from.sector === sector ? row.from : row.to;
-        const [, x1, y1, x2, y2] = /^M (\S+) (\S+) L (\S+) (\S+)$/.exec(routes[index].d).map(Number);
+        const [, x1, y1, x2, y2] = /^M([-\d.]+) ([-\d.]+)L([-\d.]+) ([-\d.]+)$/.exec(routes[index].d).map(Number);
         const [x, y] = row.from.sector === sector ? [x1, y1] : [x2, y2];
         const middle = middleOf(sector, end.hex);
         assert.ok(Math.hypot(x - middle.x, y - middle.y) < 3, `${routes[index].d} starts at ${JSON.stringify(middle)}`);
@@ -250,12 +251,12 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
     await opened.reload();
     await opened.waitForSelector('.view.current');
     assert.match(await opened.textContent('#campaign-source'), /kept in this browser/);
-    assert.equal(await opened.inputValue('#players input[type="text"]'), 'Ada');
+    assert.equal(await opened.inputValue('#player-editor input[type="text"]'), 'Ada');
     // Another listing opened in the same browser has a campaign of its own.
     const other = await context.newPage();
     await other.goto(pages.b);
     await other.waitForSelector('.view.current');
-    assert.equal(await other.locator('#players li').count(), 0);
+    assert.equal(await other.locator('#player-editor li').count(), 0);
     await addPlayer(other, 'Bo');
     assert.deepEqual((await stored(other, fingerprint('b'))).players.map((player) => player.name), ['Bo']);
     assert.deepEqual((await stored(other, fingerprint('a'))).players.map((player) => player.name), ['Ada']);
@@ -265,7 +266,7 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
     await fromPage.goto(page('listing-c', { sha256: fingerprint('c'), campaign: written }));
     await fromPage.waitForSelector('.view.current');
     assert.match(await fromPage.textContent('#campaign-source'), /written into this page/);
-    assert.equal(await fromPage.inputValue('#players input[type="text"]'), 'Cy');
+    assert.equal(await fromPage.inputValue('#player-editor input[type="text"]'), 'Cy');
     const unknown = await context.newPage();
     await unknown.goto(page('listing-unknown'));
     await unknown.waitForSelector('.view.current');
@@ -397,7 +398,7 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
       assert.match(said.slice('bad.json: '.length), message, name);
       assert.deepEqual(await stored(opened, sha), before, name);
     }
-    assert.equal(await opened.inputValue('#players input[type="text"]'), 'Ada');
+    assert.equal(await opened.inputValue('#player-editor input[type="text"]'), 'Ada');
     assert.deepEqual(trouble, []);
     await context.close();
   });
@@ -416,7 +417,7 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
 
   async function shownAsTyped(opened) {
     for (const [index, text] of hostile.entries()) {
-      assert.equal(await opened.inputValue(`#players li:nth-child(${index + 1}) input[type="text"]`), text);
+      assert.equal(await opened.inputValue(`#player-editor li:nth-child(${index + 1}) input[type="text"]`), text);
     }
     await choose(opened, '1:0101');
     assert.deepEqual(await detailsOf(opened).then(({ name, owner, notes }) => [name, owner, notes]), [hostile[0], hostile[1], hostile.join('\n')]);
