@@ -261,119 +261,194 @@
     };
   }
 
-  // A campaign file's object checked as korvanth-map checks it: the state, or the field
-  // at fault and why.
+  // A campaign file's object checked as korvanth-map checks it, in the same order and
+  // words: the state, or the field at fault (its JSON path) and why.
   class CampaignRefusal extends Error {}
-  const refuse = (path, why) => { throw new CampaignRefusal(`${path}: ${why}`); };
+  const refuse = (path, why) => { throw new CampaignRefusal(path ? `${path}: ${why}` : why); };
   const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
-  const typeName = (value) => (value === null ? 'null' : Array.isArray(value) ? 'an array' : typeof value === 'object' ? 'an object' : `a ${typeof value}`);
   const byteLength = (text) => new TextEncoder().encode(text).length;
+  const longestQuote = 64;
+  const shownDigits = 12;
+  const has = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
 
-  function fields(value, path, known, required = []) {
-    if (!isObject(value)) refuse(path || 'the file', `is ${typeName(value)}, not an object`);
-    const at = (key) => (path ? `${path}.${key}` : key);
-    for (const key of Object.keys(value)) {
-      if (!known.includes(key)) refuse(at(key), 'is no field of a campaign file');
+  // A text of the file as a message shows it, in JSON's quotes, cut short when long.
+  function quoted(text) {
+    const bytes = new TextEncoder().encode(text);
+    if (bytes.length <= longestQuote) return JSON.stringify(text);
+    let end = longestQuote;
+    while (end > 0 && (bytes[end] & 0xc0) === 0x80) end--;
+    const shown = JSON.stringify(new TextDecoder().decode(bytes.subarray(0, end)));
+    return `${shown.slice(0, -1)}..."`;
+  }
+  const fieldPath = (path, key) => (!/^[A-Za-z0-9_]+$/.test(key) ? `${path}[${quoted(key)}]` : path ? `${path}.${key}` : key);
+  const itemPath = (path, index) => `${path}[${index}]`;
+  const described = (value) => (isObject(value) ? 'an object' : Array.isArray(value) ? 'an array'
+    : typeof value === 'string' ? quoted(value) : JSON.stringify(value));
+  const wrongType = (path, expected, value) => refuse(path, `${expected} is expected, not ${described(value)}`);
+
+  const readObject = (path, value) => (isObject(value) ? value : wrongType(path, 'an object', value));
+  const readArray = (path, value) => (Array.isArray(value) ? value : wrongType(path, 'an array', value));
+  const readWhole = (path, value) => (Number.isInteger(value) ? value : wrongType(path, 'a whole number', value));
+  const readFlag = (path, value) => (typeof value === 'boolean' ? value : wrongType(path, 'true or false', value));
+
+  function knownFields(path, object, known, what) {
+    for (const key of Object.keys(object)) {
+      if (!known.includes(key)) refuse(fieldPath(path, key), `not a field of ${what}`);
     }
+  }
+
+  function requiredFields(path, object, required) {
     for (const key of required) {
-      if (!(key in value)) refuse(at(key), 'is missing');
+      if (!has(object, key)) refuse(fieldPath(path, key), 'missing');
+    }
+  }
+
+  // A text of at most `longest` bytes without control characters (C0, DEL and C1), but
+  // for line feeds and tabs where `lines`.
+  function readText(path, value, longest, lines = false) {
+    if (typeof value !== 'string') wrongType(path, 'a string', value);
+    const bytes = byteLength(value);
+    if (bytes > longest) refuse(path, `${bytes} bytes is longer than the ${longest} this text may hold`);
+    for (const character of value) {
+      const code = character.codePointAt(0);
+      if (lines && (character === '\n' || character === '\t')) continue;
+      if (code < 0x20 || (code >= 0x7f && code <= 0x9f)) {
+        refuse(path, `holds the control character U+${code.toString(16).toUpperCase().padStart(4, '0')}`);
+      }
     }
     return value;
   }
 
-  function typed(value, path, type) {
-    if (type === 'array' ? !Array.isArray(value) : typeof value !== type) refuse(path, `is ${typeName(value)}, not ${type === 'array' ? 'an array' : `a ${type}`}`);
-    return value;
-  }
-
-  function text(value, path, limit = textLimit, lineBreaks = false) {
-    typed(value, path, 'string');
-    if (byteLength(value) > limit) refuse(path, `is longer than ${limit} bytes`);
-    // eslint-disable-next-line no-control-regex
-    if ((lineBreaks ? /[\u0000-\u0008\u000b-\u001f\u007f]/ : /[\u0000-\u001f\u007f]/).test(value)) refuse(path, 'holds a control character');
-    return value;
-  }
-
-  function readHexPlace(value, path, seen) {
-    fields(value, path, ['sector', 'hex', 'coordinate', 'name', 'owner', 'notes', 'notesPublic', 'explorers'].slice(0, seen ? 8 : 3), ['sector']);
-    const sector = typed(value.sector, `${path}.sector`, 'number');
-    if (!sectors.has(sector)) refuse(`${path}.sector`, `the listing has no sector ${sector}`);
-    let hex = null;
-    if ('hex' in value) {
-      hex = typed(value.hex, `${path}.hex`, 'number');
-      if (!Number.isInteger(hex) || hex < 1 || hex > geometry.side * geometry.side) refuse(`${path}.hex`, `${hex} is not a hex from 1 to ${geometry.side * geometry.side}`);
+  function readHexPlace(path, object) {
+    if (!has(object, 'sector')) refuse(fieldPath(path, 'sector'), 'missing');
+    const sector = readWhole(fieldPath(path, 'sector'), object.sector);
+    if (!sectors.has(sector)) refuse(fieldPath(path, 'sector'), `the listing has no sector ${JSON.stringify(object.sector)}`);
+    if (!has(object, 'hex') && !has(object, 'coordinate')) refuse(path, 'neither hex nor coordinate is given');
+    const hexes = geometry.side * geometry.side;
+    let hex = 0;
+    if (has(object, 'hex')) {
+      hex = readWhole(fieldPath(path, 'hex'), object.hex);
+      if (hex < 1 || hex > hexes) refuse(fieldPath(path, 'hex'), `${JSON.stringify(object.hex)} is not a hex number from 1 to ${hexes}`);
     }
-    if ('coordinate' in value) {
-      const coordinate = typed(value.coordinate, `${path}.coordinate`, 'string');
-      const match = /^(\d\d)(\d\d)$/.exec(coordinate);
+    if (has(object, 'coordinate')) {
+      const typed = object.coordinate;
+      if (typeof typed !== 'string') wrongType(fieldPath(path, 'coordinate'), 'a string', typed);
+      const match = /^(\d\d)(\d\d)$/.exec(typed);
       const column = match ? Number(match[1]) : 0;
       const row = match ? Number(match[2]) : 0;
-      if (column < 1 || column > geometry.side || row < 1 || row > geometry.side) refuse(`${path}.coordinate`, `"${coordinate}" is not a coordinate of the map`);
-      const number = numberAt(column, row);
-      if (hex !== null && hex !== number) refuse(`${path}.coordinate`, `"${coordinate}" is not hex ${hex}`);
-      hex = number;
+      if (column < 1 || column > geometry.side || row < 1 || row > geometry.side) {
+        refuse(fieldPath(path, 'coordinate'), `${quoted(typed)} is not a coordinate CCRR of the map (column and row 01 to ${geometry.side})`);
+      }
+      const atCoordinate = numberAt(column, row);
+      if (has(object, 'hex') && atCoordinate !== hex) {
+        refuse(fieldPath(path, 'coordinate'), `${quoted(typed)} is hex ${atCoordinate} under --numbering ${data.numbering}, not hex ${hex}`);
+      }
+      hex = atCoordinate;
     }
-    if (hex === null) refuse(`${path}.hex`, 'is missing (give hex or coordinate)');
     return { sector, hex };
   }
 
-  function readCampaign(value) {
-    fields(value, '', ['format', 'formatVersion', 'listing', 'players', 'hexes', 'routes'], ['format', 'formatVersion', 'listing']);
-    if (value.format !== campaignFormat) refuse('format', `is not "${campaignFormat}"`);
-    typed(value.formatVersion, 'formatVersion', 'number');
-    if (value.formatVersion > campaignVersion) refuse('formatVersion', `${value.formatVersion} was made by a newer korvanth-map`);
-    if (value.formatVersion !== campaignVersion) refuse('formatVersion', `is not ${campaignVersion}`);
-    const their = fields(value.listing, 'listing', ['quadrant', 'run', 'sha256'], ['quadrant', 'run', 'sha256']);
-    typed(their.quadrant, 'listing.quadrant', 'string');
-    typed(their.run, 'listing.run', 'number');
-    typed(their.sha256, 'listing.sha256', 'string');
-    const sameListing = their.quadrant === listing.quadrant && their.run === listing.run && their.sha256 === listing.sha256;
-    if (!sameListing) {
-      const named = ({ quadrant, run, sha256 }) => `quadrant ${quadrant}, run ${run}, ${sha256.slice(0, 12) || 'no fingerprint'}`;
-      refuse('listing', `the campaign is of another listing (${named(their)}), not of this one (${named(listing)})`);
-    }
+  const listingText = ({ quadrant, run, sha256 }) => `quadrant ${quadrant}, run ${run}, sha256 ${sha256.slice(0, shownDigits)}`;
+
+  function readListing(root) {
+    if (!has(root, 'listing')) refuse('listing', 'missing');
+    const object = readObject('listing', root.listing);
+    knownFields('listing', object, ['quadrant', 'run', 'sha256'], 'the listing');
+    requiredFields('listing', object, ['quadrant', 'run', 'sha256']);
+    if (typeof object.quadrant !== 'string') wrongType('listing.quadrant', 'a string', object.quadrant);
+    const run = readWhole('listing.run', object.run);
+    if (run < 1) refuse('listing.run', `${JSON.stringify(object.run)} is not a run, counted from 1`);
+    if (typeof object.sha256 !== 'string') wrongType('listing.sha256', 'a string', object.sha256);
+    // A player's map knows no fingerprint, nor does its campaign.
+    const neither = object.sha256 === '' && listing.sha256 === '';
+    if (!neither && !/^[0-9a-f]{64}$/.test(object.sha256)) refuse('listing.sha256', `${quoted(object.sha256)} is not 64 lower-case hexadecimal digits`);
+    // A page that does not know its listing's fingerprint can hold it to the rest only.
+    const differing = object.quadrant !== listing.quadrant ? 'listing.quadrant'
+      : run !== listing.run ? 'listing.run'
+        : listing.sha256 && object.sha256 !== listing.sha256 ? 'listing.sha256' : null;
+    if (differing) refuse(differing, `the campaign is of ${listingText(object)}, but the listing is ${listingText(listing)}`);
+  }
+
+  function readCampaign(root) {
+    readObject('', root);
+    knownFields('', root, ['format', 'formatVersion', 'listing', 'players', 'hexes', 'routes'], 'a campaign');
+    if (!has(root, 'format')) refuse('format', 'missing');
+    if (typeof root.format !== 'string') wrongType('format', 'a string', root.format);
+    if (root.format !== campaignFormat) refuse('format', `${described(root.format)} is not "${campaignFormat}": this is no campaign file`);
+    if (!has(root, 'formatVersion')) refuse('formatVersion', 'missing');
+    const version = readWhole('formatVersion', root.formatVersion);
+    if (version > campaignVersion) refuse('formatVersion', `${JSON.stringify(version)} is not ${campaignVersion}: the file was made by a newer korvanth-map`);
+    if (version !== campaignVersion) refuse('formatVersion', `${JSON.stringify(version)} is not ${campaignVersion}`);
+    readListing(root);
+
     const state = { players: [], hexes: new Map(), routes: [] };
     const names = new Set();
-    typed(value.players ?? [], 'players', 'array').forEach((player, index) => {
-      const path = `players[${index}]`;
-      fields(player, path, ['name', 'colour'], ['name', 'colour']);
-      const name = text(player.name, `${path}.name`, nameLimit);
-      if (!name) refuse(`${path}.name`, 'is empty');
-      if (names.has(name)) refuse(`${path}.name`, `"${name}" is given twice`);
-      names.add(name);
-      const colour = typed(player.colour, `${path}.colour`, 'string');
-      if (!colourPattern.test(colour)) refuse(`${path}.colour`, `"${colour}" is not a colour #rrggbb`);
-      state.players.push({ name, colour: colour.toLowerCase() });
-    });
-    const player = (name, path) => {
-      typed(name, path, 'string');
-      if (!names.has(name)) refuse(path, `"${name}" is not one of the players`);
-      return name;
-    };
-    typed(value.hexes ?? [], 'hexes', 'array').forEach((note, index) => {
-      const path = `hexes[${index}]`;
-      const { sector, hex } = readHexPlace(note, path, true);
-      if (state.hexes.has(hexKey(sector, hex))) refuse(path, `${hexText(sector, hex)} is given twice`);
-      const explorers = typed(note.explorers ?? [], `${path}.explorers`, 'array').map((name, at) => player(name, `${path}.explorers[${at}]`));
-      explorers.forEach((name, at) => { if (explorers.indexOf(name) !== at) refuse(`${path}.explorers[${at}]`, `"${name}" is given twice`); });
-      state.hexes.set(hexKey(sector, hex), {
-        sector,
-        hex,
-        name: text(note.name ?? '', `${path}.name`),
-        owner: 'owner' in note ? player(note.owner, `${path}.owner`) : null,
-        notes: text(note.notes ?? '', `${path}.notes`, notesLimit, true),
-        notesPublic: typed(note.notesPublic ?? false, `${path}.notesPublic`, 'boolean'),
-        explorers,
+    if (has(root, 'players')) {
+      readArray('players', root.players).forEach((value, index) => {
+        const path = itemPath('players', index);
+        const object = readObject(path, value);
+        knownFields(path, object, ['name', 'colour'], 'a player');
+        requiredFields(path, object, ['name', 'colour']);
+        const name = readText(fieldPath(path, 'name'), object.name, nameLimit);
+        if (!name) refuse(fieldPath(path, 'name'), "a player's name cannot be empty");
+        if (names.has(name)) refuse(fieldPath(path, 'name'), `${quoted(name)} is given twice`);
+        names.add(name);
+        const colour = object.colour;
+        if (typeof colour !== 'string') wrongType(fieldPath(path, 'colour'), 'a string', colour);
+        if (!colourPattern.test(colour)) refuse(fieldPath(path, 'colour'), `${quoted(colour)} is not a colour #rrggbb`);
+        state.players.push({ name, colour: colour.toLowerCase() });
       });
-    });
-    typed(value.routes ?? [], 'routes', 'array').forEach((road, index) => {
-      const path = `routes[${index}]`;
-      fields(road, path, ['from', 'to', 'label'], ['from', 'to']);
-      const from = readHexPlace(road.from, `${path}.from`, false);
-      const to = readHexPlace(road.to, `${path}.to`, false);
-      if (from.sector === to.sector && from.hex === to.hex) refuse(`${path}.to`, 'is the hex the route starts from');
-      state.routes.push({ from, to, label: text(road.label ?? '', `${path}.label`) });
-    });
+    }
+    const readPlayer = (path, value) => {
+      if (typeof value !== 'string') wrongType(path, 'a string', value);
+      if (!names.has(value)) refuse(path, `${described(value)} is not one of the players`);
+      return value;
+    };
+
+    if (has(root, 'hexes')) {
+      const firstAt = new Map();
+      readArray('hexes', root.hexes).forEach((value, index) => {
+        const path = itemPath('hexes', index);
+        const object = readObject(path, value);
+        knownFields(path, object, ['sector', 'hex', 'coordinate', 'name', 'owner', 'notes', 'notesPublic', 'explorers'], 'a hex');
+        const { sector, hex } = readHexPlace(path, object);
+        const key = hexKey(sector, hex);
+        if (firstAt.has(key)) refuse(path, `sector ${sector}, hex ${hex} is given twice, first as ${itemPath('hexes', firstAt.get(key))}`);
+        firstAt.set(key, index);
+        const note = { sector, hex, name: '', owner: null, notes: '', notesPublic: false, explorers: [] };
+        if (has(object, 'name')) note.name = readText(fieldPath(path, 'name'), object.name, textLimit);
+        if (has(object, 'owner')) note.owner = readPlayer(fieldPath(path, 'owner'), object.owner);
+        if (has(object, 'notes')) note.notes = readText(fieldPath(path, 'notes'), object.notes, notesLimit, true);
+        if (has(object, 'notesPublic')) note.notesPublic = readFlag(fieldPath(path, 'notesPublic'), object.notesPublic);
+        if (has(object, 'explorers')) {
+          const explorersPath = fieldPath(path, 'explorers');
+          readArray(explorersPath, object.explorers).forEach((explorer, at) => {
+            readPlayer(itemPath(explorersPath, at), explorer);
+            if (note.explorers.includes(explorer)) refuse(itemPath(explorersPath, at), `${described(explorer)} is given twice`);
+            note.explorers.push(explorer);
+          });
+        }
+        state.hexes.set(key, note);
+      });
+    }
+
+    if (has(root, 'routes')) {
+      readArray('routes', root.routes).forEach((value, index) => {
+        const path = itemPath('routes', index);
+        const object = readObject(path, value);
+        knownFields(path, object, ['from', 'to', 'label'], 'a route');
+        const [from, to] = ['from', 'to'].map((end) => {
+          const endPath = fieldPath(path, end);
+          if (!has(object, end)) refuse(endPath, 'missing');
+          const place = readObject(endPath, object[end]);
+          knownFields(endPath, place, ['sector', 'hex', 'coordinate'], "a route's end");
+          return readHexPlace(endPath, place);
+        });
+        if (from.sector === to.sector && from.hex === to.hex) refuse(fieldPath(path, 'to'), 'the route ends where it starts');
+        const label = has(object, 'label') ? readText(fieldPath(path, 'label'), object.label, textLimit) : '';
+        state.routes.push({ from, to, label });
+      });
+    }
     return state;
   }
 
@@ -383,7 +458,7 @@
     try {
       value = JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(bytes));
     } catch (error) {
-      return { refusal: error instanceof TypeError ? 'the file is not UTF-8 text' : `the file is not JSON (${error.message})` };
+      return { refusal: error instanceof TypeError ? 'not JSON: the text is not UTF-8' : `not JSON: ${error.message}` };
     }
     try {
       return { state: readCampaign(value) };
@@ -414,6 +489,7 @@
         return { state: readCampaign(data.campaign), source: 'The campaign written into this page.' };
       } catch (error) {
         if (!(error instanceof CampaignRefusal)) throw error;
+        return { state: emptyCampaign(), source: `A new campaign: the one written into this page is refused (${error.message}).` };
       }
     }
     return { state: emptyCampaign(), source: 'A new campaign: nothing is written of this listing yet.' };

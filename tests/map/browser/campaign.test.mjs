@@ -3,7 +3,7 @@
 // a file of another listing or a wrong one is refused, hostile texts stay text, distances
 // follow the quadrant's hexes, and a player's map only shows.
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { before, after, describe, test } from 'node:test';
@@ -343,62 +343,80 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
     await context.close();
   });
 
-  // A good file, and what each wrong one changes in it and which field the refusal names.
-  const goodFile = () => ({
-    format: 'korvanth-campaign', formatVersion: 1, listing: { quadrant: '1', run: 1, sha256: fingerprint('a') },
+  // Each file of `cases` ({ name, bytes, field, says }) opened is refused, the message
+  // naming its field and saying why, and the campaign stays as it was.
+  async function refusesEach(opened, sha, cases) {
+    const before = await stored(opened, sha);
+    for (const { name, bytes, field, says } of cases) {
+      await opened.evaluate(() => { document.getElementById('campaign-message').textContent = ''; });
+      await opened.setInputFiles('#campaign-file', { name: 'bad.json', mimeType: 'application/json', buffer: bytes });
+      await opened.waitForFunction(() => document.getElementById('campaign-message').textContent !== '');
+      const said = await opened.textContent('#campaign-message');
+      const prefix = field ? `bad.json: ${field}: ` : 'bad.json: ';
+      assert.ok(said.startsWith(prefix) && said.endsWith('The campaign is as it was.'), `${name}: ${said}`);
+      assert.ok(said.includes(says), `${name}: ${said} says "${says}"`);
+      assert.deepEqual(await stored(opened, sha), before, name);
+    }
+  }
+
+  // A good file, and what each wrong one changes in it, the field its refusal names and
+  // what it says. korvanth-map's own table of wrong files is read below where it is.
+  const goodFile = (sha256) => ({
+    format: 'korvanth-campaign', formatVersion: 1, listing: { quadrant: '1', run: 1, sha256 },
     players: [{ name: 'Ada', colour: '#c03020' }],
     hexes: [{ sector: 1, hex: 37, name: 'Vega', owner: 'Ada', explorers: ['Ada'] }],
     routes: [{ from: { sector: 1, hex: 37 }, to: { sector: 2, hex: 1 }, label: 'Run' }],
   });
   const badFiles = [
-    ['another listing', (file) => { file.listing.sha256 = fingerprint('b'); }, /^listing: .*another listing.*bbbbbbbbbbbb.*aaaaaaaaaaaa/],
-    ['another run', (file) => { file.listing.run = 2; }, /^listing: .*another listing/],
-    ['a newer format', (file) => { file.formatVersion = 2; }, /^formatVersion: .*newer/],
-    ['another format', (file) => { file.format = 'notes'; }, /^format: /],
-    ['no listing', (file) => { delete file.listing; }, /^listing: is missing/],
-    ['an unknown field', (file) => { file.hexes[0].nmae = 'x'; }, /^hexes\[0\]\.nmae: /],
-    ['an unknown owner', (file) => { file.hexes[0].owner = 'Cy'; }, /^hexes\[0\]\.owner: "Cy" is not one of the players/],
-    ['an explorer twice', (file) => { file.hexes[0].explorers = ['Ada', 'Ada']; }, /^hexes\[0\]\.explorers\[1\]: /],
-    ['a colour by name', (file) => { file.players[0].colour = 'red'; }, /^players\[0\]\.colour: /],
-    ['a player with no name', (file) => { file.players.push({ name: '', colour: '#000000' }); }, /^players\[1\]\.name: is empty/],
-    ['a player twice', (file) => { file.players.push({ name: 'Ada', colour: '#000000' }); }, /^players\[1\]\.name: .*twice/],
-    ['a name too long', (file) => { file.players[0].name = 'é'.repeat(33); file.hexes = []; }, /^players\[0\]\.name: .*64 bytes/],
-    ['a hex twice', (file) => { file.hexes.push({ sector: 1, coordinate: '0502' }); }, /^hexes\[1\]: .*twice/],
-    ['a hex beyond the map', (file) => { file.hexes[0].hex = 1025; }, /^hexes\[0\]\.hex: /],
-    ['a coordinate beyond it', (file) => { file.hexes.push({ sector: 1, coordinate: '3301' }); }, /^hexes\[1\]\.coordinate: /],
-    ['hex and coordinate apart', (file) => { file.hexes[0].coordinate = '0101'; }, /^hexes\[0\]\.coordinate: /],
-    ['a sector the listing lacks', (file) => { file.routes[0].to.sector = 3; }, /^routes\[0\]\.to\.sector: /],
-    ['a route to its start', (file) => { file.routes[0].to = { sector: 1, hex: 37 }; }, /^routes\[0\]\.to: /],
-    ['a name of the wrong type', (file) => { file.hexes[0].name = 7; }, /^hexes\[0\]\.name: is a number, not a string/],
-    ['notes with a control character', (file) => { file.hexes[0].notes = 'a\u0007b'; }, /^hexes\[0\]\.notes: .*control/],
-    ['a text too long', (file) => { file.routes[0].label = 'x'.repeat(4097); }, /^routes\[0\]\.label: .*4096 bytes/],
-    ['players not a list', (file) => { file.players = {}; }, /^players: is an object, not an array/],
+    ['another listing', (file) => { file.listing.sha256 = fingerprint('b'); }, 'listing.sha256',
+      'the campaign is of quadrant 1, run 1, sha256 bbbbbbbbbbbb, but the listing is quadrant 1, run 1, sha256 aaaaaaaaaaaa'],
+    ['another run', (file) => { file.listing.run = 2; }, 'listing.run', 'run 2, sha256 aaaaaaaaaaaa, but the listing is'],
+    ['a newer format', (file) => { file.formatVersion = 2; }, 'formatVersion', 'newer korvanth-map'],
+    ['an unknown owner', (file) => { file.hexes[0].owner = 'Cy'; }, 'hexes[0].owner', '"Cy" is not one of the players'],
+    ['a name too long in bytes', (file) => { file.players[0].name = '\u00e9'.repeat(33); file.hexes = []; }, 'players[0].name', '66 bytes'],
+    ['a label too long', (file) => { file.routes[0].label = 'x'.repeat(4097); }, 'routes[0].label', '4097 bytes'],
+    ['notes with a bell', (file) => { file.hexes[0].notes = 'a\u0007b'; }, 'hexes[0].notes', 'U+0007'],
+    ['a coordinate of the columns numbering', (file) => { file.hexes[0].coordinate = '0205'; }, 'hexes[0].coordinate', 'is hex 130 under --numbering rows, not hex 37'],
   ];
 
   test('a file of another listing or a wrong one is refused, naming the field, and the campaign stays', async () => {
     const { page: opened, context, trouble } = await open(pages.a);
     const sha = fingerprint('a');
-    assert.match(await openFile(opened, 'good.json', JSON.stringify(goodFile())), /^Opened/);
-    const before = await stored(opened, sha);
-    const cases = [
-      ...badFiles.map(([name, spoil, message]) => {
-        const file = goodFile();
+    assert.match(await openFile(opened, 'good.json', JSON.stringify(goodFile(sha))), /^Opened/);
+    await refusesEach(opened, sha, [
+      ...badFiles.map(([name, spoil, field, says]) => {
+        const file = goodFile(sha);
         spoil(file);
-        return [name, Buffer.from(JSON.stringify(file)), message];
+        return { name, bytes: Buffer.from(JSON.stringify(file)), field, says };
       }),
-      ['not JSON', Buffer.from('{"format": '), /^the file is not JSON/],
-      ['not UTF-8', Buffer.from([0x7b, 0xff, 0x7d]), /^the file is not UTF-8/],
-    ];
-    for (const [name, bytes, message] of cases) {
-      await opened.evaluate(() => { document.getElementById('campaign-message').textContent = ''; });
-      await opened.setInputFiles('#campaign-file', { name: 'bad.json', mimeType: 'application/json', buffer: bytes });
-      await opened.waitForFunction(() => document.getElementById('campaign-message').textContent !== '');
-      const said = await opened.textContent('#campaign-message');
-      assert.ok(said.startsWith('bad.json: ') && said.endsWith('The campaign is as it was.'), `${name}: ${said}`);
-      assert.match(said.slice('bad.json: '.length), message, name);
-      assert.deepEqual(await stored(opened, sha), before, name);
-    }
+      { name: 'not JSON', bytes: Buffer.from('{"format": '), field: '', says: 'not JSON' },
+      { name: 'not UTF-8', bytes: Buffer.from([0x7b, 0xff, 0x7d]), field: '', says: 'not UTF-8' },
+    ]);
     assert.equal(await opened.inputValue('#player-editor input[type="text"]'), 'Ada');
+    assert.deepEqual(trouble, []);
+    await context.close();
+  });
+
+  // korvanth-map's table of wrong campaign files, for a listing of quadrant 3 in two sectors.
+  const wrongFiles = new URL('../../campaign/bad_campaigns.json', import.meta.url);
+  test('the viewer refuses every file korvanth-map refuses, naming the same field', {
+    skip: existsSync(wrongFiles) ? false : 'tests/campaign/bad_campaigns.json is not here',
+  }, async () => {
+    const three = scratch();
+    generate(three, discReplies({ quadrant: 3, sectors: 2 }));
+    convert(three, ['--quiet', '--no-seed', 'quad.dat']);
+    const sha = fingerprint('c');
+    const address = patchedPage(join(three, 'quad-map', 'index.html'), 'index.html', (data) => {
+      data.listing = { quadrant: '3', run: 1, sha256: sha };
+      data.campaign = null;
+      data.player = null;
+      data.geometry.campaign ??= layout;
+    });
+    const { page: opened, context, trouble } = await open(address);
+    const table = JSON.parse(readFileSync(wrongFiles, 'utf8'));
+    await refusesEach(opened, sha, table.map(({ why, field, says, campaign }) => ({
+      name: why, field, says, bytes: Buffer.from(JSON.stringify(campaign).replaceAll('@sha256@', sha)),
+    })));
     assert.deepEqual(trouble, []);
     await context.close();
   });
