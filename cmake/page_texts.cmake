@@ -26,7 +26,18 @@ set(korvanth_page_ids
   printMono print-mono
   players players
   sectorPrefix sector-
-  templateSuffix -template)
+  templateSuffix -template
+  campaign campaign
+  campaignSource campaign-source
+  campaignMessage campaign-message
+  undo undo
+  saveCampaign save-campaign
+  openCampaign open-campaign
+  campaignFile campaign-file
+  playerEditor player-editor
+  addPlayer add-player
+  newPlayer new-player
+  routes routes)
 
 function(korvanth_page_texts target)
   set(files viewer.html viewer.js viewer.css)

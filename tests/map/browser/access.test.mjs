@@ -40,6 +40,20 @@ describe('the index page for everyone', { skip: skip ?? false }, () => {
       await page.press('#find-hex', 'Enter');
     }],
     ['a phone with the drawer closed', phone, '#sector-1', async () => {}],
+    ['a hex with its campaign form, players and a route half made', desktop, '#sector-1', async (page) => {
+      for (const name of ['Ada', 'Bo']) {
+        await page.fill('#new-player', name);
+        await page.click('#add-player button');
+      }
+      await page.fill('#find-hex', '37');
+      await page.press('#find-hex', 'Enter');
+      await page.fill('#details .hex-form [name="name"]', 'Vega');
+      await page.press('#details .hex-form [name="name"]', 'Tab');
+      await page.click('#details button:text-is("Start a route")');
+      await page.fill('#find-hex', '40');
+      await page.press('#find-hex', 'Enter');
+      await page.click('#details button:text-is("Measure from here")');
+    }],
   ];
   for (const [name, screen, hash, act] of states) {
     test(`axe finds nothing serious: ${name}`, async () => {

@@ -4,7 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
-import { basename, join } from 'node:path';
+import { basename, dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { browserFlags, browserPath, launch, missingBrowser } from '../../support/browser.mjs';
 
@@ -240,4 +240,31 @@ export function hasRsvgConvert() {
   } catch {
     return false;
   }
+}
+
+// The index page of `index` (its file path) written again as `name` beside it with its data
+// changed by `patch`, which is handed the page's data: a campaign, a player or another
+// listing's fingerprint, without a conversion for each. Returns the new page's address.
+export function patchedPage(indexPath, name, patch) {
+  const page = readFileSync(indexPath, 'utf8');
+  const pattern = /(<script type="application\/json" id="map-data">)([\s\S]*?)(<\/script>)/;
+  const [, open, text, close] = pattern.exec(page);
+  const data = JSON.parse(text);
+  patch(data);
+  const written = join(dirname(indexPath), name);
+  writeFileSync(written, page.replace(pattern, () => open + JSON.stringify(data).replace(/</g, '\\u003c') + close));
+  return pathToFileURL(written).href;
+}
+
+// The hex pairs both the C++ and the browser tests measure: numbering, from, to, hexes.
+export function hexDistanceTable() {
+  const text = readFileSync(new URL('../hex_distances.txt', import.meta.url), 'utf8');
+  return text.split('\n').filter((line) => line.trim() && !line.startsWith('#')).map((line) => {
+    const [numbering, from, to, hexes] = line.trim().split(/\s+/);
+    const place = (words) => {
+      const [sector, hex] = words.split(':').map(Number);
+      return { sector, hex };
+    };
+    return { numbering, from: place(from), to: place(to), hexes: Number(hexes) };
+  });
 }
