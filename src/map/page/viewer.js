@@ -1034,9 +1034,11 @@
 
   function startCampaign() {
     if (!editable) {
-      const heading = document.querySelector('h1');
-      heading.textContent = `Quadrant ${data.quadrant} \u00b7 ${playerMap}'s map`;
-      document.title = `Quadrant ${data.quadrant}, ${playerMap}'s map`;
+      // As korvanth-map writes them on a player's map; said again for a page opened with a
+      // player's campaign.
+      const whose = `Quadrant ${data.quadrant} \u00b7 ${playerMap}'s map`;
+      document.querySelector('h1').textContent = whose;
+      document.title = whose;
     } else {
       campaignSection.hidden = false;
       campaignSource.textContent = storageKey ? started.source
