@@ -297,11 +297,16 @@ void appendLegendKey(std::string& out, const PageInputs& page) {
 
 // The campaign's players, each with the swatch of its outline on the maps.
 void appendPlayers(std::string& out, const PageInputs& page) {
+    // Written on every page, hidden while there are no players, as the viewer keeps it.
     const Campaign* campaign = page.campaign.campaign;
-    if (campaign == nullptr) return;
-    out += "<h3>Players</h3><ul id=\"";
+    const bool none = campaign == nullptr || campaign->players.empty();
+    out += none ? "<h3 hidden>Players</h3><ul hidden id=\"" : "<h3>Players</h3><ul id=\"";
     out += pageIds.players;
     out += "\">";
+    if (none) {
+        out += "</ul>";
+        return;
+    }
     for (std::size_t index = 0; index < campaign->players.size(); ++index) {
         const CampaignPlayer& player = campaign->players[index];
         out +=
@@ -404,7 +409,8 @@ constexpr std::array<PageSlot, 20> pageSlots{{
      [](std::string& out, const PageInputs& page) {
          out += viewerStyle;
          out += page.drawing.shared.styles;
-         if (page.campaign.campaign != nullptr) appendCampaignStyles(out);
+         // The viewer may start a campaign on any page, and draws it by these rules.
+         appendCampaignStyles(out);
          if (page.map.playerView) appendUnexploredStyle(out);
      }},
     {"printSizes",
@@ -421,7 +427,7 @@ constexpr std::array<PageSlot, 20> pageSlots{{
     {"monoStyle",
      [](std::string& out, const PageInputs& page) {
          out += page.drawing.shared.monoStyles;
-         if (page.campaign.campaign != nullptr) appendCampaignMonoStyles(out);
+         appendCampaignMonoStyles(out);
          if (page.map.playerView) appendUnexploredMonoStyle(out);
      }},
     {"monoMedia", [](std::string& out, const PageInputs& page) { out += inMono(page) ? "all" : "not all"; }},

@@ -752,15 +752,9 @@
 
   // The legend's key of the players, each with the swatch of its outline.
   function drawPlayerKey() {
-    let list = document.getElementById('@id_players@');
-    if (!list) {
-      if (!campaign.players.length) return;
-      const heading = document.createElement('h3');
-      heading.textContent = 'Players';
-      list = document.createElement('ul');
-      list.id = '@id_players@';
-      document.getElementById('key').after(heading, list);
-    }
+    const list = document.getElementById('@id_players@');
+    list.hidden = !campaign.players.length;
+    list.previousElementSibling.hidden = list.hidden;
     list.replaceChildren(...campaign.players.map((player, index) => {
       const item = document.createElement('li');
       const swatch = svgElement('svg', { width: '16', height: '16', viewBox: '-9 -9 18 18', 'aria-hidden': 'true' });
