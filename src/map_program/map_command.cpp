@@ -567,9 +567,11 @@ bool takeCampaign(const MapOptions& options, ListingsParse& listings, std::vecto
             return false;
         }
         QuadrantMap map = std::move(listings.runs[run]);
+        const std::string_view runBytes = listings.runBytes[run];
+        PageCampaign page = std::move(pages[run]);
         listings.runs.assign(1, std::move(map));
-        listings.runBytes.assign(1, listings.runBytes[run]);
-        pages.assign(1, pages[run]);
+        listings.runBytes.assign(1, runBytes);
+        pages.assign(1, std::move(page));
     }
     CampaignRead read = readCampaign(options.campaignPath, text, listings.runs.front(), options.numbering,
                                      pages.front().listing);
