@@ -873,12 +873,11 @@ static_assert(unexploredLegendEntry / legendColumns == (legendEntryCount - 1) / 
               "a player's entry in the legend stands in the room left in its last row");
 
 void appendLegendEntry(std::string& out, int entry) {
-    constexpr int columns = legendColumns;
     constexpr double columnWidth = 340;
     constexpr double rowHeight = 30;
     constexpr double left = 24;
-    const double x = left + columnWidth * (entry % columns);
-    const double y = 52 + rowHeight * (entry / columns);
+    const double x = left + columnWidth * (entry % legendColumns);
+    const double y = 52 + rowHeight * (entry / legendColumns);
     out += "<g transform=\"translate(";
     appendTenths(out, x);
     out += ' ';
