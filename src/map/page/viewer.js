@@ -837,7 +837,8 @@
     if (note.name) field(list, 'Name', 'name', note.name);
     if (note.owner !== null) field(list, 'Owner', 'owner', note.owner);
     if (note.notes) field(list, editable && !note.notesPublic ? 'Notes (private)' : 'Notes', 'notes', note.notes);
-    if (note.explorers.length) field(list, 'Explored by', 'explorers', note.explorers.join(', '));
+    // A player's map shows only hexes its player explored.
+    if (editable && note.explorers.length) field(list, 'Explored by', 'explorers', note.explorers.join(', '));
   }
 
   function refreshHexFacts() {
@@ -1032,9 +1033,10 @@
 
   function startCampaign() {
     if (!editable) {
-      const heading = document.querySelector('h1');
-      heading.textContent = `Quadrant ${data.quadrant} \u00b7 ${playerMap}'s map`;
-      document.title = `Quadrant ${data.quadrant}, ${playerMap}'s map`;
+      // As korvanth-map titles a player's map, for a page written without it.
+      const whose = `Quadrant ${data.quadrant} \u00b7 ${playerMap}'s map`;
+      document.querySelector('h1').textContent = whose;
+      document.title = whose;
     } else {
       campaignSection.hidden = false;
       campaignSource.textContent = storageKey ? started.source
