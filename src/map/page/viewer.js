@@ -749,15 +749,17 @@
   }
 
   // The legend's key of the players, each with the swatch of its outline.
+  // A page written without a campaign has none until a player is added.
   function drawPlayerKey() {
-    let list = document.getElementById('@id_players@');
+    const legendKey = document.getElementById('key');
+    let list = legendKey.parentElement.querySelector('#@id_players@');
     if (!list) {
       if (!campaign.players.length) return;
       const heading = document.createElement('h3');
       heading.textContent = 'Players';
       list = document.createElement('ul');
       list.id = '@id_players@';
-      document.getElementById('key').after(heading, list);
+      legendKey.after(heading, list);
     }
     list.replaceChildren(...campaign.players.map((player, index) => {
       const item = document.createElement('li');
