@@ -750,7 +750,8 @@
     overview.append(group);
   }
 
-  // The legend's key of the players, each with the swatch of its outline.
+  // The legend's key of the players, each with the swatch of its outline, hidden while
+  // there are none.
   function drawPlayerKey() {
     const list = document.getElementById('@id_players@');
     list.hidden = !campaign.players.length;
@@ -833,7 +834,8 @@
     if (note.name) field(list, 'Name', 'name', note.name);
     if (note.owner !== null) field(list, 'Owner', 'owner', note.owner);
     if (note.notes) field(list, editable && !note.notesPublic ? 'Notes (private)' : 'Notes', 'notes', note.notes);
-    if (note.explorers.length) field(list, 'Explored by', 'explorers', note.explorers.join(', '));
+    // A player's map shows only hexes its player explored.
+    if (editable && note.explorers.length) field(list, 'Explored by', 'explorers', note.explorers.join(', '));
   }
 
   function refreshHexFacts() {

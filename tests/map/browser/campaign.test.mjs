@@ -3,6 +3,7 @@
 // a file of another listing or a wrong one is refused, hostile texts stay text, distances
 // follow the quadrant's hexes, and a player's map only shows.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -541,6 +542,65 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
     await touch.close();
   });
 
+  // korvanth-map's drawing of a campaign and the viewer's, element by element: classes,
+  // colours, words, where the words stand, and each path's length and bounds.
+  const drawnShapes = `(group) => [...group.querySelectorAll('*')].map((shape) => {
+    const round = (value) => Math.round(value * 10) / 10;
+    const seen = { tag: shape.tagName, classes: shape.getAttribute('class'), stroke: shape.getAttribute('stroke') };
+    if (shape.tagName === 'text') Object.assign(seen, { words: shape.textContent, y: Number(shape.getAttribute('y')), x: Number(shape.firstElementChild.getAttribute('x')) });
+    if (shape.tagName === 'path') {
+      const box = shape.getBBox();
+      Object.assign(seen, { length: round(shape.getTotalLength()), box: [box.x, box.y, box.width, box.height].map(round) });
+    }
+    if (shape.tagName === 'rect') seen.rect = ['x', 'y', 'width', 'height'].map((name) => Number(shape.getAttribute(name)));
+    return seen;
+  })`;
+
+  const canCampaign = !skip && convert(process.cwd(), ['--help']).includes('--campaign');
+  test('the viewer draws a campaign as korvanth-map draws it', { skip: canCampaign ? false : 'korvanth-map has no --campaign here' }, async () => {
+    const drawn = join(folder, 'drawn');
+    const sha256 = createHash('sha256').update(readFileSync(join(folder, 'quad.dat'))).digest('hex');
+    const file = {
+      format: 'korvanth-campaign', formatVersion: 1, listing: { quadrant: '1', run: 1, sha256 },
+      players: [{ name: 'Ada', colour: '#c03020' }, { name: 'Bo', colour: '#2060c0' }],
+      hexes: [{ sector: 1, hex: 101, name: 'Vega', owner: 'Ada' }, { sector: 1, hex: 300, owner: 'Ada' }, { sector: 2, hex: 2, name: 'Rigel', owner: 'Bo' }],
+      routes: [{ from: { sector: 1, hex: 101 }, to: { sector: 1, hex: 300 }, label: 'Supply' }, { from: { sector: 1, hex: 101 }, to: { sector: 2, hex: 2 } }],
+    };
+    writeFileSync(join(folder, 'campaign.json'), JSON.stringify(file));
+    convert(folder, ['--quiet', '--no-seed', '--campaign', 'campaign.json', '-o', drawn, 'quad.dat']);
+    const { page: opened, context, trouble } = await open(pathToFileURL(join(drawn, 'index.html')).href);
+    const written = readFileSync(join(drawn, 'index.html'), 'utf8');
+    // The overview as the page was written, before the viewer drew it again.
+    const [overview] = /<svg id="overview"[\s\S]*?<\/svg>/.exec(written);
+    const asWritten = (svgText, selector) => opened.evaluate(`(() => {
+      const parsed = new DOMParser().parseFromString(${JSON.stringify(svgText)}, 'image/svg+xml');
+      const into = document.querySelector(${JSON.stringify(selector)});
+      const groups = [...parsed.querySelectorAll('g.campaign')].map((group) => {
+        const moved = document.importNode(group, true);
+        const holder = document.createElementNS('http://www.w3.org/2000/svg', 'g');
+        const parent = group.parentNode.getAttribute && group.parentNode.getAttribute('transform');
+        if (parent) holder.setAttribute('transform', parent);
+        holder.append(moved);
+        into.append(holder);
+        const shapes = (${drawnShapes})(moved);
+        holder.remove();
+        return shapes;
+      });
+      return groups;
+    })()`);
+    const live = (selector) => opened.evaluate(`[...document.querySelectorAll(${JSON.stringify(selector)})].map(${drawnShapes})`);
+    assert.deepEqual(await live('#overview-map g.campaign'),
+      await asWritten(overview.replace('<svg', '<svg xmlns="http://www.w3.org/2000/svg"'), '#overview-map'));
+    for (const sector of [1, 2]) {
+      await opened.goto(`${pathToFileURL(join(drawn, 'index.html')).href}#sector-${sector}`);
+      await opened.waitForSelector(`#sector-${sector}.current`);
+      const picture = readFileSync(join(drawn, `sector-${sector}.svg`), 'utf8');
+      assert.deepEqual(await live(`#map-${sector} > g.campaign`), await asWritten(picture, `#map-${sector}`), `sector ${sector}`);
+    }
+    assert.deepEqual(trouble, []);
+    await context.close();
+  });
+
   test("a player's map shows the campaign, says whose it is, and edits and keeps nothing", async () => {
     const campaign = {
       ...emptyCampaign(''),
@@ -549,7 +609,7 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
     };
     const { page: opened, context, trouble } = await open(page('player-ada', { campaign, player: 'Ada' }));
     assert.equal(await opened.textContent('h1'), "Quadrant 1 \u00b7 Ada's map");
-    assert.match(await opened.title(), /Ada's map/);
+    assert.equal(await opened.title(), "Quadrant 1 \u00b7 Ada's map");
     assert.equal(await opened.isVisible('#campaign'), false);
     await choose(opened, '1:0101');
     const shown = await detailsOf(opened);

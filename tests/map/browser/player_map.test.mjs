@@ -52,9 +52,7 @@ describe("a player's index page in a browser", { skip: skip ?? false }, () => {
       await page.waitForSelector(`#sector-${sector}.current`);
       return detailsOf(page);
     };
-    // What the listing holds there, and that Bo has explored it.
-    assert.deepEqual(await find(2, '0502'),
-      { ...expectedDetails(rows.find((row) => row.hex === '37')), explorers: 'Bo' });
+    assert.deepEqual(await find(2, '0502'), expectedDetails(rows.find((row) => row.hex === '37')));
     for (const [sector, hex, coordinate, place] of [[2, '38', '0602', '6, 2'], [1, '37', '0502', '5, 2']]) {
       assert.deepEqual(await find(sector, coordinate), { hex, coordinate, subsector: 'A', place, kind: 'unexplored' },
         `sector ${sector} hex ${hex}`);
