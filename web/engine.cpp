@@ -138,6 +138,7 @@ struct Engine {
     const std::string* answered = &answer;
     ListingsParse parsed;
     std::size_t chosenRun = 0;
+    std::string fingerprint;  // the SHA-256 of the chosen run's bytes, as the page worked it out
     float numberValue = 0;
     std::optional<PageRun> current;
     std::string writtenFile;
@@ -208,6 +209,7 @@ void forgetListing() {
     engine.listingName.clear();
     engine.parsed = ListingsParse{};
     engine.chosenRun = 0;
+    engine.fingerprint.clear();
 }
 
 // The entry points are the only functions that catch the engine's failures (see
@@ -276,6 +278,7 @@ __attribute__((noinline)) char* listingRoom(const char* name, int size) {
 __attribute__((noinline)) int readListing() {
     engine.parsed = parseListings(engine.listing);
     engine.chosenRun = 0;
+    engine.fingerprint.clear();
     if (!engine.parsed.ok) {
         // A file is named as korvanth-map names it; the quadrant made here has no name.
         engine.answer = engine.listingName.empty()
@@ -286,6 +289,18 @@ __attribute__((noinline)) int readListing() {
     }
     engine.answer = wholeNumberText(engine.parsed.runs.size());
     return 0;
+}
+
+// The chosen run as a campaign names it: its quadrant, its run counted from 1 and its
+// fingerprint, "" until the page has given it.
+ListingIdentity listingIdentity() {
+    return {engine.parsed.runs[engine.chosenRun].quadrantNumber.text, static_cast<int>(engine.chosenRun) + 1,
+            engine.fingerprint};
+}
+
+// A fingerprint as campaigns write it: 64 lower-case hexadecimal digits.
+bool isFingerprint(std::string_view text) {
+    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
@@ -307,7 +322,8 @@ __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
             return 0;
         case ExportKind::IndexPage: {
             const DrawingOptions looks;
-            answer = indexHtml(map, looks, drawQuadrant(map, looks));
+            const PageCampaign campaign{listingIdentity(), nullptr, ""};
+            answer = indexHtml(map, looks, drawQuadrant(map, looks), SeedNote{}, campaign);
             return 0;
         }
         case ExportKind::OverviewPicture: {
@@ -600,6 +616,32 @@ EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
 EMSCRIPTEN_KEEPALIVE int korvanthChooseRun(int run) {
     if (!engine.parsed.ok || run < 0 || static_cast<std::size_t>(run) >= engine.parsed.runs.size()) return 1;
     engine.chosenRun = static_cast<std::size_t>(run);
+    engine.fingerprint.clear();
+    return 0;
+}
+
+/// The bytes of the chosen run of the listing read last, as its fingerprint is worked out
+/// from (for a file of one run, the whole file). 0: they are the answer; 1: no listing is
+/// read.
+EMSCRIPTEN_KEEPALIVE int korvanthRunBytes() {
+    if (!engine.parsed.ok) return 1;
+    engine.answered = &engine.answer;
+    try {
+        engine.answer.assign(engine.parsed.runBytes[engine.chosenRun]);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+    return 0;
+}
+
+/// The SHA-256 of the chosen run's bytes (korvanthRunBytes), in lower-case hexadecimal,
+/// which the page works out: the index page names its listing by it, and its viewer keeps
+/// a campaign under it, as korvanth-map's index page of the same listing does. Choosing a
+/// run or reading a listing forgets it. 0: taken; 1: no listing is read, or not 64
+/// lower-case hexadecimal digits.
+EMSCRIPTEN_KEEPALIVE int korvanthSetFingerprint(const char* fingerprint) {
+    if (!engine.parsed.ok || fingerprint == nullptr || !isFingerprint(fingerprint)) return 1;
+    engine.fingerprint = fingerprint;
     return 0;
 }
 

@@ -78,6 +78,20 @@
       chooseRun(run) {
         if (module._korvanthChooseRun(run) !== 0) throw new Error(`the listing has no run ${run + 1}`);
       },
+      // The chosen run's own bytes, which its fingerprint is of.
+      runBytes() {
+        if (module._korvanthRunBytes() !== 0) throw new Error('no listing is read');
+        return answerBytes();
+      },
+      // The chosen run's fingerprint, for the index page the engine makes of it.
+      setFingerprint(fingerprint) {
+        const at = onHeap(fingerprint);
+        try {
+          if (module._korvanthSetFingerprint(at) !== 0) throw new Error(`the fingerprint ${fingerprint} is refused`);
+        } finally {
+          module._free(at);
+        }
+      },
       exportText(kind, sectorIndex = 0) {
         if (module._korvanthExport(names.export[kind], sectorIndex) !== 0) {
           throw new Error(`the ${kind} export failed`);
@@ -320,6 +334,7 @@
       throw new Error(engine.answerText());
     }
     engine.chooseRun(showing.run);
+    if (showing.fingerprint) engine.setFingerprint(showing.fingerprint);
     engineHoldsShown = true;
   }
 
@@ -373,11 +388,45 @@
     }
   }
 
-  // One run of the listing read: its maps, totals and exports.
-  function showRun(run) {
+  // The SHA-256 of a run's bytes in lower-case hexadecimal, as sha256sum gives it of a
+  // file of one run and as korvanth-map names the listing in its index page and a
+  // campaign names its listing: the viewer keeps a campaign under it. The browser has it
+  // only in a secure context (a file, or a page served from this machine or over HTTPS);
+  // elsewhere the maps go without it, and their viewer keeps no campaign.
+  async function fingerprintOf(bytes) {
+    if (!globalThis.crypto?.subtle) return '';
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+  }
+
+  // Which showing of a run is the latest: one overtaken while its fingerprint is worked
+  // out goes no further.
+  let runsAsked = 0;
+
+  function showFingerprint(fingerprint, runs) {
+    const line = document.getElementById('fingerprint');
+    line.hidden = !fingerprint;
+    const digits = document.createElement('code');
+    digits.textContent = fingerprint;
+    line.replaceChildren(`The ${runs > 1 ? 'run\'s' : 'listing\'s'} fingerprint, its SHA-256 (as sha256sum gives it), which its campaign names: `,
+      digits);
+  }
+
+  // One run of the listing read: its maps, totals and exports; false when another was
+  // asked for meanwhile.
+  async function showRun(run) {
+    const asked = ++runsAsked;
     engine.chooseRun(run);
     showing.run = run;
+    showing.fingerprint = '';
     engineHoldsShown = true;
+    const fingerprint = await fingerprintOf(engine.runBytes());
+    if (asked !== runsAsked) return false;
+    // The engine may have been handed another file meanwhile.
+    holdShown();
+    showing.fingerprint = fingerprint;
+    if (fingerprint) engine.setFingerprint(fingerprint);
+    showFingerprint(fingerprint, runChoice.options.length);
     const csv = engine.exportText('csv');
     const json = engine.exportText('json');
     const quadrant = JSON.parse(json);
@@ -392,11 +441,12 @@
       `Quadrant ${quadrant.quadrant}: ${quadrant.sectors.length} ${quadrant.sectors.length === 1 ? 'sector' : 'sectors'}`;
     document.getElementById('copy-link').hidden = !showing.address;
     keepAddress();
+    return true;
   }
 
   // The listing in the engine, read back as korvanth-map reads it; a file of several
   // runs shows one at a time, chosen from a list.
-  function showListing(listing, name, runs) {
+  async function showListing(listing, name, runs) {
     showing.listing = listing;
     showing.name = name;
     offer('download-listing', listing, 'application/octet-stream');
@@ -406,8 +456,9 @@
     runChoice.replaceChildren(...Array.from({ length: runs }, (_, run) => new Option(`${run + 1} of ${runs}`, String(run))));
     document.getElementById('runs').hidden = runs === 1;
     document.getElementById('copy-note').textContent = '';
-    showRun(0);
+    if (!await showRun(0)) return false;
     result.hidden = false;
+    return true;
   }
 
   // For a file opened, what the seed search found: the seed, the command and the page's
@@ -440,7 +491,7 @@
     form.elements[name]?.setAttribute('aria-invalid', 'true');
   }
 
-  function generate(place = null) {
+  async function generate(place = null) {
     clearMessages();
     const answers = formAnswers();
     const started = performance.now();
@@ -466,7 +517,7 @@
     if (runs !== 1) throw new Error('the listing does not read back');
     showing = { answers, address: addressOf(answers), place };
     placeToShow = place;
-    showListing(listing, answers.printer ? 'Quad.prn' : 'Quad.Dat', runs);
+    if (!await showListing(listing, answers.printer ? 'Quad.prn' : 'Quad.Dat', runs)) return;
     document.getElementById('repeat').textContent =
       `The same quadrant again: this page's address, or korvanth --seed ${answers.seed} with these answers.`;
     statusLine.textContent = `Generated in ${engineTime.toFixed(1)} ms.`;
@@ -493,7 +544,7 @@
     clearMessages();
     showing = { answers: null, address: null, place: null };
     placeToShow = null;
-    showListing(bytes, file.name, runs);
+    if (!await showListing(bytes, file.name, runs)) return;
     statusLine.textContent = runs === 1 ? `Opened ${file.name}.` : `Opened ${file.name}: ${runs} runs.`;
   }
 
@@ -506,11 +557,7 @@
   }
 
   function generateOrSay(place = null) {
-    try {
-      generate(place);
-    } catch (error) {
-      failed(error);
-    }
+    generate(place).catch(failed);
   }
 
   function openOrSay(file) {
@@ -547,12 +594,8 @@
     }
   });
   runChoice.addEventListener('change', () => {
-    try {
-      showing.place = null;
-      showRun(Number(runChoice.value));
-    } catch (error) {
-      failed(error);
-    }
+    showing.place = null;
+    showRun(Number(runChoice.value)).catch(failed);
   });
 
   // The address of the maps shown, with the hex chosen in them; where the clipboard is

@@ -68,6 +68,14 @@ export async function loadEngine() {
         chooseRun(run) {
             return module._korvanthChooseRun(run);
         },
+        /// The bytes of the chosen run (korvanthRunBytes), or null when no listing is read.
+        runBytes() {
+            return module._korvanthRunBytes() === 0 ? answerBytes() : null;
+        },
+        /// 0 when the engine takes `fingerprint` as the chosen run's (korvanthSetFingerprint).
+        setFingerprint(fingerprint) {
+            return withTexts([fingerprint], (at) => module._korvanthSetFingerprint(at));
+        },
         /// The export of the listing read last: 'csv', 'json', 'index', 'overview', or 'svg' with a sector index.
         exportText(kind, sectorIndex = 0) {
             const status = module._korvanthExport(names.export[kind], sectorIndex);
@@ -97,6 +105,19 @@ export async function loadEngine() {
             return { status, value: module._korvanthNumberValue(), text: answerBytes().toString('latin1') };
         },
     };
+}
+
+/// The SHA-256 of `bytes` as sha256sum gives it, in lower-case hexadecimal.
+export function sha256sum(bytes) {
+    const run = spawnSync('sha256sum', ['-'], { input: bytes });
+    if (run.status !== 0) throw new Error(`sha256sum exited with ${run.status}: ${run.stderr}`);
+    return run.stdout.toString().split(' ')[0];
+}
+
+/// The SHA-256 of `bytes` as the page works it out, with the browser's Web Crypto.
+export async function pageFingerprint(bytes) {
+    const digest = new Uint8Array(await globalThis.crypto.subtle.digest('SHA-256', bytes));
+    return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
 /// The command line that gives these answers; a blank answer is one not given.
