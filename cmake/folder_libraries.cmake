@@ -52,8 +52,10 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(KORVANTH_RSVG REQUIRED librsvg-2.0 cairo-pdf libpng)
 korvanth_folder_library(raster korvanth_map korvanth_platform korvanth_common ${CMAKE_DL_LIBS})
 target_include_directories(korvanth_raster SYSTEM PRIVATE ${KORVANTH_RSVG_INCLUDE_DIRS})
-# A campaign beside a listing: its file read and checked, and a player's map cut from it.
-korvanth_folder_library(campaign korvanth_map korvanth_layout korvanth_platform korvanth_common)
+# A campaign beside a listing: its file read and checked (JSON read by nlohmann-json, a
+# header-only library), and a player's map cut from it.
+find_package(nlohmann_json 3 REQUIRED)
+korvanth_folder_library(campaign korvanth_map korvanth_layout korvanth_platform korvanth_common nlohmann_json::nlohmann_json)
 # The seed and answers a listing was made with: the listing read back (map) and written
 # again by the generator and the quadrant run (control), for korvanth-map and the engine.
 korvanth_folder_library(recovery korvanth_map korvanth_control korvanth_failure korvanth_output korvanth_generation korvanth_layout korvanth_platform korvanth_common)
