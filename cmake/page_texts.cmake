@@ -24,6 +24,7 @@ set(korvanth_page_ids
   printTemplate print-template
   monoStyle mono-style
   printMono print-mono
+  players players
   sectorPrefix sector-
   templateSuffix -template)
 

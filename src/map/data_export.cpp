@@ -192,6 +192,37 @@ constexpr std::string_view columnName(CsvColumn column, std::size_t planet = 0) 
     return {};
 }
 
+// With a campaign, the columns after those of the listing, in this order: what the
+// campaign says of the hex, by the same names in the CSV's header and the JSON's hexes.
+enum class CampaignColumn { Name, Owner, Notes, NotesPublic, Explorers };
+
+constexpr std::array<std::pair<CampaignColumn, std::string_view>, 5> campaignColumns{{
+    {CampaignColumn::Name, "name"},
+    {CampaignColumn::Owner, "owner"},
+    {CampaignColumn::Notes, "notes"},
+    {CampaignColumn::NotesPublic, "notesPublic"},
+    {CampaignColumn::Explorers, "explorers"},
+}};
+
+// The CSV cell of several explorers.
+constexpr std::string_view explorerSeparator = "; ";
+
+// The campaign's note of each hex of a sector, by hex number from 1; none for a hex it
+// says nothing of.
+using SectorNotes = std::array<const HexNote*, hexesPerSector + 1>;
+
+SectorNotes sectorNotes(const Campaign& campaign, int sectorNumber) {
+    SectorNotes notes{};
+    for (const HexNote& note : campaign.hexes) {
+        if (note.place.sector == sectorNumber) notes[static_cast<std::size_t>(note.place.hexNumber)] = &note;
+    }
+    return notes;
+}
+
+std::string_view playerName(const Campaign& campaign, int player) {
+    return campaign.players[static_cast<std::size_t>(player)].name;
+}
+
 // Each hex's number, coordinate, subsector, column and row are the same in every sector:
 // their texts are made once for an export, hex n's at (n - 1) * placeBytes, each copied as
 // a whole slot.
@@ -247,6 +278,55 @@ constexpr std::size_t rowRoom = 1 + placeBytes + 4 * wholeNumberRoom + blockByte
 constexpr std::size_t csvContentsWordsRoom = csvColumns.size() + 16;
 
 // ---- CSV
+
+// A spreadsheet reads a cell that begins with one of these as a formula: a text of the
+// campaign's that does is written after an apostrophe, which keeps it text.
+constexpr std::string_view formulaStarts = "=+-@\t\r";
+
+void appendCsvUserText(std::string& out, std::string_view text) {
+    const bool inert = !text.empty() && formulaStarts.find(text.front()) != std::string_view::npos;
+    const bool quoted = needsCsvQuotes(text);
+    if (quoted) out += '"';
+    if (inert) out += '\'';
+    for (const char character : text) {
+        if (quoted && character == '"') out += '"';
+        out += character;
+    }
+    if (quoted) out += '"';
+}
+
+// The campaign's cells of a hex, each after a comma; a hex it says nothing of has empty
+// cells and notes that are not public.
+void appendCampaignCsvCells(std::string& out, const Campaign& campaign, const HexNote* note) {
+    static const HexNote none;
+    const HexNote& hex = note != nullptr ? *note : none;
+    for (const auto& [column, name] : campaignColumns) {
+        out += ',';
+        switch (column) {
+            case CampaignColumn::Name:
+                appendCsvUserText(out, hex.name);
+                break;
+            case CampaignColumn::Owner:
+                if (hex.owner != noPlayer) appendCsvUserText(out, playerName(campaign, hex.owner));
+                break;
+            case CampaignColumn::Notes:
+                appendCsvUserText(out, hex.notes);
+                break;
+            case CampaignColumn::NotesPublic:
+                out += hex.notesPublic ? "true" : "false";
+                break;
+            case CampaignColumn::Explorers: {
+                std::string explorers;
+                for (const int player : hex.explorers) {
+                    if (!explorers.empty()) explorers += explorerSeparator;
+                    explorers += playerName(campaign, player);
+                }
+                appendCsvUserText(out, explorers);
+                break;
+            }
+        }
+    }
+}
 
 // What a row's fields are made of.
 struct CsvRowSource {
@@ -339,31 +419,40 @@ std::string csvFieldsText(const CsvRowSource& row) {
     return text;
 }
 
-void appendCsvHeader(std::string& out) {
+void appendCsvHeader(std::string& out, const Campaign* campaign) {
     for (const CsvColumnRow& column : csvColumns) {
         if (&column != &csvColumns.front()) out += ',';
         out += column.name;
     }
+    if (campaign != nullptr) {
+        for (const auto& column : campaignColumns) {
+            out += ',';
+            out += column.second;
+        }
+    }
     out += csvLineEnd;
 }
 
-// A terrain hex's contents and the line end, for each class.
-TerrainEndings csvTerrainEndings() {
+// A terrain hex's contents and the line end (or, with a campaign's cells to follow, not),
+// for each class.
+TerrainEndings csvTerrainEndings(bool lineEnd) {
     TerrainEndings endings;
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         MapHex hex;
         hex.kind = HexKind::Terrain;
         hex.terrainClass = static_cast<TerrainClass>(index);
         std::string ending = csvFieldsText<CsvScope::Contents>({{}, 0, 0, {}, &hex});
-        ending += csvLineEnd;
+        if (lineEnd) ending += csvLineEnd;
         endings[index] = padded(std::move(ending));
     }
     return endings;
 }
 
-// One row per hex of the sector, in hex order.
+// One row per hex of the sector, in hex order; with a campaign, its cells at the end.
 void putCsvRows(TextBatch& rows, const QuadrantMap& map, const MapSector& sector, const HexPlaces& places,
-                const TerrainEndings& endings) {
+                const TerrainEndings& endings, const Campaign* campaign) {
+    const SectorNotes notes =
+        campaign != nullptr ? sectorNotes(*campaign, sector.sectorNumber) : SectorNotes{};
     const CsvRowSource sectorRow{map.quadrantNumber.text, sector.sectorNumber, 0, {}, &sector.hexes[0]};
     const PaddedText lead = padded(csvFieldsText<CsvScope::Sector>(sectorRow));
     const std::size_t fixedRoom = lead.size + longest(endings) + csvContentsWordsRoom + rowRoom;
@@ -375,11 +464,16 @@ void putCsvRows(TextBatch& rows, const QuadrantMap& map, const MapSector& sector
         at = putPlace(at, places, hexNumber);
         if (system) {
             at = putCsvFields<CsvScope::Contents>(at, {{}, 0, hexNumber, {}, &hex});
-            at = putText(at, csvLineEnd);
+            if (campaign == nullptr) at = putText(at, csvLineEnd);
         } else {
             at = putPadded(at, endings[static_cast<std::size_t>(hex.terrainClass)]);
         }
         rows.at = at;
+        if (campaign == nullptr) continue;
+        // The campaign's texts, of any length, go straight into the output.
+        appendBatch(rows);
+        appendCampaignCsvCells(*rows.out, *campaign, notes[static_cast<std::size_t>(hexNumber)]);
+        *rows.out += csvLineEnd;
     }
 }
 
@@ -454,18 +548,56 @@ JsonSystemKeys jsonSystemKeys() {
     return keys;
 }
 
-// A terrain hex's contents, `,"kind":"terrain","terrain":"name"}`, for each class.
-TerrainEndings jsonTerrainEndings() {
+// A terrain hex's contents, `,"kind":"terrain","terrain":"name"}`, for each class; without
+// the closing brace when a campaign's fields follow.
+TerrainEndings jsonTerrainEndings(bool closed) {
     TerrainEndings endings;
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         std::string ending = jsonKeyText(columnName(CsvColumn::Kind));
         appendJsonText(ending, "terrain");
         ending += jsonKeyText(columnName(CsvColumn::Terrain));
         appendJsonText(ending, exportName(static_cast<TerrainClass>(index)));
-        ending += '}';
+        if (closed) ending += '}';
         endings[index] = padded(std::move(ending));
     }
     return endings;
+}
+
+// The campaign's fields of a hex, each after a comma: a hex it says nothing of has empty
+// texts, no owner (null), notes that are not public and no explorers.
+void appendCampaignJsonFields(std::string& out, const Campaign& campaign, const HexNote* note) {
+    static const HexNote none;
+    const HexNote& hex = note != nullptr ? *note : none;
+    for (const auto& [column, name] : campaignColumns) {
+        out += ',';
+        appendJsonKey(out, name);
+        switch (column) {
+            case CampaignColumn::Name:
+                appendJsonText(out, hex.name);
+                break;
+            case CampaignColumn::Owner:
+                if (hex.owner == noPlayer) {
+                    out += "null";
+                } else {
+                    appendJsonText(out, playerName(campaign, hex.owner));
+                }
+                break;
+            case CampaignColumn::Notes:
+                appendJsonText(out, hex.notes);
+                break;
+            case CampaignColumn::NotesPublic:
+                out += hex.notesPublic ? "true" : "false";
+                break;
+            case CampaignColumn::Explorers:
+                out += '[';
+                for (std::size_t index = 0; index < hex.explorers.size(); ++index) {
+                    if (index > 0) out += ',';
+                    appendJsonText(out, playerName(campaign, hex.explorers[index]));
+                }
+                out += ']';
+                break;
+        }
+    }
 }
 
 // A tally beyond the float range has no JSON number: it is the listing's text, "INF".
@@ -542,6 +674,7 @@ struct JsonSectorPieces {
     TerrainEndings endings;
     JsonSystemKeys systemKeys;
     std::string labels;  // `,\n"labels":{...}`, the same for every sector
+    const Campaign* campaign = nullptr;
 };
 
 // One sector object with its summary and its hexes, the CSV's fields for each; a system
@@ -557,6 +690,9 @@ void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const J
     rows.at = putText(rows.at, head);
     const JsonSystemKeys& keys = pieces.systemKeys;
     const std::size_t fixedRoom = longest(pieces.endings) + keys.room + rowRoom;
+    const Campaign* campaign = pieces.campaign;
+    const SectorNotes notes =
+        campaign != nullptr ? sectorNotes(*campaign, sector.sectorNumber) : SectorNotes{};
     for (int hexNumber = 1; hexNumber <= hexesPerSector; ++hexNumber) {
         const MapHex& hex = sector.hexes[static_cast<std::size_t>(hexNumber - 1)];
         const bool system = hex.kind == HexKind::System;
@@ -574,11 +710,16 @@ void putJsonSector(TextBatch& rows, const MapSector& sector, bool first, const J
                 at = putPadded(at, keys.moons[planet]);
                 at = putWholeNumber(at, hex.planets[planet].moonCount);
             }
-            *at++ = '}';
+            if (campaign == nullptr) *at++ = '}';
         } else {
             at = putPadded(at, pieces.endings[static_cast<std::size_t>(hex.terrainClass)]);
         }
         rows.at = at;
+        if (campaign == nullptr) continue;
+        // The campaign's texts, of any length, go straight into the output.
+        appendBatch(rows);
+        appendCampaignJsonFields(*rows.out, *campaign, notes[static_cast<std::size_t>(hexNumber)]);
+        *rows.out += '}';
     }
     makeRoom(rows, 3);
     rows.at = putText(rows.at, "\n]}"sv);
@@ -616,27 +757,29 @@ void appendJsonClosing(std::string& out, const QuadrantMap& map) {
 
 }  // namespace
 
-void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering, const Campaign*) {
-    appendCsvHeader(out);
-    const TerrainEndings endings = csvTerrainEndings();
+void appendQuadrantCsv(std::string& out, const QuadrantMap& map, HexNumbering numbering,
+                       const Campaign* campaign) {
+    appendCsvHeader(out, campaign);
+    const TerrainEndings endings = csvTerrainEndings(campaign == nullptr);
     const HexPlaces places = hexPlaces(numbering, [](char* at, int hexNumber, HexPosition position) {
         MapHex hex;
         return putCsvFields<CsvScope::Place>(at, {{}, 0, hexNumber, position, &hex});
     });
     std::string room(batchBytes, '\0');
     TextBatch rows = beginBatch(out, room);
-    for (const MapSector& sector : map.sectors) putCsvRows(rows, map, sector, places, endings);
+    for (const MapSector& sector : map.sectors) putCsvRows(rows, map, sector, places, endings, campaign);
     appendBatch(rows);
 }
 
-void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering, const Campaign*) {
+void appendQuadrantJson(std::string& out, const QuadrantMap& map, HexNumbering numbering,
+                        const Campaign* campaign) {
     appendJsonOpening(out, map, numbering);
     const JsonPlaceKeys placeKeys = jsonPlaceKeys();
     JsonSectorPieces pieces{hexPlaces(numbering,
                                       [&placeKeys](char* at, int hexNumber, HexPosition position) {
                                           return putJsonPlace(at, placeKeys, hexNumber, position);
                                       }),
-                            jsonTerrainEndings(), jsonSystemKeys(), ",\n"};
+                            jsonTerrainEndings(campaign == nullptr), jsonSystemKeys(), ",\n", campaign};
     appendJsonLabels(pieces.labels, destinationLayout(map.destination).summaryLabels);
     std::string room(batchBytes, '\0');
     TextBatch rows = beginBatch(out, room);

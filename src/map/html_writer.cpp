@@ -6,11 +6,13 @@
 
 #include "common/digit_text.h"
 #include "common/terrain_table.h"
+#include "map/campaign_json.h"
 #include "map/markup_text.h"
 #include "map/output_names.h"
 #include "map/overview_writer.h"
 #include "map/page_list.h"
 #include "map/page_texts.h"
+#include "map/picture_style.h"
 #include "map/sector_layout.h"
 #include "map/svg_writer.h"
 
@@ -72,9 +74,49 @@ void appendTotals(std::string& out, const QuadrantMap& map) {
     }
 }
 
+// The numbers the viewer draws a campaign by, as the pictures do.
+void appendCampaignGeometry(std::string& out) {
+    out += ",\"campaign\":{\"nameDrop\":";
+    appendPrecise(out, campaignNameDrop);
+    out += ",\"ownerRadius\":";
+    appendPrecise(out, ownerRadius);
+    out += ",\"routeLabelRise\":";
+    appendPrecise(out, routeLabelRise);
+    out += ",\"textSize\":";
+    appendPrecise(out, campaignTextSize);
+    out += ",\"ownerDashes\":";
+    appendWholeNumber(out, ownerDashCount);
+    out += '}';
+}
+
+// The listing the page's campaign belongs to, the campaign itself and whose map it is.
+void appendCampaignData(std::string& out, const QuadrantMap& map, const PageCampaign& campaign) {
+    const ListingIdentity& listing = campaign.listing;
+    out += ",\n\"listing\":{\"quadrant\":";
+    appendJsonText(out, listing.quadrant.empty() ? map.quadrantNumber.text : listing.quadrant,
+                   JsonPlace::Script);
+    out += ",\"run\":";
+    appendWholeNumber(out, listing.run);
+    out += ",\"sha256\":";
+    appendJsonText(out, listing.sha256, JsonPlace::Script);
+    out += "},\n\"campaign\":";
+    if (campaign.campaign != nullptr) {
+        appendCampaignJson(out, *campaign.campaign);
+    } else {
+        out += "null";
+    }
+    out += ",\n\"player\":";
+    if (campaign.player.empty()) {
+        out += "null";
+    } else {
+        appendJsonText(out, campaign.player, JsonPlace::Script);
+    }
+}
+
 // What the viewer needs to tell what a hex holds: one character per hex in hex order (the
 // terrain class as a hexadecimal digit, "s" for a system) and the planets of each system.
-void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering numbering) {
+void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering numbering,
+                      const PageCampaign& campaign) {
     out += "{\"quadrant\":\"";
     out += map.quadrantNumber.text;
     out += "\",\"numbering\":\"";
@@ -91,6 +133,7 @@ void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering num
     appendPrecise(out, mapTop);
     out += ",\"side\":";
     appendWholeNumber(out, hexesPerSide);
+    appendCampaignGeometry(out);
     out += "},\n\"terrain\":[";
     for (std::size_t index = 0; index < terrainClassCount; ++index) {
         out += index == 0 ? "\"" : ",\"";
@@ -126,7 +169,9 @@ void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering num
         }
         out += "}}";
     }
-    out += "\n]}";
+    out += "\n]";
+    appendCampaignData(out, map, campaign);
+    out += '}';
 }
 
 void appendLegendPicture(std::string& out, std::string_view className) {
@@ -239,6 +284,31 @@ void appendLegendKey(std::string& out, const PageInputs&) {
     }
 }
 
+// The campaign's players, each with the swatch of its outline on the maps.
+void appendPlayers(std::string& out, const PageInputs& page) {
+    const Campaign* campaign = page.campaign.campaign;
+    if (campaign == nullptr) return;
+    out += "<h3>Players</h3><ul id=\"";
+    out += pageIds.players;
+    out += "\">";
+    for (std::size_t index = 0; index < campaign->players.size(); ++index) {
+        const CampaignPlayer& player = campaign->players[index];
+        out +=
+            "<li><svg width=\"16\" height=\"16\" viewBox=\"-9 -9 18 18\" aria-hidden=\"true\"><path "
+            "class=\"owner d";
+        appendWholeNumber(out, static_cast<std::int64_t>(index) % ownerDashCount);
+        out += "\" stroke=\"";
+        appendEscaped(out, player.colour);
+        out += "\" d=\"";
+        PathWriter path{&out};
+        hexOutline(path, {0, 0}, 7);
+        out += "\"/></svg>";
+        appendEscaped(out, player.name);
+        out += "</li>";
+    }
+    out += "</ul>";
+}
+
 // What the page shows at once needs only the terrain symbols and the legend's samples.
 void appendDefinitions(std::string& out, const PageInputs& page) {
     out += page.drawing.shared.ring;
@@ -297,13 +367,14 @@ void appendSectorMaps(std::string& out, const PageInputs& page) {
 
 bool inMono(const PageInputs& page) { return page.options.ink == PictureInk::Mono; }
 
-constexpr std::array<PageSlot, 18> pageSlots{{
+constexpr std::array<PageSlot, 19> pageSlots{{
     {"quadrant",
      [](std::string& out, const PageInputs& page) { appendEscaped(out, page.map.quadrantNumber.text); }},
     {"style",
      [](std::string& out, const PageInputs& page) {
          out += viewerStyle;
          out += page.drawing.shared.styles;
+         if (page.campaign.campaign != nullptr) appendCampaignStyles(out);
      }},
     {"printSizes",
      [](std::string& out, const PageInputs&) {
@@ -316,13 +387,18 @@ constexpr std::array<PageSlot, 18> pageSlots{{
      }},
     // Black and white is a style sheet of its own that the page switches on and off by its
     // media: on screen as well with --mono, on paper as the print switch says.
-    {"monoStyle", [](std::string& out, const PageInputs& page) { out += page.drawing.shared.monoStyles; }},
+    {"monoStyle",
+     [](std::string& out, const PageInputs& page) {
+         out += page.drawing.shared.monoStyles;
+         if (page.campaign.campaign != nullptr) appendCampaignMonoStyles(out);
+     }},
     {"monoMedia", [](std::string& out, const PageInputs& page) { out += inMono(page) ? "all" : "not all"; }},
     {"monoChecked", [](std::string& out, const PageInputs& page) { out += inMono(page) ? " checked" : ""; }},
     {"sectorLinks", appendSectorLinks},
     {"overviewViewBox", [](std::string& out, const PageInputs&) { appendViewBox(out, overviewBox()); }},
     {"overview", [](std::string& out, const PageInputs& page) { out += page.drawing.overview; }},
     {"legendKey", appendLegendKey},
+    {"players", appendPlayers},
     // Folded away, the tables cost nothing until they are opened.
     {"totals", [](std::string& out, const PageInputs& page) { appendTotals(out, page.map); }},
     {"seed", appendSeedNote},
@@ -330,8 +406,10 @@ constexpr std::array<PageSlot, 18> pageSlots{{
     {"sharedParts", appendSharedParts},
     {"sectorMaps", appendSectorMaps},
     {"printPages", [](std::string& out, const PageInputs& page) { appendPrintPages(out, page.map); }},
-    {"mapData", [](std::string& out,
-                   const PageInputs& page) { appendViewerData(out, page.map, page.options.numbering); }},
+    {"mapData",
+     [](std::string& out, const PageInputs& page) {
+         appendViewerData(out, page.map, page.options.numbering, page.campaign);
+     }},
     {"script", [](std::string& out, const PageInputs&) { out += viewerScript; }},
 }};
 

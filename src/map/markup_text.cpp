@@ -41,14 +41,25 @@ void makeRoomSlowly(TextBatch& batch, std::size_t bytes) {
     batch.end = batch.room + bytes;
 }
 
-void appendJsonText(std::string& out, std::string_view text) {
+void appendJsonText(std::string& out, std::string_view text, JsonPlace place) {
+    const auto appendCode = [&out](unsigned code) {
+        out += "\\u";
+        for (const int shift : {12, 8, 4, 0}) out += "0123456789abcdef"[(code >> shift) & 15];
+    };
+    const bool script = place == JsonPlace::Script;
     out += '"';
-    for (const char character : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char character = text[at];
         const auto code = static_cast<unsigned char>(character);
-        if (code < 0x20) {
-            out += "\\u00";
-            out += "0123456789abcdef"[code >> 4];
-            out += "0123456789abcdef"[code & 15];
+        if (code < 0x20 || (script && (character == '<' || character == '>' || character == '&'))) {
+            appendCode(code);
+            continue;
+        }
+        // U+2028 and U+2029 are E2 80 A8 and E2 80 A9 in UTF-8.
+        if (script && code == 0xE2 && at + 2 < text.size() && text[at + 1] == '\x80' &&
+            (text[at + 2] == '\xA8' || text[at + 2] == '\xA9')) {
+            appendCode(text[at + 2] == '\xA8' ? 0x2028 : 0x2029);
+            at += 2;
             continue;
         }
         if (character == '"' || character == '\\') out += '\\';

@@ -15,9 +15,14 @@ namespace korvanth {
 /// Appends `text` with the characters that XML and HTML reserve written as entities.
 void appendEscaped(std::string& out, std::string_view text);
 
+/// Where a JSON text goes: a file of its own, or inside an HTML <script> element, where
+/// "</script>" or "<!--" would end or change the element and U+2028 and U+2029 end a
+/// line of older scripts.
+enum class JsonPlace { File, Script };
+
 /// Appends `text` as a JSON string: quoted, with quotes, backslashes and control
-/// characters escaped.
-void appendJsonText(std::string& out, std::string_view text);
+/// characters escaped; in a script also <, > and & (as \u003c and so on) and U+2028/9.
+void appendJsonText(std::string& out, std::string_view text, JsonPlace place = JsonPlace::File);
 
 /// The nearest whole number, halves away from zero, as std::llround gives it.
 inline std::int64_t nearestInteger(double value) {

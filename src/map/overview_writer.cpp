@@ -7,6 +7,7 @@
 #include "map/output_names.h"
 #include "map/picture_style.h"
 #include "map/svg_path.h"
+#include "map/svg_writer.h"
 
 namespace korvanth {
 
@@ -51,7 +52,7 @@ void appendPath(std::string& out, std::string_view className, std::string_view d
 }
 
 void appendSector(std::string& out, const MapSector& sector, HexNumbering numbering, Point corner,
-                  const OverviewFrame& frame, bool linked) {
+                  const OverviewFrame& frame, bool linked, const Campaign* campaign) {
     std::array<std::string, terrainClassCount> terrain;
     std::array<PathWriter, terrainClassCount> paths;
     for (std::size_t index = 0; index < terrainClassCount; ++index) paths[index].out = &terrain[index];
@@ -105,7 +106,42 @@ void appendSector(std::string& out, const MapSector& sector, HexNumbering number
     }
     appendPath(out, "ov", frame.borders);
     appendPath(out, "ov sector", frame.outline);
+    if (campaign != nullptr) {
+        out += "<g class=\"campaign\">\n";
+        appendOwnerOutlines(out, *campaign, sector.sectorNumber, numbering, "oown");
+        out += "</g>\n";
+    }
     out += linked ? "</g></a>\n" : "</g></g>\n";
+}
+
+// The routes from hex centre to hex centre across the sectors' slots, over everything else.
+void appendRoutes(std::string& out, const QuadrantMap& map, HexNumbering numbering,
+                  const Campaign& campaign) {
+    const auto centre = [&](HexPlace place, Point& at) {
+        for (std::size_t slot = 0; slot < map.sectors.size(); ++slot) {
+            if (map.sectors[slot].sectorNumber != place.sector) continue;
+            const Point origin = mapOrigin(slotCorner(static_cast<int>(slot)));
+            const Point inMap = hexCentre(hexPosition(place.hexNumber, numbering));
+            at = {origin.x + inMap.x, origin.y + inMap.y};
+            return true;
+        }
+        return false;
+    };
+    std::string routes;
+    for (const CampaignRoute& route : campaign.routes) {
+        Point from;
+        Point to;
+        if (!centre(route.from, from) || !centre(route.to, to)) continue;
+        std::string line;
+        PathWriter path{&line};
+        moveTo(path, from);
+        lineTo(path, to);
+        appendPath(routes, "route oroute", line);
+    }
+    if (routes.empty()) return;
+    out += "<g class=\"campaign\">\n";
+    out += routes;
+    out += "</g>\n";
 }
 
 }  // namespace
@@ -116,7 +152,8 @@ Box overviewBox() {
     return {0, 0, gap + slotWidth * sectorsPerRow, titleHeight + slotHeight * sectorsPerRow};
 }
 
-void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering, bool linked) {
+void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering, bool linked,
+                    const Campaign* campaign) {
     out += "<text class=\"oname\" x=\"";
     appendTenths(out, overviewBox().width / 2);
     out += "\" y=\"80\">Quadrant ";
@@ -126,7 +163,8 @@ void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbe
     for (int slot = 0; slot < sectorSlots; ++slot) {
         const Point corner = slotCorner(slot);
         if (static_cast<std::size_t>(slot) < map.sectors.size()) {
-            appendSector(out, map.sectors[static_cast<std::size_t>(slot)], numbering, corner, frame, linked);
+            appendSector(out, map.sectors[static_cast<std::size_t>(slot)], numbering, corner, frame, linked,
+                         campaign);
             continue;
         }
         out += "<rect class=\"oempty\" x=\"";
@@ -139,9 +177,11 @@ void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbe
         appendTenths(out, mapHeight);
         out += "\"/>\n";
     }
+    if (campaign != nullptr) appendRoutes(out, map, numbering, *campaign);
 }
 
-void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_view overview, PictureInk ink) {
+void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_view overview, PictureInk ink,
+                       const Campaign* campaign) {
     const Box box = overviewBox();
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
@@ -158,8 +198,10 @@ void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_vie
     appendEscaped(out, map.quadrantNumber.text);
     out += ", overview</title>\n<style>";
     appendPictureStyles(out);
+    if (campaign != nullptr) appendCampaignStyles(out);
     if (ink == PictureInk::Mono) {
         appendMonoStyles(out);
+        if (campaign != nullptr) appendCampaignMonoStyles(out);
         out += "</style>\n<defs>\n";
         appendMonoPatterns(out);
         out += "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "map/campaign_model.h"
 #include "map/map_model.h"
 #include "map/sector_layout.h"
 
@@ -18,11 +19,13 @@ Box overviewBox();
 Point overviewSectorOrigin(int slot);
 
 /// The overview's drawing; unless `linked` is false, each sector links to its map in the
-/// index page (sectorViewLink).
-void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering, bool linked = true);
+/// index page (sectorViewLink). With a campaign, its owners' outlines and its routes too.
+void appendOverview(std::string& out, const QuadrantMap& map, HexNumbering numbering, bool linked = true,
+                    const Campaign* campaign = nullptr);
 
 /// The overview as a document of its own, around the drawing `overview` made above, in
-/// colour or in black and white.
-void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_view overview, PictureInk ink);
+/// colour or in black and white; with the campaign's styles when it was drawn with one.
+void appendOverviewSvg(std::string& out, const QuadrantMap& map, std::string_view overview, PictureInk ink,
+                       const Campaign* campaign = nullptr);
 
 }  // namespace korvanth

@@ -9,6 +9,7 @@
 #include "layout/listing_layout.h"
 #include "map/markup_text.h"
 #include "map/overview_writer.h"
+#include "map/picture_style.h"
 #include "map/svg_writer.h"
 
 namespace korvanth {
@@ -120,6 +121,10 @@ void appendPageStyles(std::string& out, const QuadrantDrawing& drawing) {
     out += drawing.shared.styles;
     // Black and white is the same sheet with rules of its own after it.
     if (drawing.options.ink == PictureInk::Mono) out += drawing.shared.monoStyles;
+    if (drawing.options.campaign != nullptr) {
+        appendCampaignStyles(out);
+        if (drawing.options.ink == PictureInk::Mono) appendCampaignMonoStyles(out);
+    }
     out += ".pt{font-size:";
     appendPrecise(out, titlePoints * pointMillimetres);
     out += "px;font-weight:bold;fill:#111111}.tc{font-size:";
@@ -247,11 +252,13 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
         if (page.kind == PageKind::Overview) {
             // cairo's PDF writer names an object for a link that it never writes, which
             // leaves the file damaged; on paper the sectors' links lead nowhere anyway.
-            appendOverview(out, map, drawing.options.numbering, false);
+            appendOverview(out, map, drawing.options.numbering, false, drawing.options.campaign);
         } else if (page.kind == PageKind::Sector) {
             // Too small to read at this scale, the hexes' labels are left out, and their
             // values hidden, rather than laid out by librsvg for nothing.
             appendSectorMap(out, drawing.sectors[page.sectorIndex], &drawing.shared, "", false);
+            // A campaign's names and labels are as small as the hexes' labels: left out too.
+            appendCampaignGroup(out, drawing.sectors[page.sectorIndex], false);
         } else {
             appendSubsectorMap(out, drawing.sectors[page.sectorIndex], drawing.shared, page.subsector);
         }

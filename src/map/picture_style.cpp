@@ -29,7 +29,8 @@ constexpr bool inWholeTenths(double size) {
     return tenths - nearest < 1e-9 && nearest - tenths < 1e-9;
 }
 static_assert(inWholeTenths(labelSize) && inWholeTenths(valueSize) && inWholeTenths(edgeSize) &&
-                  inWholeTenths(letterSize),
+                  inWholeTenths(letterSize) && inWholeTenths(campaignTextSize) &&
+                  inWholeTenths(playerKeySize),
               "every font size is a whole number of tenths");
 
 // A rule of text in one of the sizes the glyphs are placed by.
@@ -171,6 +172,35 @@ void appendMonoStyles(std::string& out) {
         ".sys{fill:#ffffff}.ring{stroke:#000000}.p1,.p2,.p3,.m{stroke:#000000}.odot{stroke:#000000}"
         ".hl{fill:#333333}.hl.w{fill:#ffffff}.sl,.oname{fill:#000000}.key,.sub,.ov{stroke:#000000}"
         ".grid{stroke:#8c8c8c}";
+}
+
+void appendCampaignStyles(std::string& out) {
+    // The words stand on a white halo, readable over the fills, the grid and the labels.
+    constexpr std::string_view halo =
+        "stroke:#ffffff;stroke-width:2;stroke-linejoin:round;paint-order:stroke";
+    out +=
+        ".campaign{display:var(--campaign-layer,inline)}"
+        ".route{fill:none;stroke:#b0206a;stroke-width:1.6;stroke-linecap:round;stroke-dasharray:6 3}"
+        ".owner{fill:none;stroke-width:1.4;stroke-linejoin:round}"
+        ".oown{stroke-width:5}.oroute{stroke-width:6;stroke-dasharray:none}";
+    appendSizedRule(out, ".hex-name", campaignTextSize,
+                    std::string("font-weight:bold;fill:#1d2a4e;text-anchor:middle;") + std::string(halo));
+    appendSizedRule(out, ".route-label", campaignTextSize,
+                    std::string("fill:#7a1040;text-anchor:middle;") + std::string(halo));
+    appendSizedRule(out, ".pk", playerKeySize, "fill:#222222");
+}
+
+void appendCampaignMonoStyles(std::string& out) {
+    static constexpr std::array<std::string_view, ownerDashCount> dashes{"none", "5 2.5", "1.6 1.6",
+                                                                         "7 2 1.6 2"};
+    out += ".route,.owner{stroke:#000000}.hex-name,.route-label{fill:#000000}";
+    for (std::size_t index = 0; index < dashes.size(); ++index) {
+        out += ".owner.d";
+        appendWholeNumber(out, static_cast<std::int64_t>(index));
+        out += "{stroke-dasharray:";
+        out += dashes[index];
+        out += '}';
+    }
 }
 
 void appendMonoPatterns(std::string& out) {

@@ -12,6 +12,12 @@ inline constexpr double labelSize = 4.8;
 inline constexpr double valueSize = 5.4;
 inline constexpr double edgeSize = 18;    // the coordinates along the map's edges
 inline constexpr double letterSize = 18;  // the subsector letters, in the key beside the map
+// A campaign's hex names and route labels print as large as the hex labels, the smallest
+// text a page keeps; the players' key beside the map as its other words.
+inline constexpr double campaignTextSize = labelSize;
+inline constexpr double playerKeySize = 11;
+// The owners' outlines in black and white, told apart by these dashes, player by player.
+inline constexpr int ownerDashCount = 4;
 
 /// The style sheet of every picture: sector maps, legend and overview.
 void appendPictureStyles(std::string& out);
@@ -19,6 +25,14 @@ void appendPictureStyles(std::string& out);
 /// What black and white changes in that style sheet, rules to follow it: black symbols,
 /// patterned fills, black planets and rings.
 void appendMonoStyles(std::string& out);
+
+/// The rules of a campaign's classes, which only a picture with a campaign carries: routes,
+/// their labels, owners' outlines ("owner" and "dN", N the player's index modulo
+/// ownerDashCount), hex names and the players' key.
+void appendCampaignStyles(std::string& out);
+
+/// What black and white changes in them, to follow appendMonoStyles.
+void appendCampaignMonoStyles(std::string& out);
 
 /// The patterns of the terrain classes in black and white, "fill-1" to "fill-15", which
 /// appendMonoStyles refers to.

@@ -26,7 +26,7 @@ QuadrantDrawing drawQuadrant(const QuadrantMap& map, const DrawingOptions& optio
     drawing.sectors.reserve(map.sectors.size());
     for (const MapSector& sector : map.sectors) drawing.sectors.push_back(drawSector(sector, options));
     drawing.overview.reserve(overviewBytesPerSector * map.sectors.size() + overviewFrameBytes);
-    appendOverview(drawing.overview, map, options.numbering);
+    appendOverview(drawing.overview, map, options.numbering, true, options.campaign);
     return drawing;
 }
 

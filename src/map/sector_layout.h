@@ -22,6 +22,16 @@ inline constexpr double mapHeight = hexHalfHeight * (2 * hexesPerSide + 1);
 inline constexpr double subsectorKeyLeft = mapLeft + mapWidth + 16;
 inline constexpr double subsectorKeyCell = 26;
 inline constexpr double pictureWidth = subsectorKeyLeft + subsectorKeyCell * subsectorsPerSide + 12;
+// A campaign over the hexes, which the index page's viewer draws by the same numbers: a
+// hex's name stands this far below its centre, on the hex number's baseline, which its
+// halo covers; an owner's outline inside the hex this far from centre to corner, between
+// the labels and a system's ring; and a route's label this far above the middle of its
+// line as far as the map shows it. The players' key stands below the subsector key.
+inline constexpr double campaignNameDrop = 14.6;
+inline constexpr double ownerRadius = 16.9;
+inline constexpr double routeLabelRise = 2.4;
+inline constexpr double playerKeyTop = mapTop + subsectorKeyCell * subsectorsPerSide + 30;
+inline constexpr double playerKeyRow = 18;
 
 /// A block of whole columns and rows of the map, counted from 1.
 struct HexBlock {

@@ -432,6 +432,106 @@ void clearScratch(SubsectorScratch& scratch) {
     clearRun(scratch.lightLabels);
 }
 
+// ---- The campaign
+
+// The hexes themselves, which a route's far end outside the sector is cut off at.
+Box hexArea() { return {mapLeft, mapTop, mapWidth, mapHeight}; }
+
+// The centre of `place` in the units of sector `sectorNumber`'s map, which lies outside
+// the map for a hex of another sector: the sectors lie edge to edge.
+Point centreInSector(HexPlace place, int sectorNumber, HexNumbering numbering) {
+    const HexPosition at = quadrantPosition(place, numbering);
+    const HexPosition origin = quadrantPosition({sectorNumber, hexNumberAt({1, 1}, numbering)}, numbering);
+    return hexCentre({at.column - origin.column + 1, at.row - origin.row + 1});
+}
+
+// The middle of the piece of the line from `from` to `to` inside `box`, or of the whole
+// line when no piece of it lies inside.
+Point middleWithin(Point from, Point to, const Box& box) {
+    double first = 0;
+    double last = 1;
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const std::array<std::array<double, 2>, 4> sides{{{-dx, from.x - box.x},
+                                                      {dx, box.x + box.width - from.x},
+                                                      {-dy, from.y - box.y},
+                                                      {dy, box.y + box.height - from.y}}};
+    for (const auto& [step, room] : sides) {
+        if (step == 0) {
+            if (room < 0) return {(from.x + to.x) / 2, (from.y + to.y) / 2};
+            continue;
+        }
+        const double at = room / step;
+        if (step < 0) first = std::max(first, at);
+        if (step > 0) last = std::min(last, at);
+    }
+    if (first > last) return {(from.x + to.x) / 2, (from.y + to.y) / 2};
+    const double middle = (first + last) / 2;
+    return {from.x + dx * middle, from.y + dy * middle};
+}
+
+void drawCampaign(SectorDrawing& drawing, int sectorNumber, const Campaign& campaign,
+                  HexNumbering numbering) {
+    drawing.campaignDrawn = true;
+    std::string routes;
+    LabelRun words;
+    for (const CampaignRoute& route : campaign.routes) {
+        if (route.from.sector != sectorNumber && route.to.sector != sectorNumber) continue;
+        const Point from = centreInSector(route.from, sectorNumber, numbering);
+        const Point to = centreInSector(route.to, sectorNumber, numbering);
+        std::string line;
+        PathWriter path{&line};
+        moveTo(path, from);
+        lineTo(path, to);
+        appendPathElement(routes, "route", line);
+        const Point middle = middleWithin(from, to, hexArea());
+        clearRun(words);
+        addLabel(words, routeText(route, numbering), middle.x, 0, false);
+        appendLabelRun(drawing.campaignWords, "route-label", words, middle.y - routeLabelRise);
+    }
+    if (!routes.empty()) {
+        const Box area = hexArea();
+        drawing.campaignMarks += "<clipPath id=\"campaign-clip\"><rect";
+        appendAttribute(drawing.campaignMarks, "x", area.x);
+        appendAttribute(drawing.campaignMarks, "y", area.y);
+        appendAttribute(drawing.campaignMarks, "width", area.width);
+        appendAttribute(drawing.campaignMarks, "height", area.height);
+        drawing.campaignMarks += "/></clipPath>\n<g clip-path=\"url(#campaign-clip)\">\n";
+        drawing.campaignMarks += routes;
+        drawing.campaignMarks += "</g>\n";
+    }
+    appendOwnerOutlines(drawing.campaignMarks, campaign, sectorNumber, numbering);
+    for (const HexNote& note : campaign.hexes) {
+        if (note.place.sector != sectorNumber || note.name.empty()) continue;
+        const Point centre = hexCentre(hexPosition(note.place.hexNumber, numbering));
+        clearRun(words);
+        addLabel(words, note.name, centre.x, 0, false);
+        appendLabelRun(drawing.campaignWords, "hex-name", words, centre.y + campaignNameDrop);
+    }
+}
+
+// The classes of player `player`'s outline: "owner dN", and `more`.
+void appendOwnerClasses(std::string& out, int player, std::string_view more) {
+    out += "owner d";
+    appendWholeNumber(out, player % ownerDashCount);
+    if (!more.empty()) {
+        out += ' ';
+        out += more;
+    }
+}
+
+void appendOwnerPath(std::string& out, const CampaignPlayer& player, int index, std::string_view className,
+                     const std::string& data) {
+    out += "<path class=\"";
+    appendOwnerClasses(out, index, className);
+    // A colour the campaign's reader has checked, escaped all the same.
+    out += "\" stroke=\"";
+    appendEscaped(out, player.colour);
+    out += "\" d=\"";
+    out += data;
+    out += "\"/>\n";
+}
+
 }  // namespace
 
 SharedDrawing drawShared(const DrawingOptions& options) {
@@ -540,6 +640,8 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
         }
     }
     drawing.starts.back() = drawing.text.size();
+    if (options.campaign != nullptr)
+        drawCampaign(drawing, sector.sectorNumber, *options.campaign, options.numbering);
     return drawing;
 }
 
@@ -632,6 +734,70 @@ void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const Sha
     out += clip;
     out += shared.borders;
     out += clipEnd;
+    if (sector.campaignDrawn) {
+        out += clip;
+        appendCampaignGroup(out, sector);
+        out += clipEnd;
+    }
+}
+
+void appendOwnerOutlines(std::string& out, const Campaign& campaign, int sectorNumber, HexNumbering numbering,
+                         std::string_view className) {
+    std::vector<std::string> outlines(campaign.players.size());
+    std::vector<PathWriter> paths(outlines.size());
+    for (std::size_t index = 0; index < outlines.size(); ++index) paths[index].out = &outlines[index];
+    for (const HexNote& note : campaign.hexes) {
+        if (note.place.sector != sectorNumber || note.owner == noPlayer) continue;
+        hexOutline(paths[static_cast<std::size_t>(note.owner)],
+                   hexCentre(hexPosition(note.place.hexNumber, numbering)), ownerRadius);
+    }
+    for (std::size_t index = 0; index < outlines.size(); ++index) {
+        if (outlines[index].empty()) continue;
+        appendOwnerPath(out, campaign.players[index], static_cast<int>(index), className, outlines[index]);
+    }
+}
+
+std::string routeText(const CampaignRoute& route, HexNumbering numbering) {
+    const int distance = hexDistance(route.from, route.to, numbering);
+    std::string text = route.label;
+    if (!text.empty()) text += " \xC2\xB7 ";
+    appendWholeNumber(text, distance);
+    text += distance == 1 ? " hex" : " hexes";
+    return text;
+}
+
+void appendCampaignGroup(std::string& out, const SectorDrawing& sector, bool worded) {
+    if (!sector.campaignDrawn) return;
+    out += "<g class=\"campaign\">\n";
+    out += sector.campaignMarks;
+    if (worded) out += sector.campaignWords;
+    out += "</g>\n";
+}
+
+void appendPlayerKey(std::string& out, const Campaign& campaign) {
+    if (campaign.players.empty()) return;
+    constexpr double swatchRadius = 6;
+    const double left = subsectorKeyLeft;
+    out += "<g class=\"players\">\n<text class=\"pk\"";
+    appendAttribute(out, "y", playerKeyTop);
+    out += "><tspan";
+    appendAttribute(out, "x", left);
+    out += ">Players</tspan></text>\n";
+    for (std::size_t index = 0; index < campaign.players.size(); ++index) {
+        const double baseline = playerKeyTop + playerKeyRow * static_cast<double>(index + 1);
+        std::string swatch;
+        PathWriter path{&swatch};
+        hexOutline(path, {left + swatchRadius, baseline - playerKeySize * 0.36}, swatchRadius);
+        appendOwnerPath(out, campaign.players[index], static_cast<int>(index), {}, swatch);
+        out += "<text class=\"pk\"";
+        appendAttribute(out, "y", baseline);
+        out += "><tspan";
+        appendAttribute(out, "x", left + 2 * swatchRadius + 5);
+        out += '>';
+        appendEscaped(out, campaign.players[index].name);
+        out += "</tspan></text>\n";
+    }
+    out += "</g>\n";
 }
 
 std::string legendEntryName(int entry) {
@@ -743,6 +909,10 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
     out += shared.styles;
     // Black and white is the same sheet with rules of its own after it.
     if (mono) out += shared.monoStyles;
+    if (options.campaign != nullptr) {
+        appendCampaignStyles(out);
+        if (mono) appendCampaignMonoStyles(out);
+    }
     out += "</style>\n<defs>\n";
     out += shared.ring;
     out += mono ? shared.monoMarks : shared.marks;
@@ -763,7 +933,10 @@ void appendSectorSvg(std::string& out, const QuadrantMap& map, const MapSector& 
                : " with a third \xC2\xB7 hexes numbered column by column from the top left";
     out += "</text>\n<g class=\"map\">\n";
     appendSectorMap(out, drawing, &shared, "");
-    out += "</g>\n<g transform=\"translate(0 ";
+    appendCampaignGroup(out, drawing);
+    out += "</g>\n";
+    if (options.campaign != nullptr) appendPlayerKey(out, *options.campaign);
+    out += "<g transform=\"translate(0 ";
     appendTenths(out, legendTop);
     out += ")\">";
     out += shared.legend;

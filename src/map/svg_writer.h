@@ -81,6 +81,12 @@ inline constexpr int sectorPieceKinds = 3;
 struct SectorDrawing {
     std::string text;
     std::array<std::size_t, sectorPieceKinds * subsectorCount + 1> starts{};  // of each piece, then the end
+    // The campaign over the sector, when one was drawn: its routes and owners' outlines,
+    // and its words (the routes' labels and the hexes' names), which a page too small to
+    // read them leaves out.
+    bool campaignDrawn = false;
+    std::string campaignMarks;
+    std::string campaignWords;
 };
 
 /// One piece of a subsector (0 to 15) of `drawing`.
@@ -99,6 +105,22 @@ SectorDrawing drawSector(const MapSector& sector, const DrawingOptions& options)
 /// Without `labelled`, the hexes' labels are left out.
 void appendSectorMap(std::string& out, const SectorDrawing& sector, const SharedTexts* shared,
                      std::string_view idPrefix, bool labelled = true);
+
+/// The campaign of `sector` as its group, "campaign", in the map's units; with `worded`
+/// its labels and names as well. Nothing when the drawing has no campaign.
+void appendCampaignGroup(std::string& out, const SectorDrawing& sector, bool worded = true);
+
+/// The owners' outlines of the hexes of sector `sectorNumber`, a path for each owner with
+/// the classes "owner", "dN" and `className`, in the sector map's units.
+void appendOwnerOutlines(std::string& out, const Campaign& campaign, int sectorNumber, HexNumbering numbering,
+                         std::string_view className = {});
+
+/// A route's words: its label and its length, "Trade run · 6 hexes", "1 hex".
+std::string routeText(const CampaignRoute& route, HexNumbering numbering);
+
+/// The key of the campaign's players, a swatch of each one's outline and the name, below
+/// the subsector key.
+void appendPlayerKey(std::string& out, const Campaign& campaign);
 
 /// The legend's entries: the sixteen terrain classes, then systems of one to three planets.
 inline constexpr int legendEntryCount = static_cast<int>(terrainClassCount) + 3;

@@ -351,7 +351,7 @@ bool writeImages(const QuadrantMap& map, const QuadrantDrawing& drawing, const M
         images.push_back({name, sectorGrid, {}, {}});
     }
     picture.clear();
-    appendOverviewSvg(picture, map, drawing.overview, options.ink);
+    appendOverviewSvg(picture, map, drawing.overview, options.ink, drawing.options.campaign);
     const ImageGrid overviewGrid = overviewImageGrid(options.hexPixels);
     if (!writePng(staging, place + std::string(overviewPngName), picture, overviewBox(), overviewGrid,
                   progress, error))
@@ -379,7 +379,7 @@ bool writeQuadrant(const QuadrantMap& map, const SeedNote& seed, const MapOption
     std::string picture;
     picture.reserve(
         std::max(pictureBytesPerHex * hexesPerSector, drawing.overview.size() + overviewHeadBytes));
-    appendOverviewSvg(picture, map, drawing.overview, options.ink);
+    appendOverviewSvg(picture, map, drawing.overview, options.ink, drawing.options.campaign);
     if (!writeFile(staging, place + std::string(overviewSvgName), picture, error)) return false;
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const MapSector& sector = map.sectors[index];
