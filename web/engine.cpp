@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/campaign_file.h"
+#include "campaign/player_document.h"
+#include "campaign/player_view.h"
 #include "common/digit_text.h"
 #include "common/fatal_error.h"
 #include "common/float_text.h"
@@ -333,6 +336,51 @@ __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
         }
     }
     return 1;
+}
+
+// The document of a player's map, of the chosen run and the campaign the viewer holds,
+// checked against the run as korvanth-map checks a campaign file.
+__attribute__((noinline)) int writePlayerDocument(const char* campaignText, const char* playerName) {
+    if (campaignText == nullptr || playerName == nullptr) throw std::bad_alloc();
+    if (!engine.parsed.ok) {
+        engine.answer = "no listing is read";
+        return 1;
+    }
+    const QuadrantMap& map = engine.parsed.runs[engine.chosenRun];
+    const DrawingOptions looks;
+    const CampaignRead read =
+        readCampaign("the campaign", campaignText, map, looks.numbering, listingIdentity());
+    if (!read.ok) {
+        engine.answer = read.error;
+        return 1;
+    }
+    const int player = playerNamed(read.campaign, playerName);
+    if (player == noPlayer) {
+        engine.answer = "the campaign has no player named ";
+        appendJsonText(engine.answer, playerName);
+        return 1;
+    }
+    PlayerDocument document{playerName, playerMap(map, read.campaign, player), looks.numbering, looks.labels,
+                            looks.ink};
+    engine.answer = playerDocumentText(document);
+    return 0;
+}
+
+// The index page of a player's map from its document: the player's own, which its
+// viewer shows and never edits.
+__attribute__((noinline)) int openPlayerMap(const char* documentText) {
+    if (documentText == nullptr) throw std::bad_alloc();
+    const PlayerDocumentRead read = readPlayerDocument(documentText);
+    if (!read.ok) {
+        engine.answer = read.error;
+        return 1;
+    }
+    const PlayerDocument& document = read.document;
+    const Campaign& campaign = document.seen.campaign;
+    const DrawingOptions looks{document.numbering, document.labels, document.ink, &campaign};
+    engine.answer = indexHtml(document.seen.map, looks, drawQuadrant(document.seen.map, looks), SeedNote{},
+                              PageCampaign{campaign.listing, &campaign, document.player});
+    return 0;
 }
 
 void appendNumbers(std::string& out, std::initializer_list<double> numbers) {
@@ -690,6 +738,34 @@ EMSCRIPTEN_KEEPALIVE int korvanthFindSeed() {
     engine.answered = &engine.answer;
     try {
         return findSeed();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+/// The document of the player named `player` (on the heap, as korvanthGenerate's answers
+/// are) of the chosen run, for a player link: the hexes the player has explored and the
+/// player's campaign (see campaign/player_document.h), never the seed or the totals.
+/// `campaign` is the campaign the viewer holds, as its file writes it, which must be the
+/// chosen run's as korvanth-map checks a campaign file (its fingerprint given first by
+/// korvanthSetFingerprint). 0: the answer is the document; 1: the answer says why not.
+EMSCRIPTEN_KEEPALIVE int korvanthPlayerDocument(const char* campaign, const char* player) {
+    engine.answered = &engine.answer;
+    try {
+        return writePlayerDocument(campaign, player);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+/// korvanth-map's index page of the player's map in `document` (on the heap), a player
+/// link's document as korvanthPlayerDocument writes it, which its viewer shows read-only.
+/// The document may come from anyone: 0: the answer is the page; 1: the document is
+/// refused, and the answer names the field and why.
+EMSCRIPTEN_KEEPALIVE int korvanthOpenPlayerMap(const char* document) {
+    engine.answered = &engine.answer;
+    try {
+        return openPlayerMap(document);
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }

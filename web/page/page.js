@@ -92,6 +92,28 @@
           module._free(at);
         }
       },
+      // { ok, text }: the document of a player's map of the chosen run, from the campaign
+      // the viewer holds (korvanthPlayerDocument), or why there is none.
+      playerDocument(campaignText, player) {
+        const texts = [onHeap(campaignText), onHeap(player)];
+        try {
+          const ok = module._korvanthPlayerDocument(texts[0], texts[1]) === 0;
+          return { ok, text: answerText() };
+        } finally {
+          texts.forEach((at) => module._free(at));
+        }
+      },
+      // { ok, text }: the index page of a player link's document (korvanthOpenPlayerMap),
+      // or why the document is refused.
+      openPlayerMap(documentText) {
+        const at = onHeap(documentText);
+        try {
+          const ok = module._korvanthOpenPlayerMap(at) === 0;
+          return { ok, text: answerText() };
+        } finally {
+          module._free(at);
+        }
+      },
       exportText(kind, sectorIndex = 0) {
         if (module._korvanthExport(names.export[kind], sectorIndex) !== 0) {
           throw new Error(`the ${kind} export failed`);
@@ -284,12 +306,18 @@
     mapsFrame.dataset.run = statusLine.dataset.runs ?? '';
   });
   window.addEventListener('message', (event) => {
-    if (event.source !== mapsFrame.contentWindow || !event.data?.korvanthPlace || !showing || placeToShow) return;
+    if (event.source !== mapsFrame.contentWindow || !showing) return;
+    if (event.data && 'korvanthCampaign' in event.data) {
+      offerPlayerLinks(event.data.korvanthCampaign);
+      return;
+    }
+    if (!event.data?.korvanthPlace || placeToShow) return;
     showing.place = event.data.korvanthPlace;
     keepAddress();
   });
 
   function showMaps() {
+    offerPlayerLinks(null);
     indexPage = engine.exportText('index');
     mapsFrame.srcdoc = indexPage.replace('<head>', '<head>\n<base href="about:srcdoc">');
   }
@@ -524,6 +552,126 @@
     statusLine.dataset.engineMilliseconds = String(engineTime);
   }
 
+  // ---- player links: a player's map, read-only, packed into the page's address with
+  // npm's lz-string, holding only what that player may see and never the seed
+
+  const playerLinks = document.getElementById('player-links');
+  const playerChoice = document.getElementById('player-choice');
+  const playerNote = document.getElementById('player-note');
+  // The campaign the viewer of the maps shown holds, as its file writes it.
+  let viewerCampaign = null;
+
+  function offerPlayerLinks(campaign) {
+    viewerCampaign = campaign && typeof campaign === 'object' ? campaign : null;
+    const names = Array.isArray(viewerCampaign?.players)
+      ? viewerCampaign.players.map((player) => player?.name).filter((name) => typeof name === 'string')
+      : [];
+    const chosen = playerChoice.value;
+    playerChoice.replaceChildren(...names.map((name) => new Option(name, name)));
+    if (names.includes(chosen)) playerChoice.value = chosen;
+    playerLinks.hidden = names.length === 0;
+    if (names.length === 0) playerNote.textContent = '';
+  }
+
+  // A link is held in an address, which browsers keep to a couple of million characters,
+  // and unpacks to a document the engine reads whole: neither is taken larger.
+  const longestPlayerLink = 2_000_000;
+  const longestPlayerDocument = 16_000_000;
+  const playerField = '#player=';
+
+  function playerLinkOf(documentText) {
+    return `${location.href.split('#')[0].split('?')[0]}${playerField}${LZString.compressToEncodedURIComponent(documentText)}`;
+  }
+
+  document.getElementById('player-link').addEventListener('click', async () => {
+    const player = playerChoice.value;
+    if (!viewerCampaign || !player) return;
+    let made;
+    try {
+      holdShown();
+      made = engine.playerDocument(JSON.stringify(viewerCampaign), player);
+    } catch (error) {
+      failed(error);
+      return;
+    }
+    if (!made.ok) {
+      playerNote.textContent = `No player link: ${made.text}.`;
+      return;
+    }
+    const link = playerLinkOf(made.text);
+    if (link.length > longestPlayerLink) {
+      playerNote.textContent = `No player link: ${player}'s map is too large for an address.`;
+      return;
+    }
+    const box = document.createElement('input');
+    box.readOnly = true;
+    box.value = link;
+    box.setAttribute('aria-label', `${player}'s player link`);
+    try {
+      await navigator.clipboard.writeText(link);
+      playerNote.replaceChildren(`${player}'s link copied: `, box);
+    } catch {
+      playerNote.replaceChildren(box);
+      box.select();
+    }
+  });
+
+  const playerView = document.getElementById('player-view');
+  const playerFrame = document.getElementById('player-maps');
+
+  // The page as a player's map: nothing of the form, a file opened or the quadrant's
+  // maps, only the player's map, or one line on why the link shows none.
+  function showPlayerView(on) {
+    for (const id of ['settings', 'open']) document.getElementById(id).hidden = on;
+    playerView.hidden = !on;
+    if (on) {
+      result.hidden = true;
+      showing = null;
+      seedBox.value = '';
+      statusLine.textContent = '';
+    }
+  }
+
+  function refusePlayerLink(why) {
+    playerFrame.removeAttribute('srcdoc');
+    playerFrame.hidden = true;
+    document.getElementById('player-title').hidden = true;
+    document.getElementById('player-hint').hidden = true;
+    document.getElementById('player-message').textContent = `This player link shows no map: ${why}.`;
+  }
+
+  function openPlayerLink(packed) {
+    showPlayerView(true);
+    if (packed.length > longestPlayerLink) {
+      refusePlayerLink('it is longer than any player link');
+      return;
+    }
+    let documentText = null;
+    try {
+      documentText = LZString.decompressFromEncodedURIComponent(packed);
+    } catch {
+      // a link that does not unpack is said so below
+    }
+    if (typeof documentText !== 'string' || documentText === '') {
+      refusePlayerLink('it is damaged, or cut short');
+      return;
+    }
+    if (documentText.length > longestPlayerDocument) {
+      refusePlayerLink('it holds more than any player\'s map');
+      return;
+    }
+    const opened = engine.openPlayerMap(documentText);
+    if (!opened.ok) {
+      refusePlayerLink(opened.text);
+      return;
+    }
+    document.getElementById('player-message').textContent = '';
+    for (const id of ['player-title', 'player-hint']) document.getElementById(id).hidden = false;
+    document.getElementById('player-title').textContent = `${JSON.parse(documentText).player}'s map`;
+    playerFrame.hidden = false;
+    playerFrame.srcdoc = opened.text.replace('<head>', '<head>\n<base href="about:srcdoc">');
+  }
+
   // ---- a listing file, chosen or dropped: read here, sent nowhere
 
   const openMessage = document.getElementById('open-message');
@@ -629,6 +777,18 @@
   // names. The form's defaults are the engine's, so it is filled once the engine is there.
   function followAddress() {
     if (!engine) return;
+    if (location.hash.startsWith(playerField)) {
+      const packed = location.hash.slice(playerField.length);
+      let unescaped = packed;
+      try {
+        unescaped = decodeURIComponent(packed);
+      } catch {
+        // lz-string's letters need no escape: one broken is left as it is
+      }
+      openPlayerLink(unescaped);
+      return;
+    }
+    if (!playerView.hidden) showPlayerView(false);
     const fields = readAddress();
     fillFromAddress(fields);
     const place = fields.has('sector') ? { sector: Number(fields.get('sector')), hex: fields.get('hex') ?? null } : null;

@@ -5,8 +5,8 @@ import { spawnSync } from 'node:child_process';
 import { before, describe, test } from 'node:test';
 
 import {
-    commandLine, loadEngine, nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, pageFingerprint, paths,
-    sha256sum,
+    commandLine, loadEngine, nativeDialog, nativeImages, nativeListing, nativeMapFiles, namedByFingerprint, nativeRefusal, pageFingerprint,
+    paths, sha256sum,
 } from './support.mjs';
 
 let engine;
@@ -116,7 +116,7 @@ describe('a listing file opened is read as korvanth-map reads it', () => {
                 assert.equal(engine.setFingerprint(fingerprint), 0);
                 assert.equal(engine.exportText('csv'), run.csv, `run ${index + 1}`);
                 assert.equal(engine.exportText('json'), run.json, `run ${index + 1}`);
-                assert.equal(engine.exportText('index'), run.index, `run ${index + 1}`);
+                assert.equal(engine.exportText('index'), namedByFingerprint(run.index, index + 1, fingerprint), `run ${index + 1}`);
                 assert.equal(engine.exportText('overview'), run.overview, `run ${index + 1}`);
                 run.sectors.forEach((picture, sector) => assert.equal(engine.exportText('svg', sector), picture));
             }

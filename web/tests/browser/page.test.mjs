@@ -9,7 +9,9 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { csvRows, detailsOf, expectedDetails, hexPlace, pdfWords, pixelsOf } from '../../../tests/map/browser/support.mjs';
-import { nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, paths, sha256sum } from '../support.mjs';
+import {
+    namedByFingerprint, nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, paths, sha256sum,
+} from '../support.mjs';
 import { launch, missing } from './browser.mjs';
 import { serveSite } from './site.mjs';
 
@@ -349,7 +351,7 @@ describe('the page', { skip: reason ?? false }, () => {
                 assert.equal((await download(page, '#download-csv')).bytes.toString('utf8'), run.csv, what);
                 assert.equal((await download(page, '#download-json')).bytes.toString('utf8'), run.json, what);
                 const data = /<script type="application\/json" id="map-data">([\s\S]*?)<\/script>/.exec(run.index)[1];
-                assert.equal(await mapData(page), data, what);
+                assert.equal(await mapData(page), namedByFingerprint(data, index + 1, sha256sum(runBytes[index])), what);
                 const totals = JSON.parse(run.json).totals;
                 assert.equal(await page.textContent('#totals tr:nth-child(5) td:last-child'), String(totals.planetValueSum), what);
             }
