@@ -573,9 +573,10 @@
     if (names.length === 0) playerNote.textContent = '';
   }
 
-  // A link is held in an address, which browsers keep to a couple of million characters,
-  // and unpacks to a document the engine reads whole: neither is taken larger.
-  const longestPlayerLink = 2_000_000;
+  // A link is held in an address, which browsers keep to two million characters or fewer,
+  // and unpacks to a document the engine reads whole: neither is taken larger. The map of
+  // a whole quadrant explored packs into a tenth of this.
+  const longestPlayerLink = 1_000_000;
   const longestPlayerDocument = 16_000_000;
   const playerField = '#player=';
 
