@@ -19,6 +19,7 @@
 #include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
 #include "support/listing_run.h"
+#include "support/map_landmarks.h"
 
 namespace korvanth {
 namespace {
@@ -35,32 +36,6 @@ QuadrantMap twoSectors() {
     return parse.map;
 }
 
-// The hex numbers of a sector's first two systems and of its first terrain hex that is
-// not empty space.
-struct Landmarks {
-    int firstSystem = 0;
-    int secondSystem = 0;
-    int terrain = 0;
-};
-
-Landmarks landmarksOf(const MapSector& sector) {
-    Landmarks found;
-    for (int hex = 1; hex <= hexesPerSector; ++hex) {
-        const MapHex& held = sector.hexes[static_cast<std::size_t>(hex - 1)];
-        if (held.kind == HexKind::System) {
-            if (found.firstSystem == 0) {
-                found.firstSystem = hex;
-            } else if (found.secondSystem == 0) {
-                found.secondSystem = hex;
-            }
-        } else if (found.terrain == 0 && held.terrainClass != TerrainClass::EmptySpace) {
-            found.terrain = hex;
-        }
-    }
-    EXPECT_TRUE(found.firstSystem != 0 && found.secondSystem != 0 && found.terrain != 0);
-    return found;
-}
-
 constexpr int ada = 0;
 constexpr int bo = 1;
 constexpr int quillon = 2;
@@ -68,8 +43,8 @@ constexpr int quillon = 2;
 // Three players; Bo has explored three hexes, one of them Ada's; Quillon owns only a hex
 // Bo has not seen.
 Campaign threePlayers(const QuadrantMap& map) {
-    const Landmarks first = landmarksOf(map.sectors[0]);
-    const Landmarks second = landmarksOf(map.sectors[1]);
+    const testing::Landmarks first = testing::landmarksOf(map.sectors[0]);
+    const testing::Landmarks second = testing::landmarksOf(map.sectors[1]);
     Campaign campaign;
     campaign.listing = {"5", 1, std::string(64, 'e')};
     campaign.players = {{"Ada", "#c03020"}, {"Bo", "#2060c0"}, {"Quillon", "#13a5e7"}};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map/listing_parser.h"
+#include "support/map_landmarks.h"
 #include "support/process_launcher.h"
 #include "support/program_launch.h"
 #include "support/temp_folder.h"
@@ -59,30 +60,6 @@ std::string utf16(const std::string& text) {
     return wide;
 }
 
-struct Landmarks {
-    int firstSystem = 0;
-    int secondSystem = 0;
-    int terrain = 0;
-};
-
-Landmarks landmarksOf(const MapSector& sector) {
-    Landmarks found;
-    for (int hex = 1; hex <= hexesPerSector; ++hex) {
-        const MapHex& held = sector.hexes[static_cast<std::size_t>(hex - 1)];
-        if (held.kind == HexKind::System) {
-            if (found.firstSystem == 0) {
-                found.firstSystem = hex;
-            } else if (found.secondSystem == 0) {
-                found.secondSystem = hex;
-            }
-        } else if (found.terrain == 0 && held.terrainClass != TerrainClass::EmptySpace) {
-            found.terrain = hex;
-        }
-    }
-    EXPECT_TRUE(found.firstSystem != 0 && found.secondSystem != 0 && found.terrain != 0);
-    return found;
-}
-
 std::set<std::string> valuesOf(const MapHex& hex) {
     std::set<std::string> values;
     for (int planet = 0; planet < hex.planetCount; ++planet)
@@ -108,8 +85,8 @@ TEST(PlayerMapOutput, NoFileHoldsWhatThePlayerHasNotSeen) {
     ASSERT_TRUE(parse.ok) << parse.error.message;
     const QuadrantMap& map = parse.map;
     const std::string sha256 = testing::runCommand({"sha256sum", "q.dat"}, folder.path).output.substr(0, 64);
-    const Landmarks first = landmarksOf(map.sectors[0]);
-    const Landmarks second = landmarksOf(map.sectors[1]);
+    const testing::Landmarks first = testing::landmarksOf(map.sectors[0]);
+    const testing::Landmarks second = testing::landmarksOf(map.sectors[1]);
 
     // Bo has explored three hexes, one of them Ada's; Quillon owns only a hex Bo has not seen.
     const std::string campaign =
