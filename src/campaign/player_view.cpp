@@ -20,13 +20,31 @@ PlayerMap playerMap(const QuadrantMap& map, const Campaign& campaign, int player
     seen.map.quadrantNumber = map.quadrantNumber;
     seen.map.playerView = true;
     seen.map.sectors.resize(map.sectors.size());
+    // Which hexes the player has explored, found once: a campaign may name every hex.
+    std::vector<bool> explored(map.sectors.size() * hexesPerSector, false);
+    const auto slotOf = [&map, &explored](HexPlace place) {
+        const bool onMap = place.sector >= 1 &&
+                           static_cast<std::size_t>(place.sector) <= map.sectors.size() &&
+                           place.hexNumber >= 1 && place.hexNumber <= hexesPerSector;
+        return onMap ? static_cast<std::size_t>(place.sector - 1) * hexesPerSector +
+                           static_cast<std::size_t>(place.hexNumber - 1)
+                     : explored.size();
+    };
+    for (const HexNote& note : campaign.hexes) {
+        const std::size_t slot = slotOf(note.place);
+        if (slot < explored.size() && exploredBy(note, player)) explored[slot] = true;
+    }
+    const auto isExplored = [&](HexPlace place) {
+        const std::size_t slot = slotOf(place);
+        return slot < explored.size() && explored[slot];
+    };
     for (std::size_t index = 0; index < map.sectors.size(); ++index) {
         const MapSector& sector = map.sectors[index];
         MapSector& shown = seen.map.sectors[index];
         shown.sectorNumber = sector.sectorNumber;
         for (std::size_t hex = 0; hex < sector.hexes.size(); ++hex) {
             const HexPlace place{sector.sectorNumber, static_cast<int>(hex) + 1};
-            if (exploredBy(campaign, place, player)) {
+            if (isExplored(place)) {
                 shown.hexes[hex] = sector.hexes[hex];
             } else {
                 shown.hexes[hex] = MapHex{};
@@ -39,7 +57,7 @@ PlayerMap playerMap(const QuadrantMap& map, const Campaign& campaign, int player
     std::vector<bool> kept(campaign.players.size(), false);
     kept[static_cast<std::size_t>(player)] = true;
     for (const HexNote& note : campaign.hexes) {
-        if (note.owner != noPlayer && exploredBy(campaign, note.place, player)) {
+        if (note.owner != noPlayer && exploredBy(note, player)) {
             kept[static_cast<std::size_t>(note.owner)] = true;
         }
     }
@@ -53,7 +71,7 @@ PlayerMap playerMap(const QuadrantMap& map, const Campaign& campaign, int player
     seen.campaign.listing.quadrant = campaign.listing.quadrant;
     seen.campaign.listing.run = campaign.listing.run;
     for (const HexNote& note : campaign.hexes) {
-        if (!exploredBy(campaign, note.place, player)) continue;
+        if (!exploredBy(note, player)) continue;
         HexNote shown;
         shown.place = note.place;
         shown.name = note.name;
@@ -66,7 +84,7 @@ PlayerMap playerMap(const QuadrantMap& map, const Campaign& campaign, int player
         seen.campaign.hexes.push_back(shown);
     }
     for (const CampaignRoute& route : campaign.routes) {
-        if (exploredBy(campaign, route.from, player) && exploredBy(campaign, route.to, player)) {
+        if (isExplored(route.from) && isExplored(route.to)) {
             seen.campaign.routes.push_back(route);
         }
     }

@@ -39,8 +39,11 @@ const HexNote* noteAt(const Campaign& campaign, HexPlace place) {
 
 bool exploredBy(const Campaign& campaign, HexPlace place, int player) {
     const HexNote* note = noteAt(campaign, place);
-    return note != nullptr &&
-           std::find(note->explorers.begin(), note->explorers.end(), player) != note->explorers.end();
+    return note != nullptr && exploredBy(*note, player);
+}
+
+bool exploredBy(const HexNote& note, int player) {
+    return std::find(note.explorers.begin(), note.explorers.end(), player) != note.explorers.end();
 }
 
 }  // namespace korvanth

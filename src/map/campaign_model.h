@@ -78,4 +78,7 @@ const HexNote* noteAt(const Campaign& campaign, HexPlace place);
 /// Whether `player` (an index into the players) has explored `place`.
 bool exploredBy(const Campaign& campaign, HexPlace place, int player);
 
+/// Whether `player` has explored the hex `note` is of.
+bool exploredBy(const HexNote& note, int player);
+
 }  // namespace korvanth
