@@ -119,12 +119,27 @@ TEST(PlayerMapFiles, HoldNothingThePlayerHasNotSeen) {
                         "#seed=12:34:56.78"};
     secrets.insert("12:34:56");
 
+    // What Bo has seen of the campaign: the names of the hexes Bo explored, Ada who owns
+    // one, the route between two of them and Vegamoor's public notes.
+    const auto with = [&shownValues](std::initializer_list<std::string> texts) {
+        std::set<std::string> all = shownValues;
+        all.insert(texts);
+        return all;
+    };
+    const std::set<std::string> drawn = with({"Vegamoor", "Kelthorne", "Driftmark", "Ada", "Spice lane"});
+    const std::set<std::string> written =
+        with({"Vegamoor", "Kelthorne", "Driftmark", "Ada", "Shipyards of Vegamoor"});
+    std::set<std::string> page = drawn;
+    page.insert("Shipyards of Vegamoor");
+    std::set<std::string> onPaper = drawn;
+    onPaper.erase("Ada");  // the printed pages' legend names no players
+
     std::vector<Writer> writers;
     for (const PictureInk ink : {PictureInk::Colour, PictureInk::Mono}) {
         const DrawingOptions options{HexNumbering::Rows, HexLabels::Both, ink, &seen.campaign};
         const QuadrantDrawing drawing = drawQuadrant(seen.map, options);
         const std::string inkName = ink == PictureInk::Mono ? " in black and white" : "";
-        Writer& pictures = writers.emplace_back(Writer{"sector pictures" + inkName, {}, shownValues});
+        Writer& pictures = writers.emplace_back(Writer{"sector pictures" + inkName, {}, drawn});
         for (std::size_t index = 0; index < seen.map.sectors.size(); ++index) {
             std::string svg;
             appendSectorSvg(svg, seen.map, seen.map.sectors[index], options, drawing.sectors[index],
@@ -134,11 +149,11 @@ TEST(PlayerMapFiles, HoldNothingThePlayerHasNotSeen) {
         std::string overview;
         appendOverviewSvg(overview, seen.map, drawing.overview, ink);
         writers.push_back({"overview" + inkName, {{"overview", overview}}, {"<path class=\"sys\""}});
-        const PageCampaign page{seen.campaign.listing, &seen.campaign, "Bo"};
+        const PageCampaign pageCampaign{seen.campaign.listing, &seen.campaign, "Bo"};
         writers.push_back({"index page" + inkName,
-                           {{"index.html", indexHtml(seen.map, options, drawing, seed, page)}},
-                           shownValues});
-        Writer& pages = writers.emplace_back(Writer{"printed pages" + inkName, {}, shownValues});
+                           {{"index.html", indexHtml(seen.map, options, drawing, seed, pageCampaign)}},
+                           page});
+        Writer& pages = writers.emplace_back(Writer{"printed pages" + inkName, {}, onPaper});
         for (const PrintPage& printed : printPages(seen.map)) {
             std::string svg;
             appendPageSvg(svg, printed, a4Paper, seen.map, drawing);
@@ -147,10 +162,10 @@ TEST(PlayerMapFiles, HoldNothingThePlayerHasNotSeen) {
     }
     std::string csv;
     appendQuadrantCsv(csv, seen.map, HexNumbering::Rows, &seen.campaign);
-    writers.push_back({"CSV", {{"quadrant.csv", csv}}, shownValues});
+    writers.push_back({"CSV", {{"quadrant.csv", csv}}, written});
     std::string json;
     appendQuadrantJson(json, seen.map, HexNumbering::Rows, &seen.campaign);
-    writers.push_back({"JSON", {{"quadrant.json", json}}, shownValues});
+    writers.push_back({"JSON", {{"quadrant.json", json}}, written});
 
     for (const Writer& writer : writers) {
         SCOPED_TRACE(writer.name);
