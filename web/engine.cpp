@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/campaign_file.h"
+#include "campaign/player_document.h"
+#include "campaign/player_view.h"
 #include "common/digit_text.h"
 #include "common/fatal_error.h"
 #include "common/float_text.h"
@@ -138,6 +141,7 @@ struct Engine {
     const std::string* answered = &answer;
     ListingsParse parsed;
     std::size_t chosenRun = 0;
+    std::string fingerprint;  // the SHA-256 of the chosen run's bytes, as the page worked it out
     float numberValue = 0;
     std::optional<PageRun> current;
     std::string writtenFile;
@@ -208,6 +212,7 @@ void forgetListing() {
     engine.listingName.clear();
     engine.parsed = ListingsParse{};
     engine.chosenRun = 0;
+    engine.fingerprint.clear();
 }
 
 // The entry points are the only functions that catch the engine's failures (see
@@ -276,6 +281,7 @@ __attribute__((noinline)) char* listingRoom(const char* name, int size) {
 __attribute__((noinline)) int readListing() {
     engine.parsed = parseListings(engine.listing);
     engine.chosenRun = 0;
+    engine.fingerprint.clear();
     if (!engine.parsed.ok) {
         // A file is named as korvanth-map names it; the quadrant made here has no name.
         engine.answer = engine.listingName.empty()
@@ -286,6 +292,18 @@ __attribute__((noinline)) int readListing() {
     }
     engine.answer = wholeNumberText(engine.parsed.runs.size());
     return 0;
+}
+
+// The chosen run as a campaign names it: its quadrant, its run counted from 1 and its
+// fingerprint, "" until the page has given it.
+ListingIdentity listingIdentity() {
+    return {engine.parsed.runs[engine.chosenRun].quadrantNumber.text, static_cast<int>(engine.chosenRun) + 1,
+            engine.fingerprint};
+}
+
+// A fingerprint as campaigns write it: 64 lower-case hexadecimal digits.
+bool isFingerprint(std::string_view text) {
+    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
@@ -307,7 +325,8 @@ __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
             return 0;
         case ExportKind::IndexPage: {
             const DrawingOptions looks;
-            answer = indexHtml(map, looks, drawQuadrant(map, looks));
+            const PageCampaign campaign{listingIdentity(), nullptr, ""};
+            answer = indexHtml(map, looks, drawQuadrant(map, looks), SeedNote{}, campaign);
             return 0;
         }
         case ExportKind::OverviewPicture: {
@@ -317,6 +336,51 @@ __attribute__((noinline)) int exportListing(int kind, int sectorIndex) {
         }
     }
     return 1;
+}
+
+// The document of a player's map, of the chosen run and the campaign the viewer holds,
+// checked against the run as korvanth-map checks a campaign file.
+__attribute__((noinline)) int writePlayerDocument(const char* campaignText, const char* playerName) {
+    if (campaignText == nullptr || playerName == nullptr) throw std::bad_alloc();
+    if (!engine.parsed.ok) {
+        engine.answer = "no listing is read";
+        return 1;
+    }
+    const QuadrantMap& map = engine.parsed.runs[engine.chosenRun];
+    const DrawingOptions looks;
+    const CampaignRead read =
+        readCampaign("the campaign", campaignText, map, looks.numbering, listingIdentity());
+    if (!read.ok) {
+        engine.answer = read.error;
+        return 1;
+    }
+    const int player = playerNamed(read.campaign, playerName);
+    if (player == noPlayer) {
+        engine.answer = "the campaign has no player named ";
+        appendJsonText(engine.answer, playerName);
+        return 1;
+    }
+    PlayerDocument document{playerName, playerMap(map, read.campaign, player), looks.numbering, looks.labels,
+                            looks.ink};
+    engine.answer = playerDocumentText(document);
+    return 0;
+}
+
+// The index page of a player's map from its document: the player's own, which its
+// viewer shows and never edits.
+__attribute__((noinline)) int openPlayerMap(const char* documentText) {
+    if (documentText == nullptr) throw std::bad_alloc();
+    const PlayerDocumentRead read = readPlayerDocument(documentText);
+    if (!read.ok) {
+        engine.answer = read.error;
+        return 1;
+    }
+    const PlayerDocument& document = read.document;
+    const Campaign& campaign = document.seen.campaign;
+    const DrawingOptions looks{document.numbering, document.labels, document.ink, &campaign};
+    engine.answer = indexHtml(document.seen.map, looks, drawQuadrant(document.seen.map, looks), SeedNote{},
+                              PageCampaign{campaign.listing, &campaign, document.player});
+    return 0;
 }
 
 void appendNumbers(std::string& out, std::initializer_list<double> numbers) {
@@ -600,6 +664,32 @@ EMSCRIPTEN_KEEPALIVE int korvanthReadListing() {
 EMSCRIPTEN_KEEPALIVE int korvanthChooseRun(int run) {
     if (!engine.parsed.ok || run < 0 || static_cast<std::size_t>(run) >= engine.parsed.runs.size()) return 1;
     engine.chosenRun = static_cast<std::size_t>(run);
+    engine.fingerprint.clear();
+    return 0;
+}
+
+/// The bytes of the chosen run of the listing read last, as its fingerprint is worked out
+/// from (for a file of one run, the whole file). 0: they are the answer; 1: no listing is
+/// read.
+EMSCRIPTEN_KEEPALIVE int korvanthRunBytes() {
+    if (!engine.parsed.ok) return 1;
+    engine.answered = &engine.answer;
+    try {
+        engine.answer.assign(engine.parsed.runBytes[engine.chosenRun]);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+    return 0;
+}
+
+/// The SHA-256 of the chosen run's bytes (korvanthRunBytes), in lower-case hexadecimal,
+/// which the page works out: the index page names its listing by it, and its viewer keeps
+/// a campaign under it, as korvanth-map's index page of the same listing does. Choosing a
+/// run or reading a listing forgets it. 0: taken; 1: no listing is read, or not 64
+/// lower-case hexadecimal digits.
+EMSCRIPTEN_KEEPALIVE int korvanthSetFingerprint(const char* fingerprint) {
+    if (!engine.parsed.ok || fingerprint == nullptr || !isFingerprint(fingerprint)) return 1;
+    engine.fingerprint = fingerprint;
     return 0;
 }
 
@@ -648,6 +738,34 @@ EMSCRIPTEN_KEEPALIVE int korvanthFindSeed() {
     engine.answered = &engine.answer;
     try {
         return findSeed();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+/// The document of the player named `player` (on the heap, as korvanthGenerate's answers
+/// are) of the chosen run, for a player link: the hexes the player has explored and the
+/// player's campaign (see campaign/player_document.h), never the seed or the totals.
+/// `campaign` is the campaign the viewer holds, as its file writes it, which must be the
+/// chosen run's as korvanth-map checks a campaign file (its fingerprint given first by
+/// korvanthSetFingerprint). 0: the answer is the document; 1: the answer says why not.
+EMSCRIPTEN_KEEPALIVE int korvanthPlayerDocument(const char* campaign, const char* player) {
+    engine.answered = &engine.answer;
+    try {
+        return writePlayerDocument(campaign, player);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+/// korvanth-map's index page of the player's map in `document` (on the heap), a player
+/// link's document as korvanthPlayerDocument writes it, which its viewer shows read-only.
+/// The document may come from anyone: 0: the answer is the page; 1: the document is
+/// refused, and the answer names the field and why.
+EMSCRIPTEN_KEEPALIVE int korvanthOpenPlayerMap(const char* document) {
+    engine.answered = &engine.answer;
+    try {
+        return openPlayerMap(document);
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }

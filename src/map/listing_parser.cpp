@@ -704,6 +704,30 @@ __attribute__((noinline)) ListingsParse parse(std::string_view bytes, bool sever
 
 ListingsParse parseListings(std::string_view bytes) { return parse(bytes, true); }
 
+std::optional<float> listedFieldValue(std::string_view digits) {
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    // The field as a line holds it: right-aligned in its places, or "%" and every digit.
+    std::string field = digits.size() <= fieldWidth ? std::string(fieldWidth - digits.size(), ' ') : "%";
+    field += digits;
+    Cursor cursor{field};
+    const std::optional<NumberView> read = takeField(cursor);
+    if (!read || !cursor.rest.empty()) return std::nullopt;
+    return read->value;
+}
+
+std::optional<float> listedItemValue(std::string_view text) {
+    if (text.empty() || text.find(' ') != std::string_view::npos) return std::nullopt;
+    // The item as a line holds it: its sign position, the number and one blank.
+    std::string item = text[0] == '-' ? "" : " ";
+    item += text;
+    item += ' ';
+    Cursor cursor{item};
+    const std::optional<NumberView> read = takeNumberItem(cursor);
+    if (!read || !cursor.rest.empty() || read->text != text) return std::nullopt;
+    return read->value;
+}
+
 ListingParse parseListing(std::string_view bytes) {
     ListingsParse listings = parse(bytes, false);
     ListingParse result;

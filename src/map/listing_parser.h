@@ -2,6 +2,7 @@
 // its hexes and totals, checking that it agrees with itself.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,5 +50,14 @@ struct ListingsParse {
 /// captured over several runs, or disc files joined), each checked on its own and
 /// against its own report; or the first place where the file is not such listings.
 ListingsParse parseListings(std::string_view bytes);
+
+/// The value of a planet value's digits as a listing's field shows them ("23",
+/// "340282346638528859811704183484516925440"), or none where the field's rule would not
+/// write them so.
+std::optional<float> listedFieldValue(std::string_view digits);
+
+/// The value of a number as a listing's number item shows it, its "-" and all ("7",
+/// "-2.5", "1.234568E+07"), or none where the number rules would not write it so.
+std::optional<float> listedItemValue(std::string_view text);
 
 }  // namespace korvanth

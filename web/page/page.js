@@ -78,6 +78,42 @@
       chooseRun(run) {
         if (module._korvanthChooseRun(run) !== 0) throw new Error(`the listing has no run ${run + 1}`);
       },
+      // The chosen run's own bytes, which its fingerprint is of.
+      runBytes() {
+        if (module._korvanthRunBytes() !== 0) throw new Error('no listing is read');
+        return answerBytes();
+      },
+      // The chosen run's fingerprint, for the index page the engine makes of it.
+      setFingerprint(fingerprint) {
+        const at = onHeap(fingerprint);
+        try {
+          if (module._korvanthSetFingerprint(at) !== 0) throw new Error(`the fingerprint ${fingerprint} is refused`);
+        } finally {
+          module._free(at);
+        }
+      },
+      // { ok, text }: the document of a player's map of the chosen run, from the campaign
+      // the viewer holds (korvanthPlayerDocument), or why there is none.
+      playerDocument(campaignText, player) {
+        const texts = [onHeap(campaignText), onHeap(player)];
+        try {
+          const ok = module._korvanthPlayerDocument(texts[0], texts[1]) === 0;
+          return { ok, text: answerText() };
+        } finally {
+          texts.forEach((at) => module._free(at));
+        }
+      },
+      // { ok, text }: the index page of a player link's document (korvanthOpenPlayerMap),
+      // or why the document is refused.
+      openPlayerMap(documentText) {
+        const at = onHeap(documentText);
+        try {
+          const ok = module._korvanthOpenPlayerMap(at) === 0;
+          return { ok, text: answerText() };
+        } finally {
+          module._free(at);
+        }
+      },
       exportText(kind, sectorIndex = 0) {
         if (module._korvanthExport(names.export[kind], sectorIndex) !== 0) {
           throw new Error(`the ${kind} export failed`);
@@ -270,12 +306,18 @@
     mapsFrame.dataset.run = statusLine.dataset.runs ?? '';
   });
   window.addEventListener('message', (event) => {
-    if (event.source !== mapsFrame.contentWindow || !event.data?.korvanthPlace || !showing || placeToShow) return;
+    if (event.source !== mapsFrame.contentWindow || !showing) return;
+    if (event.data && 'korvanthCampaign' in event.data) {
+      offerPlayerLinks(event.data.korvanthCampaign);
+      return;
+    }
+    if (!event.data?.korvanthPlace || placeToShow) return;
     showing.place = event.data.korvanthPlace;
     keepAddress();
   });
 
   function showMaps() {
+    offerPlayerLinks(null);
     indexPage = engine.exportText('index');
     mapsFrame.srcdoc = indexPage.replace('<head>', '<head>\n<base href="about:srcdoc">');
   }
@@ -320,6 +362,7 @@
       throw new Error(engine.answerText());
     }
     engine.chooseRun(showing.run);
+    if (showing.fingerprint) engine.setFingerprint(showing.fingerprint);
     engineHoldsShown = true;
   }
 
@@ -373,11 +416,45 @@
     }
   }
 
-  // One run of the listing read: its maps, totals and exports.
-  function showRun(run) {
+  // The SHA-256 of a run's bytes in lower-case hexadecimal, as sha256sum gives it of a
+  // file of one run and as korvanth-map names the listing in its index page and a
+  // campaign names its listing: the viewer keeps a campaign under it. The browser has it
+  // only in a secure context (a file, or a page served from this machine or over HTTPS);
+  // elsewhere the maps go without it, and their viewer keeps no campaign.
+  async function fingerprintOf(bytes) {
+    if (!globalThis.crypto?.subtle) return '';
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+  }
+
+  // Which showing of a run is the latest: one overtaken while its fingerprint is worked
+  // out goes no further.
+  let runsAsked = 0;
+
+  function showFingerprint(fingerprint, runs) {
+    const line = document.getElementById('fingerprint');
+    line.hidden = !fingerprint;
+    const digits = document.createElement('code');
+    digits.textContent = fingerprint;
+    line.replaceChildren(`The ${runs > 1 ? 'run\'s' : 'listing\'s'} fingerprint, its SHA-256 (as sha256sum gives it), which its campaign names: `,
+      digits);
+  }
+
+  // One run of the listing read: its maps, totals and exports; false when another was
+  // asked for meanwhile.
+  async function showRun(run) {
+    const asked = ++runsAsked;
     engine.chooseRun(run);
     showing.run = run;
+    showing.fingerprint = '';
     engineHoldsShown = true;
+    const fingerprint = await fingerprintOf(engine.runBytes());
+    if (asked !== runsAsked) return false;
+    // The engine may have been handed another file meanwhile.
+    holdShown();
+    showing.fingerprint = fingerprint;
+    if (fingerprint) engine.setFingerprint(fingerprint);
+    showFingerprint(fingerprint, runChoice.options.length);
     const csv = engine.exportText('csv');
     const json = engine.exportText('json');
     const quadrant = JSON.parse(json);
@@ -392,11 +469,12 @@
       `Quadrant ${quadrant.quadrant}: ${quadrant.sectors.length} ${quadrant.sectors.length === 1 ? 'sector' : 'sectors'}`;
     document.getElementById('copy-link').hidden = !showing.address;
     keepAddress();
+    return true;
   }
 
   // The listing in the engine, read back as korvanth-map reads it; a file of several
   // runs shows one at a time, chosen from a list.
-  function showListing(listing, name, runs) {
+  async function showListing(listing, name, runs) {
     showing.listing = listing;
     showing.name = name;
     offer('download-listing', listing, 'application/octet-stream');
@@ -406,8 +484,9 @@
     runChoice.replaceChildren(...Array.from({ length: runs }, (_, run) => new Option(`${run + 1} of ${runs}`, String(run))));
     document.getElementById('runs').hidden = runs === 1;
     document.getElementById('copy-note').textContent = '';
-    showRun(0);
+    if (!await showRun(0)) return false;
     result.hidden = false;
+    return true;
   }
 
   // For a file opened, what the seed search found: the seed, the command and the page's
@@ -440,7 +519,7 @@
     form.elements[name]?.setAttribute('aria-invalid', 'true');
   }
 
-  function generate(place = null) {
+  async function generate(place = null) {
     clearMessages();
     const answers = formAnswers();
     const started = performance.now();
@@ -466,11 +545,132 @@
     if (runs !== 1) throw new Error('the listing does not read back');
     showing = { answers, address: addressOf(answers), place };
     placeToShow = place;
-    showListing(listing, answers.printer ? 'Quad.prn' : 'Quad.Dat', runs);
+    if (!await showListing(listing, answers.printer ? 'Quad.prn' : 'Quad.Dat', runs)) return;
     document.getElementById('repeat').textContent =
       `The same quadrant again: this page's address, or korvanth --seed ${answers.seed} with these answers.`;
     statusLine.textContent = `Generated in ${engineTime.toFixed(1)} ms.`;
     statusLine.dataset.engineMilliseconds = String(engineTime);
+  }
+
+  // ---- player links: a player's map, read-only, packed into the page's address with
+  // npm's lz-string, holding only what that player may see and never the seed
+
+  const playerLinks = document.getElementById('player-links');
+  const playerChoice = document.getElementById('player-choice');
+  const playerNote = document.getElementById('player-note');
+  // The campaign the viewer of the maps shown holds, as its file writes it.
+  let viewerCampaign = null;
+
+  function offerPlayerLinks(campaign) {
+    viewerCampaign = campaign && typeof campaign === 'object' ? campaign : null;
+    const names = Array.isArray(viewerCampaign?.players)
+      ? viewerCampaign.players.map((player) => player?.name).filter((name) => typeof name === 'string')
+      : [];
+    const chosen = playerChoice.value;
+    playerChoice.replaceChildren(...names.map((name) => new Option(name, name)));
+    if (names.includes(chosen)) playerChoice.value = chosen;
+    playerLinks.hidden = names.length === 0;
+    if (names.length === 0) playerNote.textContent = '';
+  }
+
+  // A link is held in an address, which browsers keep to two million characters or fewer,
+  // and unpacks to a document the engine reads whole: neither is taken larger. The map of
+  // a whole quadrant explored packs into a tenth of this.
+  const longestPlayerLink = 1_000_000;
+  const longestPlayerDocument = 16_000_000;
+  const playerField = '#player=';
+
+  function playerLinkOf(documentText) {
+    return `${location.href.split('#')[0].split('?')[0]}${playerField}${LZString.compressToEncodedURIComponent(documentText)}`;
+  }
+
+  document.getElementById('player-link').addEventListener('click', async () => {
+    const player = playerChoice.value;
+    if (!viewerCampaign || !player) return;
+    let made;
+    try {
+      holdShown();
+      made = engine.playerDocument(JSON.stringify(viewerCampaign), player);
+    } catch (error) {
+      failed(error);
+      return;
+    }
+    if (!made.ok) {
+      playerNote.textContent = `No player link: ${made.text}.`;
+      return;
+    }
+    const link = playerLinkOf(made.text);
+    if (link.length > longestPlayerLink) {
+      playerNote.textContent = `No player link: ${player}'s map is too large for an address.`;
+      return;
+    }
+    const box = document.createElement('input');
+    box.readOnly = true;
+    box.value = link;
+    box.setAttribute('aria-label', `${player}'s player link`);
+    try {
+      await navigator.clipboard.writeText(link);
+      playerNote.replaceChildren(`${player}'s link copied: `, box);
+    } catch {
+      playerNote.replaceChildren(box);
+      box.select();
+    }
+  });
+
+  const playerView = document.getElementById('player-view');
+  const playerFrame = document.getElementById('player-maps');
+
+  // The page as a player's map: nothing of the form, a file opened or the quadrant's
+  // maps, only the player's map, or one line on why the link shows none.
+  function showPlayerView(on) {
+    for (const id of ['settings', 'open']) document.getElementById(id).hidden = on;
+    playerView.hidden = !on;
+    if (on) {
+      result.hidden = true;
+      showing = null;
+      seedBox.value = '';
+      statusLine.textContent = '';
+    }
+  }
+
+  function refusePlayerLink(why) {
+    playerFrame.removeAttribute('srcdoc');
+    playerFrame.hidden = true;
+    document.getElementById('player-title').hidden = true;
+    document.getElementById('player-hint').hidden = true;
+    document.getElementById('player-message').textContent = `This player link shows no map: ${why}.`;
+  }
+
+  function openPlayerLink(packed) {
+    showPlayerView(true);
+    if (packed.length > longestPlayerLink) {
+      refusePlayerLink('it is longer than any player link');
+      return;
+    }
+    let documentText = null;
+    try {
+      documentText = LZString.decompressFromEncodedURIComponent(packed);
+    } catch {
+      // a link that does not unpack is said so below
+    }
+    if (typeof documentText !== 'string' || documentText === '') {
+      refusePlayerLink('it is damaged, or cut short');
+      return;
+    }
+    if (documentText.length > longestPlayerDocument) {
+      refusePlayerLink('it holds more than any player\'s map');
+      return;
+    }
+    const opened = engine.openPlayerMap(documentText);
+    if (!opened.ok) {
+      refusePlayerLink(opened.text);
+      return;
+    }
+    document.getElementById('player-message').textContent = '';
+    for (const id of ['player-title', 'player-hint']) document.getElementById(id).hidden = false;
+    document.getElementById('player-title').textContent = `${JSON.parse(documentText).player}'s map`;
+    playerFrame.hidden = false;
+    playerFrame.srcdoc = opened.text.replace('<head>', '<head>\n<base href="about:srcdoc">');
   }
 
   // ---- a listing file, chosen or dropped: read here, sent nowhere
@@ -493,7 +693,7 @@
     clearMessages();
     showing = { answers: null, address: null, place: null };
     placeToShow = null;
-    showListing(bytes, file.name, runs);
+    if (!await showListing(bytes, file.name, runs)) return;
     statusLine.textContent = runs === 1 ? `Opened ${file.name}.` : `Opened ${file.name}: ${runs} runs.`;
   }
 
@@ -506,11 +706,7 @@
   }
 
   function generateOrSay(place = null) {
-    try {
-      generate(place);
-    } catch (error) {
-      failed(error);
-    }
+    generate(place).catch(failed);
   }
 
   function openOrSay(file) {
@@ -547,12 +743,8 @@
     }
   });
   runChoice.addEventListener('change', () => {
-    try {
-      showing.place = null;
-      showRun(Number(runChoice.value));
-    } catch (error) {
-      failed(error);
-    }
+    showing.place = null;
+    showRun(Number(runChoice.value)).catch(failed);
   });
 
   // The address of the maps shown, with the hex chosen in them; where the clipboard is
@@ -586,6 +778,18 @@
   // names. The form's defaults are the engine's, so it is filled once the engine is there.
   function followAddress() {
     if (!engine) return;
+    if (location.hash.startsWith(playerField)) {
+      const packed = location.hash.slice(playerField.length);
+      let unescaped = packed;
+      try {
+        unescaped = decodeURIComponent(packed);
+      } catch {
+        // lz-string's letters need no escape: one broken is left as it is
+      }
+      openPlayerLink(unescaped);
+      return;
+    }
+    if (!playerView.hidden) showPlayerView(false);
     const fields = readAddress();
     fillFromAddress(fields);
     const place = fields.has('sector') ? { sector: Number(fields.get('sector')), hex: fields.get('hex') ?? null } : null;

@@ -5,7 +5,8 @@ import { spawnSync } from 'node:child_process';
 import { before, describe, test } from 'node:test';
 
 import {
-    commandLine, loadEngine, nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, paths,
+    commandLine, loadEngine, nativeDialog, nativeImages, nativeListing, nativeMapFiles, namedByFingerprint, nativeRefusal, pageFingerprint,
+    paths, sha256sum,
 } from './support.mjs';
 
 let engine;
@@ -94,23 +95,31 @@ describe('a listing file opened is read as korvanth-map reads it', () => {
     const disc = nativeListing({ seed: noon, sectors: '2' }).bytes;
     const printer = nativeListing({ seed: '16:42:07.31', printer: true, quadrant: '7', sectors: '1' }).bytes;
     const cases = [
-        { name: 'a disc file', file: 'Quad.Dat', bytes: disc },
-        { name: 'a printer\'s capture', file: 'Quad.prn', bytes: printer },
-        { name: 'two runs in one file', file: 'runs.prn', bytes: Buffer.concat([disc, printer]) },
+        { name: 'a disc file', file: 'Quad.Dat', runs: [disc] },
+        { name: 'a printer\'s capture', file: 'Quad.prn', runs: [printer] },
+        { name: 'two runs in one file', file: 'runs.prn', runs: [disc, printer] },
     ];
-    for (const { name, file, bytes } of cases) {
-        test(name, () => {
+    for (const { name, file, runs } of cases) {
+        test(name, async () => {
+            const bytes = Buffer.concat(runs);
             const opened = engine.openListing(file, bytes);
             const native = [nativeMapFiles(bytes)].flat();
             assert.deepEqual(opened, { status: 0, text: String(native.length) });
-            native.forEach((run, index) => {
+            for (const [index, run] of native.entries()) {
                 assert.equal(engine.chooseRun(index), 0);
+                // The run's own bytes, whose fingerprint is sha256sum's of the run alone,
+                // name the listing in the index page as korvanth-map names it.
+                const runBytes = engine.runBytes();
+                assert.ok(runBytes.equals(runs[index]), `run ${index + 1}'s bytes`);
+                const fingerprint = await pageFingerprint(runBytes);
+                assert.equal(fingerprint, sha256sum(runs[index]));
+                assert.equal(engine.setFingerprint(fingerprint), 0);
                 assert.equal(engine.exportText('csv'), run.csv, `run ${index + 1}`);
                 assert.equal(engine.exportText('json'), run.json, `run ${index + 1}`);
-                assert.equal(engine.exportText('index'), run.index, `run ${index + 1}`);
+                assert.equal(engine.exportText('index'), namedByFingerprint(run.index, index + 1, fingerprint), `run ${index + 1}`);
                 assert.equal(engine.exportText('overview'), run.overview, `run ${index + 1}`);
                 run.sectors.forEach((picture, sector) => assert.equal(engine.exportText('svg', sector), picture));
-            });
+            }
             assert.equal(engine.chooseRun(native.length), 1, 'no run past the last');
             assert.equal(engine.chooseRun(-1), 1);
         });
@@ -130,8 +139,20 @@ describe('a listing file opened is read as korvanth-map reads it', () => {
             assert.deepEqual(refused, { status: 1, text: nativeRefusal(file, bytes) });
             assert.match(refused.text, new RegExp(`^${file.replace('.', '\\.')}: line \\d+: `));
             assert.throws(() => engine.exportText('csv'), 'nothing is left to export');
+            assert.equal(engine.runBytes(), null, 'no run to give the bytes of');
+            assert.equal(engine.setFingerprint('0'.repeat(64)), 1, 'no run to take a fingerprint');
         });
     }
+
+    test('a fingerprint is taken only as 64 lower-case hexadecimal digits', () => {
+        assert.equal(engine.openListing('Quad.Dat', disc).status, 0);
+        const digits = sha256sum(disc);
+        for (const refused of ['', digits.slice(1), `${digits}0`, digits.toUpperCase(), `${digits.slice(1)}g`,
+            `${digits.slice(2)}"<`]) {
+            assert.equal(engine.setFingerprint(refused), 1, JSON.stringify(refused));
+        }
+        assert.equal(engine.setFingerprint(digits), 0);
+    });
 
     test('a file too large to be listings is refused unread, with korvanth-map\'s words', () => {
         const most = Number(/\((\d+) bytes at most\)$/.exec(nativeRefusal('huge.dat', 1 << 30))[1]);

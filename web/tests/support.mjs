@@ -68,6 +68,25 @@ export async function loadEngine() {
         chooseRun(run) {
             return module._korvanthChooseRun(run);
         },
+        /// The bytes of the chosen run (korvanthRunBytes), or null when no listing is read.
+        runBytes() {
+            return module._korvanthRunBytes() === 0 ? answerBytes() : null;
+        },
+        /// 0 when the engine takes `fingerprint` as the chosen run's (korvanthSetFingerprint).
+        setFingerprint(fingerprint) {
+            return withTexts([fingerprint], (at) => module._korvanthSetFingerprint(at));
+        },
+        /// { status, text }: the document of the player named `player` of the chosen run
+        /// from the campaign's text (korvanthPlayerDocument), or why there is none.
+        playerDocument(campaign, player) {
+            const status = withTexts([campaign, player], (...at) => module._korvanthPlayerDocument(...at));
+            return { status, text: answerBytes().toString('utf8') };
+        },
+        /// { status, text }: the index page of a player's document (korvanthOpenPlayerMap), or why it is refused.
+        openPlayerMap(document) {
+            const status = withTexts([document], (at) => module._korvanthOpenPlayerMap(at));
+            return { status, text: answerBytes().toString('utf8') };
+        },
         /// The export of the listing read last: 'csv', 'json', 'index', 'overview', or 'svg' with a sector index.
         exportText(kind, sectorIndex = 0) {
             const status = module._korvanthExport(names.export[kind], sectorIndex);
@@ -97,6 +116,69 @@ export async function loadEngine() {
             return { status, value: module._korvanthNumberValue(), text: answerBytes().toString('latin1') };
         },
     };
+}
+
+/// The SHA-256 of `bytes` as sha256sum gives it, in lower-case hexadecimal.
+export function sha256sum(bytes) {
+    const run = spawnSync('sha256sum', ['-'], { input: bytes });
+    if (run.status !== 0) throw new Error(`sha256sum exited with ${run.status}: ${run.stderr}`);
+    return run.stdout.toString().split(' ')[0];
+}
+
+/// The SHA-256 of `bytes` as the page works it out, with the browser's Web Crypto.
+export async function pageFingerprint(bytes) {
+    const digest = new Uint8Array(await globalThis.crypto.subtle.digest('SHA-256', bytes));
+    return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+/// korvanth-map's index page (or its data) naming its listing as the page's and the
+/// engine's do, by its run (counted from 1) and fingerprint: where korvanth-map has not
+/// worked the fingerprint out, it names the run as 1 and the fingerprint as "", and only
+/// then is its text changed.
+export function namedByFingerprint(index, run, fingerprint) {
+    return index.replace(/("listing":\{"quadrant":"[^"]*","run":)\d+,"sha256":""/, `$1${run},"sha256":"${fingerprint}"`);
+}
+
+/// A quadrant of two sectors whose planet values are all of seven digits, each one
+/// distinctive enough to be searched for, and a campaign of it: Adalbrand, Bo and Cyrilla.
+/// Bo has explored sector 1's first two systems and its first hex (with a public note);
+/// Adalbrand alone sector 2's first system, which Cyrilla owns, with a note kept secret; a
+/// route runs between Bo's two systems and one from Bo's first to Adalbrand's.
+export const exploredAnswers = { seed: '12:00:00.00', sectors: '2', lowest: '1234567', highest: '7654321' };
+
+export function exploredCampaign(quadrant, sha256) {
+    const systems = (sector) => quadrant.sectors[sector].hexes.filter((hex) => hex.kind === 'system');
+    const [first, second] = systems(0);
+    const [far] = systems(1);
+    const campaign = {
+        format: 'korvanth-campaign', formatVersion: 1,
+        listing: { quadrant: String(quadrant.quadrant), run: 1, sha256 },
+        players: [{ name: 'Adalbrand', colour: '#a1b2c3' }, { name: 'Bo', colour: '#2060c0' }, { name: 'Cyrilla', colour: '#c3b2a1' }],
+        hexes: [
+            { sector: 1, hex: 1, name: 'Drift', notes: 'Known to all', notesPublic: true, explorers: ['Bo'] },
+            { sector: 1, hex: first.hex, name: 'Vega', owner: 'Bo', notes: 'Bo keeps this to himself', explorers: ['Bo'] },
+            { sector: 1, hex: second.hex, name: 'Rigel', explorers: ['Bo', 'Adalbrand'] },
+            { sector: 2, hex: far.hex, name: 'Far Haven', owner: 'Cyrilla', notes: 'The secret cache', explorers: ['Adalbrand'] },
+        ],
+        routes: [
+            { from: { sector: 1, hex: first.hex }, to: { sector: 1, hex: second.hex }, label: 'Short hop' },
+            { from: { sector: 1, hex: first.hex }, to: { sector: 2, hex: far.hex }, label: 'The long haul' },
+        ],
+    };
+    // What Bo may not see: every value of a hex he has not explored, and the rest of the
+    // campaign's secrets.
+    const seen = new Set([first, second].flatMap((hex) => planetValues(hex)));
+    const unseenValues = quadrant.sectors.flatMap((sector) => sector.hexes.filter((hex) => hex.kind === 'system'))
+        .flatMap((hex) => planetValues(hex)).filter((value) => !seen.has(value));
+    return {
+        campaign, seenValues: [...seen],
+        unseen: [...new Set(unseenValues)], secrets: ['Adalbrand', 'Cyrilla', '#a1b2c3', '#c3b2a1', 'Far Haven', 'The secret cache', 'The long haul',
+            'Bo keeps this to himself', sha256],
+    };
+}
+
+function planetValues(hex) {
+    return [1, 2, 3].map((planet) => hex[`planet${planet}Value`]).filter((value) => value !== undefined).map(String);
 }
 
 /// The command line that gives these answers; a blank answer is one not given.

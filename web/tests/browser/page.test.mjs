@@ -9,7 +9,9 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { csvRows, detailsOf, expectedDetails, hexPlace, pdfWords, pixelsOf } from '../../../tests/map/browser/support.mjs';
-import { nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, paths } from '../support.mjs';
+import {
+    namedByFingerprint, nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, paths, sha256sum,
+} from '../support.mjs';
 import { launch, missing } from './browser.mjs';
 import { serveSite } from './site.mjs';
 
@@ -69,6 +71,8 @@ describe('the page', { skip: reason ?? false }, () => {
         assert.equal(csv.bytes.toString('utf8'), native.csv);
         const json = await download(page, '#download-json');
         assert.equal(json.bytes.toString('utf8'), native.json);
+        // Opened as a file, the page is a secure context, which has the browser's SHA-256.
+        assert.equal(await page.textContent('#fingerprint code'), sha256sum(listing.bytes));
         assert.equal(new URL(page.url()).hash, '#seed=12:00:00.00&quadrant=1&sectors=9&lowest=23&highest=73&style=S');
         assert.deepEqual(page.errors, []);
         // The page's own files, and the downloads it makes itself: nothing from a network.
@@ -186,6 +190,8 @@ describe('the page', { skip: reason ?? false }, () => {
             await page.locator('#status', { hasText: 'Generated' }).waitFor();
             const listing = await download(page, '#download-listing');
             assert.ok(listing.bytes.equals(nativeListing({ seed: noon, sectors: '1' }).bytes));
+            // Served from this machine, the page is a secure context too.
+            assert.equal(await page.textContent('#fingerprint code'), sha256sum(listing.bytes));
             await page.close();
         } finally {
             await server.close();
@@ -322,11 +328,12 @@ describe('the page', { skip: reason ?? false }, () => {
         const disc = nativeListing({ seed: noon, sectors: '2' }).bytes;
         const printer = nativeListing({ seed: '16:42:07.31', printer: true, quadrant: '7', sectors: '1' }).bytes;
         const cases = [
-            { give: 'picker', file: { name: 'quad.dat', bytes: disc }, runs: 1 },
-            { give: 'drop', file: { name: 'capture.prn', bytes: printer }, runs: 1 },
-            { give: 'drop', file: { name: 'two runs.prn', bytes: Buffer.concat([disc, printer]) }, runs: 2 },
+            { give: 'picker', file: { name: 'quad.dat', bytes: disc }, runs: [disc] },
+            { give: 'drop', file: { name: 'capture.prn', bytes: printer }, runs: [printer] },
+            { give: 'drop', file: { name: 'two runs.prn', bytes: Buffer.concat([disc, printer]) }, runs: [disc, printer] },
         ];
-        for (const { give, file, runs } of cases) {
+        for (const { give, file, runs: runBytes } of cases) {
+            const runs = runBytes.length;
             const page = await openPage();
             const what = `${file.name} by ${give}`;
             await givers[give](page, file);
@@ -339,10 +346,12 @@ describe('the page', { skip: reason ?? false }, () => {
                 const listing = await download(page, '#download-listing');
                 assert.equal(listing.name, file.name, what);
                 assert.ok(listing.bytes.equals(file.bytes), what);
+                // Each run's fingerprint is of its own bytes, as a file of it alone.
+                await page.locator('#fingerprint code', { hasText: sha256sum(runBytes[index]) }).waitFor();
                 assert.equal((await download(page, '#download-csv')).bytes.toString('utf8'), run.csv, what);
                 assert.equal((await download(page, '#download-json')).bytes.toString('utf8'), run.json, what);
                 const data = /<script type="application\/json" id="map-data">([\s\S]*?)<\/script>/.exec(run.index)[1];
-                assert.equal(await mapData(page), data, what);
+                assert.equal(await mapData(page), namedByFingerprint(data, index + 1, sha256sum(runBytes[index])), what);
                 const totals = JSON.parse(run.json).totals;
                 assert.equal(await page.textContent('#totals tr:nth-child(5) td:last-child'), String(totals.planetValueSum), what);
             }
