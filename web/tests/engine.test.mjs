@@ -51,7 +51,7 @@ describe('the listing is the native program\'s', () => {
 
 describe('the exports are korvanth-map\'s', () => {
     for (const answers of [answerSets[0], answerSets[3], answerSets[8]]) {
-        test(answers.name, () => {
+        test(answers.name, async () => {
             const web = engine.generate(answers);
             assert.equal(web.status, engine.names.status.generated);
             const read = engine.readListing();
@@ -60,7 +60,10 @@ describe('the exports are korvanth-map\'s', () => {
             assert.equal(read.text, '1', 'one run');
             assert.equal(engine.exportText('csv'), native.csv);
             assert.equal(engine.exportText('json'), native.json);
-            assert.equal(engine.exportText('index'), native.index);
+            // The index page names its listing by the fingerprint the page works out, as the page does.
+            const fingerprint = await pageFingerprint(engine.runBytes());
+            assert.equal(engine.setFingerprint(fingerprint), 0);
+            assert.equal(engine.exportText('index'), namedByFingerprint(native.index, 1, fingerprint));
             native.sectors.forEach((picture, index) => assert.equal(engine.exportText('svg', index), picture));
             assert.throws(() => engine.exportText('svg', native.sectors.length), 'no sector past the last');
         });

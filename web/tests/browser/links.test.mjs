@@ -107,6 +107,11 @@ describe('player links', { skip: reason ?? false }, () => {
                 const page = await openLink(link);
                 const data = await playerData(page);
                 assert.equal(data.player, 'Bo', 'the viewer shows a player\'s map, which it never edits');
+                // None of the game master's controls of the campaign is offered.
+                const frame = await (await page.$('#player-maps')).contentFrame();
+                for (const control of ['#undo', '#save-campaign', '#open-campaign', '#player-editor', '#add-player', '#new-player']) {
+                    assert.equal(await frame.isVisible(control), false, control);
+                }
                 assert.equal(await page.textContent('#player-title'), 'Bo\'s map');
                 for (const id of ['#settings', '#open', '#result']) assert.equal(await page.isVisible(id), false, id);
                 assert.equal(await page.inputValue('#seed'), '');
