@@ -5,7 +5,7 @@
 // page's player link, holds nothing of what that player has not explored.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -18,6 +18,14 @@ import { paths, sha256sum } from '../support.mjs';
 import { launch, missing } from './browser.mjs';
 
 const reason = await missing();
+const noPdfText = (() => {
+    try {
+        execFileSync('pdftotext', ['-v'], { stdio: 'ignore' });
+        return false;
+    } catch {
+        return 'pdftotext (poppler-utils) is not installed';
+    }
+})();
 const LZString = createRequire(import.meta.url)('lz-string');
 const pageUrl = pathToFileURL(join(dirname(paths.engine), 'index.html')).href;
 // The pictures for the manual, taken on the way when KORVANTH_DOC_PICTURES names a folder.
@@ -95,7 +103,65 @@ function filesUnder(folder) {
     });
 }
 
-describe('a game master\'s path', { skip: reason ?? false }, () => {
+// Where the inside of the frame element `holder` begins in `page`, in its pixels.
+function frameOrigin(page, holder) {
+    return page.$eval(holder, (box) => {
+        const bounds = box.getBoundingClientRect();
+        return { x: bounds.left + box.clientLeft, y: bounds.top + box.clientTop };
+    });
+}
+
+// Where a sector's view in the frame `frame` (the element `holder` of `page`) shows hex
+// `hex`, in the page's pixels, the view made the current one first.
+async function pointOfHex(page, holder, frame, picture, sector, hex) {
+    if (!(await frame.$(`#sector-${sector}.current`))) await frame.click(`a[href="#sector-${sector}"]`);
+    await frame.waitForSelector(`#sector-${sector}.current`);
+    const inside = await frameOrigin(page, holder);
+    const point = await frame.evaluate(({ id, x, y }) => {
+        const onScreen = new DOMPoint(x, y).matrixTransform(document.getElementById(id).getScreenCTM());
+        return { x: onScreen.x, y: onScreen.y };
+    }, { id: `sector-${sector}`, ...hexPlace(picture, hex) });
+    return { x: inside.x + point.x, y: inside.y + point.y };
+}
+
+// A click on that hex, with `modifier` held.
+async function clickHexIn(page, holder, frame, picture, sector, hex, modifier = null) {
+    const point = await pointOfHex(page, holder, frame, picture, sector, hex);
+    if (modifier) await page.keyboard.down(modifier);
+    await page.mouse.click(point.x, point.y);
+    if (modifier) await page.keyboard.up(modifier);
+}
+
+// A picture for the manual of the frame's sector view, zoomed in with the wheel about the
+// first of `hexes` and dragged to put the middle of them all in the middle of the view,
+// with the first one's details shown.
+async function takePicture(page, holder, frame, picture, sector, hexes, path) {
+    await frame.click('#zoom [data-zoom="fit"]');
+    const start = await pointOfHex(page, holder, frame, picture, sector, hexes[0]);
+    await page.mouse.move(start.x, start.y);
+    await page.mouse.wheel(0, -700);
+    const points = [];
+    for (const hex of hexes) points.push(await pointOfHex(page, holder, frame, picture, sector, hex));
+    const from = { x: points.reduce((sum, point) => sum + point.x, 0) / points.length, y: points.reduce((sum, point) => sum + point.y, 0) / points.length };
+    const middle = await frame.$eval('#viewport', (viewport) => {
+        const bounds = viewport.getBoundingClientRect();
+        return { x: bounds.left + bounds.width / 2, y: bounds.top + bounds.height / 2 };
+    });
+    const inside = await frameOrigin(page, holder);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(inside.x + middle.x, inside.y + middle.y, { steps: 10 });
+    await page.mouse.up();
+    // The drag ends in a click: the first hex is chosen again, for its details.
+    await clickHexIn(page, holder, frame, picture, sector, hexes[0]);
+    const clip = await page.$eval(holder, (box) => {
+        const bounds = box.getBoundingClientRect();
+        return { x: bounds.left, y: bounds.top, width: bounds.width, height: bounds.height };
+    });
+    await page.screenshot({ path, clip });
+}
+
+describe('a game master\'s path', { skip: reason ?? noPdfText }, () => {
     let browser;
     let folder;
     before(async () => {
@@ -177,22 +243,7 @@ describe('a game master\'s path', { skip: reason ?? false }, () => {
             await frame.fill('#details [name="routeLabel"]', routeLabel);
             await frame.click('#details button:text-is("Add the route")');
         }
-        // Clicks hex `hex` of sector `sector` where its picture shows it, with `modifier` held.
-        async function clickHex(sector, hex, modifier = null) {
-            if (!(await frame.$(`#sector-${sector}.current`))) await frame.click(`a[href="#sector-${sector}"]`);
-            await frame.waitForSelector(`#sector-${sector}.current`);
-            const inside = await page.$eval('#maps', (box) => {
-                const bounds = box.getBoundingClientRect();
-                return { x: bounds.left + box.clientLeft, y: bounds.top + box.clientTop };
-            });
-            const point = await frame.evaluate(({ id, x, y }) => {
-                const onScreen = new DOMPoint(x, y).matrixTransform(document.getElementById(id).getScreenCTM());
-                return { x: onScreen.x, y: onScreen.y };
-            }, { id: `sector-${sector}`, ...hexPlace(pictureOf(sector), hex) });
-            if (modifier) await page.keyboard.down(modifier);
-            await page.mouse.click(inside.x + point.x, inside.y + point.y);
-            if (modifier) await page.keyboard.up(modifier);
-        }
+        const clickHex = (sector, hex, modifier = null) => clickHexIn(page, '#maps', frame, pictureOf(sector), sector, hex, modifier);
 
         await t.test('players, names, owners, explorers and a route across an edge, with a change undone and made again', async () => {
             await page.locator('#maps').scrollIntoViewIfNeeded();
@@ -231,14 +282,7 @@ describe('a game master\'s path', { skip: reason ?? false }, () => {
                 [named[1].name, player.name, named[1].notes, `${gameMaster.name}, ${player.name}`]);
             if (pictures) {
                 mkdirSync(pictures, { recursive: true });
-                // The hexes of the path, nearer: zoomed in about the harbour.
-                for (let step = 0; step < 3; ++step) await frame.click('#zoom [data-zoom="in"]');
-                await clickHex(1, harbour.hex);
-                const box = await page.$eval('#maps', (maps) => {
-                    const bounds = maps.getBoundingClientRect();
-                    return { x: bounds.left, y: bounds.top, width: bounds.width, height: bounds.height };
-                });
-                await page.screenshot({ path: join(pictures, 'campaign-map.png'), clip: box });
+                await takePicture(page, '#maps', frame, pictureOf(1), 1, [harbour.hex, hideout.hex], join(pictures, 'campaign-map.png'));
                 await frame.click('#zoom [data-zoom="fit"]');
             }
             await clickHex(2, frontier.hex, 'Alt');
@@ -294,7 +338,9 @@ describe('a game master\'s path', { skip: reason ?? false }, () => {
             }
             for (const name of ['quadrant.csv', 'quadrant.json', 'index.html']) assert.ok(texts[name].includes(named[1].notes), `${name}: the public note`);
             assert.deepEqual(hexNames(texts['sector-1.svg']), [named[1].name]);
-            assert.deepEqual(mapDataOf(texts['index.html']).player, player.name);
+            assert.equal(mapDataOf(texts['index.html']).player, player.name);
+            assert.ok(readFileSync(join(folder, 'player', 'sector-1.svg'), 'utf8').includes(`${routeLabel} \u00b7 ${distance} hexes`),
+                'the route between two explored hexes');
         });
 
         await t.test('the page\'s player link holds the same, and opens read-only with nothing else', async () => {
@@ -319,25 +365,30 @@ describe('a game master\'s path', { skip: reason ?? false }, () => {
             await view.waitForSelector('#map-data', { state: 'attached' });
             assert.equal(mapDataOf(await view.content()).player, player.name);
             assert.equal(await view.isVisible('#campaign'), false, 'no editing controls');
-            await view.fill('#find-hex', `1:#${harbour.hex}`);
-            await view.press('#find-hex', 'Enter');
-            await view.waitForSelector('#details dd');
-            const shown = await detailsOf(view);
-            assert.deepEqual([shown.name, shown.owner, shown.notes, shown['planet-1']?.split(',')[0]],
-                [named[1].name, player.name, named[1].notes, `value ${valuesOf(harbour)[0]}`]);
-            assert.equal(await view.locator('#details input, #details select, #details textarea, #details form').count(), 0);
+            if (pictures) {
+                await takePicture(opened, '#player-maps', view, pictureOf(1), 1, [harbour.hex, hideout.hex], join(pictures, 'player-map.png'));
+            }
+            // Each hex the player explored shows what it holds and what is public of it; the
+            // hideout shows nothing but that it is unexplored.
+            const seen = [
+                [1, harbour, { name: named[1].name, owner: player.name, notes: named[1].notes }],
+                [2, frontier, { name: named[2].name }],
+                [2, plainSystem, {}],
+                [1, hideout, { kind: 'unexplored' }],
+            ];
+            for (const [sector, hex, facts] of seen) {
+                await view.fill('#find-hex', `${sector}:#${hex.hex}`);
+                await view.press('#find-hex', 'Enter');
+                await view.locator('#details h2', { hasText: `Sector ${sector} \u00b7 hex ${hex.hex}` }).waitFor();
+                const shown = await detailsOf(view);
+                const values = Object.keys(shown).filter((field) => /^planet-/.test(field)).map((field) => /^value (\d+)/.exec(shown[field])[1]);
+                const said = { name: shown.name, owner: shown.owner, notes: shown.notes, kind: hex === hideout ? shown.kind : undefined };
+                assert.deepEqual(Object.fromEntries(Object.entries(said).filter(([, value]) => value !== undefined)), facts, `hex ${hex.hex}`);
+                assert.deepEqual(values, hex === hideout ? [] : valuesOf(hex), `hex ${hex.hex}`);
+                assert.equal(await view.locator('#details input, #details select, #details textarea, #details form').count(), 0);
+            }
             assert.deepEqual(await view.locator('#map-1 > g.campaign text.hex-name').allTextContents(), [named[1].name]);
             for (const each of opened.frames()) assertNothingUnexplored(await each.content(), `the opened link's frame ${each.url().slice(0, 40)}`);
-            if (pictures) {
-                await view.click('a[href="#sector-1"]');
-                await view.waitForSelector('#sector-1.current');
-                for (let step = 0; step < 3; ++step) await view.click('#zoom [data-zoom="in"]');
-                const box = await opened.$eval('#player-maps', (maps) => {
-                    const bounds = maps.getBoundingClientRect();
-                    return { x: bounds.left, y: bounds.top, width: bounds.width, height: bounds.height };
-                });
-                await opened.screenshot({ path: join(pictures, 'player-map.png'), clip: box });
-            }
             await other.close();
         });
 
