@@ -404,6 +404,7 @@ PlayerDocumentRead readPlayerDocument(std::string_view text) {
     const std::optional<float> quadrantValue = listedItemValue(quadrant.get_ref<const std::string&>());
     if (!quadrantValue) return refused("quadrant: is not a quadrant number as a listing writes it");
     QuadrantMap& map = document.seen.map;
+    map.playerView = true;  // what the writers leave out of a player's map, they leave out here
     map.quadrantNumber = {quadrant.get<std::string>(), *quadrantValue};
 
     const std::optional<Destination> destination =

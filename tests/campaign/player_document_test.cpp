@@ -79,6 +79,7 @@ TEST(PlayerDocument, ReadsBackToTheSameMapAndText) {
         EXPECT_EQ(document.numbering, HexNumbering::Columns);
         EXPECT_EQ(document.labels, HexLabels::Coordinates);
         EXPECT_EQ(document.ink, PictureInk::Mono);
+        EXPECT_TRUE(document.seen.map.playerView) << "drawn and written as a player's map";
         EXPECT_EQ(document.seen.map.destination, Destination::Printer);
         EXPECT_EQ(document.seen.map.quadrantNumber.text, "-2.5");
         EXPECT_EQ(document.seen.map.quadrantNumber.value, -2.5F);

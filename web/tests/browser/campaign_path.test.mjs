@@ -388,6 +388,16 @@ describe('a game master\'s path', { skip: reason ?? noPdfText }, () => {
                 assert.equal(await view.locator('#details input, #details select, #details textarea, #details form').count(), 0);
             }
             assert.deepEqual(await view.locator('#map-1 > g.campaign text.hex-name').allTextContents(), [named[1].name]);
+            // The page is a player's map as korvanth-map writes one: no totals, the legend's
+            // unexplored hex, and that hex filled as korvanth-map's player's page fills it.
+            assert.equal(await view.locator('#totals').count(), 0, 'no totals');
+            assert.equal(await view.locator('#key li').last().textContent(), 'Unexplored');
+            const unexploredFill = (at) => at.$eval('#map-1 .unexplored', (shape) => getComputedStyle(shape).fill);
+            const written = await other.newPage();
+            await written.goto(`${pathToFileURL(join(folder, 'player', 'index.html')).href}#sector-1`);
+            await written.waitForSelector('#sector-1.current');
+            assert.equal(await unexploredFill(view), await unexploredFill(written));
+            await written.close();
             for (const each of opened.frames()) assertNothingUnexplored(await each.content(), `the opened link's frame ${each.url().slice(0, 40)}`);
             await other.close();
         });
