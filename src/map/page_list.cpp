@@ -274,6 +274,8 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
         openPicture(out, legend, pageMargin, top + view.height * scale, printWidth / legend.width, "");
         out += drawing.shared.legend;
         if (map.playerView) appendPlayerLegend(out);
+        if (drawing.options.campaign != nullptr)
+            appendPlayerKey(out, *drawing.options.campaign, printedKeyPlace);
         out += "</svg>\n";
     }
     out += "</svg>\n";
