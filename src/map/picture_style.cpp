@@ -192,7 +192,9 @@ void appendCampaignStyles(std::string& out) {
 }
 
 void appendCampaignMonoStyles(std::string& out) {
-    static constexpr std::array<std::string_view, ownerDashCount> dashes{"none", "5 2.5", "1.6 1.6",
+    // None is solid: an outline lies against a system's ring, which is black too, and a
+    // solid one would only make the ring look thicker.
+    static constexpr std::array<std::string_view, ownerDashCount> dashes{"8 1.6", "5 2.5", "1.6 1.6",
                                                                          "7 2 1.6 2"};
     out += ".route,.owner{stroke:#000000}.hex-name,.route-label{fill:#000000}";
     for (std::size_t index = 0; index < dashes.size(); ++index) {
