@@ -270,8 +270,29 @@ std::string lineWith(const std::string& pdf, int page, const std::string& word) 
     return text;
 }
 
-// A campaign converted with --pdf, under either numbering: each hex's name once on its
-// subsector's page and never on its sector's, the route's label with its length in both
+// Whether page `page` of `pdf` shows ink (anything darker than near white) within the box
+// of points from `left` to `right` and `top` to `bottom`, drawn by poppler at a pixel a point
+// into `image`.pgm.
+bool inkWithin(const std::string& pdf, int page, double left, double top, double right, double bottom,
+               const std::string& image) {
+    const std::string number = std::to_string(page);
+    const auto whole = [](double points) { return std::to_string(static_cast<int>(points)); };
+    toolOutput({"pdftoppm", "-f", number, "-l", number, "-r", "72", "-gray", "-singlefile", "-x", whole(left),
+                "-y", whole(top), "-W", whole(right - left + 1), "-H", whole(bottom - top + 1), pdf, image});
+    const std::string pgm = testing::readWholeFile(image + ".pgm");
+    // A binary PGM: "P5", width, height and 255, each followed by white space, then the pixels.
+    std::size_t at = 0;
+    for (int field = 0; field < 4; ++field) {
+        at = pgm.find_first_of(" \n", at);
+        if (at == std::string::npos) return false;
+        ++at;
+    }
+    return std::any_of(pgm.begin() + static_cast<std::ptrdiff_t>(at), pgm.end(),
+                       [](char grey) { return static_cast<unsigned char>(grey) < 160; });
+}
+
+// A campaign converted with --pdf, under either numbering: each hex's name once and whole
+// on its subsector's page and never on its sector's, the route's label with its length in both
 // sectors, and the players' key in every page's legend, all of it readable.
 TEST(PrintedPages, AConvertedCampaignPrintsNamesRouteAndPlayers) {
     REQUIRE_PDF_TOOLS();
@@ -288,9 +309,11 @@ TEST(PrintedPages, AConvertedCampaignPrintsNamesRouteAndPlayers) {
             SCOPED_TRACE(hex.name);
             const int page = subsectorPage(hex.place, numbering);
             const std::vector<std::string> words = wordsOfPage(pdf, page);
-            EXPECT_EQ(std::count(words.begin(), words.end(), hex.name), 1) << "page " << page;
             const std::vector<std::string> sectorWords = wordsOfPage(pdf, 3 + (hex.place.sector - 1) * 17);
-            EXPECT_EQ(std::count(sectorWords.begin(), sectorWords.end(), hex.name), 0);
+            for (const std::string& word : testing::matchesOf(hex.name, "([^ ]+)")) {
+                EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word << " on page " << page;
+                EXPECT_EQ(std::count(sectorWords.begin(), sectorWords.end(), word), 0) << word;
+            }
         }
         const int length = hexDistance(listing.named[0].place, listing.named[2].place, numbering);
         ASSERT_GT(length, 1);
@@ -307,6 +330,23 @@ TEST(PrintedPages, AConvertedCampaignPrintsNamesRouteAndPlayers) {
                 EXPECT_EQ(std::count(words.begin(), words.end(), key), 1) << key << " on page " << page;
         }
         EXPECT_GE(smallestWord(pdf), 8.0);
+        if (rows) {
+            // The name at the map's left edge (under rows numbering) is drawn whole, into the
+            // margin left of the map, where a page's picture would cut it: pdftotext reads a word
+            // that is cut all the same.
+            const std::string boxes = toolOutput({"pdftotext", "-f", "4", "-l", "4", "-bbox", pdf, "-"});
+            const std::vector<std::string> box = testing::matchesOf(
+                boxes,
+                "(<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">Westmost<)");
+            ASSERT_EQ(box.size(), 1u);
+            const std::vector<std::string> numbers = testing::matchesOf(box.front(), "\"([0-9.]+)\"");
+            ASSERT_EQ(numbers.size(), 4u);
+            const double pointsPerMillimetre = 72 / 25.4;
+            const double mapLeftEdge = pageMargin * pointsPerMillimetre;
+            ASSERT_LT(std::stod(numbers[0]), mapLeftEdge - 2);
+            EXPECT_TRUE(inkWithin(pdf, 4, std::stod(numbers[0]), std::stod(numbers[1]), mapLeftEdge - 1,
+                                  std::stod(numbers[3]), listing.fixture.folder.file("edge")));
+        }
     }
 }
 

@@ -46,13 +46,15 @@ struct NamedHex {
 };
 
 /// The two-sector fixture listing with a campaign over it in campaign.json: Ada's and Bo's
-/// hexes in sector 1, Ada's in sector 2 with a route to it from sector 1, and a hex no one
-/// owns. Bo has explored his own hex and Ada's first.
+/// hexes in sector 1 (one of them at its left edge), Ada's in sector 2 with a route to it from sector 1, and
+/// a hex no one owns. Bo has explored his own hex and Ada's first.
 struct CampaignListing {
     CampaignFixture fixture;
     const std::vector<NamedHex> named{{{1, 37}, "Vegamoor", "Ada"},
                                       {{1, 7 * 32 + 20}, "Kelthorne", "Bo"},
-                                      {{2, 9 * 32 + 5}, "Rigelhaven", "Ada"}};
+                                      {{2, 9 * 32 + 5}, "Rigelhaven", "Ada"},
+                                      // Far wider than its hex, at the map's left edge.
+                                      {{1, 3 * 32 + 1}, "Westmost Longreach", "Bo"}};
     const HexPlace unowned{1, 4 * 32 + 10};
     const std::string routeLabel = "Spice lane";
 
