@@ -52,7 +52,7 @@ void appendText(std::string& out, std::string_view className, double x, double y
 
 // A box of a picture at its place on the page, in millimetres.
 void openPicture(std::string& out, const Box& view, double x, double y, double scale,
-                 std::string_view className) {
+                 std::string_view className, bool overflowing = false) {
     out += "<svg";
     if (!className.empty()) {
         out += " class=\"";
@@ -63,6 +63,7 @@ void openPicture(std::string& out, const Box& view, double x, double y, double s
     appendAttribute(out, "y", y);
     appendAttribute(out, "width", view.width * scale);
     appendAttribute(out, "height", view.height * scale);
+    if (overflowing) out += " overflow=\"visible\"";
     out += " viewBox=\"";
     appendPrecise(out, view.x);
     out += ' ';
@@ -253,7 +254,12 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
             out += "</svg>\n";
             return;
         }
-        openPicture(out, view, pageMargin, top, scale, page.kind == PageKind::Sector ? "key" : "");
+        // A campaign's name or route label at a subsector's edge reaches past it into the
+        // page's margin, whole: all else on the page lies within the outline or is
+        // clipped at it.
+        const bool wordsPastEdge = page.kind == PageKind::Subsector && drawing.options.campaign != nullptr;
+        openPicture(out, view, pageMargin, top, scale, page.kind == PageKind::Sector ? "key" : "",
+                    wordsPastEdge);
         if (page.kind == PageKind::Overview) {
             // cairo's PDF writer names an object for a link that it never writes, which
             // leaves the file damaged; on paper the sectors' links lead nowhere anyway.
@@ -274,6 +280,8 @@ void appendPageSvg(std::string& out, const PrintPage& page, const Paper& paper, 
         openPicture(out, legend, pageMargin, top + view.height * scale, printWidth / legend.width, "");
         out += drawing.shared.legend;
         if (map.playerView) appendPlayerLegend(out);
+        if (drawing.options.campaign != nullptr)
+            appendPlayerKey(out, *drawing.options.campaign, printedKeyPlace);
         out += "</svg>\n";
     }
     out += "</svg>\n";

@@ -30,7 +30,7 @@ constexpr bool inWholeTenths(double size) {
 }
 static_assert(inWholeTenths(labelSize) && inWholeTenths(valueSize) && inWholeTenths(edgeSize) &&
                   inWholeTenths(letterSize) && inWholeTenths(campaignTextSize) &&
-                  inWholeTenths(playerKeySize),
+                  inWholeTenths(playerKeySize) && inWholeTenths(legendTextSize),
               "every font size is a whole number of tenths");
 
 // A rule of text in one of the sizes the glyphs are placed by.
@@ -146,8 +146,9 @@ void appendPictureStyles(std::string& out) {
     appendSizedRule(out, ".sl", letterSize, "font-weight:bold;fill:#1d3a6e;text-anchor:middle");
     out +=
         ".h{font-size:22px;font-weight:bold;fill:#111111}"
-        ".s{font-size:12px;fill:#333333}"
-        ".l{font-size:16px;fill:#222222}"
+        ".s{font-size:12px;fill:#333333}";
+    appendSizedRule(out, ".l", legendTextSize, "fill:#222222");
+    out +=
         ".ov{fill:none;stroke:#39404a;stroke-width:4;stroke-linejoin:round}"
         ".ov.sector{stroke-width:10}"
         ".odot{stroke:#1c5fa8;stroke-width:14}"
@@ -191,7 +192,9 @@ void appendCampaignStyles(std::string& out) {
 }
 
 void appendCampaignMonoStyles(std::string& out) {
-    static constexpr std::array<std::string_view, ownerDashCount> dashes{"none", "5 2.5", "1.6 1.6",
+    // None is solid: an outline lies against a system's ring, which is black too, and a
+    // solid one would only make the ring look thicker.
+    static constexpr std::array<std::string_view, ownerDashCount> dashes{"8 1.6", "5 2.5", "1.6 1.6",
                                                                          "7 2 1.6 2"};
     out += ".route,.owner{stroke:#000000}.hex-name,.route-label{fill:#000000}";
     for (std::size_t index = 0; index < dashes.size(); ++index) {

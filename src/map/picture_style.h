@@ -12,6 +12,7 @@ inline constexpr double labelSize = 4.8;
 inline constexpr double valueSize = 5.4;
 inline constexpr double edgeSize = 18;    // the coordinates along the map's edges
 inline constexpr double letterSize = 18;  // the subsector letters, in the key beside the map
+inline constexpr double legendTextSize = 16;
 // A campaign's hex names and route labels print as large as the hex labels, the smallest
 // text a page keeps; the players' key beside the map as its other words.
 inline constexpr double campaignTextSize = labelSize;

@@ -474,6 +474,32 @@ Point middleWithin(Point from, Point to, const Box& box) {
     return {from.x + dx * middle, from.y + dy * middle};
 }
 
+// The hex of the map whose centre lies nearest `point`.
+HexPosition nearestHex(Point point) {
+    HexPosition nearest;
+    double least = -1;
+    for (int column = 1; column <= hexesPerSide; ++column) {
+        for (int row = 1; row <= hexesPerSide; ++row) {
+            const Point centre = hexCentre({column, row});
+            const double distance =
+                (centre.x - point.x) * (centre.x - point.x) + (centre.y - point.y) * (centre.y - point.y);
+            if (least < 0 || distance < least) {
+                least = distance;
+                nearest = {column, row};
+            }
+        }
+    }
+    return nearest;
+}
+
+// A campaign's words, `words` on baseline `y` as texts of class `className`, into the
+// whole sector's words and into those of subsector `subsector`.
+void appendCampaignWords(SectorDrawing& drawing, std::string_view className, const LabelRun& words, double y,
+                         int subsector) {
+    appendLabelRun(drawing.campaignWords, className, words, y);
+    appendLabelRun(drawing.subsectorCampaignWords[static_cast<std::size_t>(subsector)], className, words, y);
+}
+
 void drawCampaign(SectorDrawing& drawing, int sectorNumber, const Campaign& campaign,
                   HexNumbering numbering) {
     drawing.campaignDrawn = true;
@@ -491,7 +517,8 @@ void drawCampaign(SectorDrawing& drawing, int sectorNumber, const Campaign& camp
         const Point middle = middleWithin(from, to, hexArea());
         clearRun(words);
         addLabel(words, routeText(route, numbering), middle.x, 0, false);
-        appendLabelRun(drawing.campaignWords, "route-label", words, middle.y - routeLabelRise);
+        appendCampaignWords(drawing, "route-label", words, middle.y - routeLabelRise,
+                            subsectorIndex(nearestHex(middle)));
     }
     if (!routes.empty()) {
         const Box area = hexArea();
@@ -507,10 +534,12 @@ void drawCampaign(SectorDrawing& drawing, int sectorNumber, const Campaign& camp
     appendOwnerOutlines(drawing.campaignMarks, campaign, sectorNumber, numbering);
     for (const HexNote& note : campaign.hexes) {
         if (note.place.sector != sectorNumber || note.name.empty()) continue;
-        const Point centre = hexCentre(hexPosition(note.place.hexNumber, numbering));
+        const HexPosition position = hexPosition(note.place.hexNumber, numbering);
+        const Point centre = hexCentre(position);
         clearRun(words);
         addLabel(words, note.name, centre.x, 0, false);
-        appendLabelRun(drawing.campaignWords, "hex-name", words, centre.y + campaignNameDrop);
+        appendCampaignWords(drawing, "hex-name", words, centre.y + campaignNameDrop,
+                            subsectorIndex(position));
     }
 }
 
@@ -747,9 +776,12 @@ void appendSubsectorMap(std::string& out, const SectorDrawing& sector, const Sha
     out += shared.borders;
     out += clipEnd;
     if (sector.campaignDrawn) {
+        // The routes and outlines end at the outline; a name or label wider than its
+        // hex reaches past it, and one of the hex's neighbour across it not at all.
         out += clip;
-        appendCampaignGroup(out, sector);
+        appendCampaignGroup(out, sector, false);
         out += clipEnd;
+        appendSubsectorCampaignWords(out, sector, subsector);
     }
 }
 
@@ -786,28 +818,37 @@ void appendCampaignGroup(std::string& out, const SectorDrawing& sector, bool wor
     out += "</g>\n";
 }
 
-void appendPlayerKey(std::string& out, const Campaign& campaign) {
+void appendSubsectorCampaignWords(std::string& out, const SectorDrawing& sector, int subsector) {
+    const std::string& words = sector.subsectorCampaignWords[static_cast<std::size_t>(subsector)];
+    if (words.empty()) return;
+    out += "<g class=\"campaign\">\n";
+    out += words;
+    out += "</g>\n";
+}
+
+void appendPlayerKey(std::string& out, const Campaign& campaign, const PlayerKeyPlace& place) {
     if (campaign.players.empty()) return;
-    constexpr double swatchRadius = 6;
-    const double left = subsectorKeyLeft;
-    out += "<g class=\"players\">\n<text class=\"pk\"";
-    appendAttribute(out, "y", playerKeyTop);
-    out += "><tspan";
-    appendAttribute(out, "x", left);
-    out += ">Players</tspan></text>\n";
-    for (std::size_t index = 0; index < campaign.players.size(); ++index) {
-        const double baseline = playerKeyTop + playerKeyRow * static_cast<double>(index + 1);
-        std::string swatch;
-        PathWriter path{&swatch};
-        hexOutline(path, {left + swatchRadius, baseline - playerKeySize * 0.36}, swatchRadius);
-        appendOwnerPath(out, campaign.players[index], static_cast<int>(index), {}, swatch);
-        out += "<text class=\"pk\"";
+    const auto appendWords = [&](double baseline, double x, std::string_view words) {
+        out += "<text class=\"";
+        out += place.textClass;
+        out += '"';
         appendAttribute(out, "y", baseline);
         out += "><tspan";
-        appendAttribute(out, "x", left + 2 * swatchRadius + 5);
+        appendAttribute(out, "x", x);
         out += '>';
-        appendEscaped(out, campaign.players[index].name);
+        appendEscaped(out, words);
         out += "</tspan></text>\n";
+    };
+    out += "<g class=\"players\">\n";
+    appendWords(place.top, place.left, "Players");
+    for (std::size_t index = 0; index < campaign.players.size(); ++index) {
+        const double baseline = place.top + place.row * static_cast<double>(index + 1);
+        std::string swatch;
+        PathWriter path{&swatch};
+        hexOutline(path, {place.left + place.swatchRadius, baseline - place.textSize * 0.36},
+                   place.swatchRadius);
+        appendOwnerPath(out, campaign.players[index], static_cast<int>(index), {}, swatch);
+        appendWords(baseline, place.left + 2 * place.swatchRadius + 5, campaign.players[index].name);
     }
     out += "</g>\n";
 }

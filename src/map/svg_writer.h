@@ -8,6 +8,7 @@
 
 #include "map/campaign_model.h"
 #include "map/map_model.h"
+#include "map/picture_style.h"
 #include "map/sector_layout.h"
 
 namespace korvanth {
@@ -83,10 +84,13 @@ struct SectorDrawing {
     std::array<std::size_t, sectorPieceKinds * subsectorCount + 1> starts{};  // of each piece, then the end
     // The campaign over the sector, when one was drawn: its routes and owners' outlines,
     // and its words (the routes' labels and the hexes' names), which a page too small to
-    // read them leaves out.
+    // read them leaves out. The same words again by the subsector they stand in, a name in
+    // its hex's and a route's label in the one of the hex under its middle: a subsector's
+    // page draws its own words whole, past its outline, and no other's.
     bool campaignDrawn = false;
     std::string campaignMarks;
     std::string campaignWords;
+    std::array<std::string, subsectorCount> subsectorCampaignWords;
 };
 
 /// One piece of a subsector (0 to 15) of `drawing`.
@@ -110,6 +114,9 @@ void appendSectorMap(std::string& out, const SectorDrawing& sector, const Shared
 /// its labels and names as well. Nothing when the drawing has no campaign.
 void appendCampaignGroup(std::string& out, const SectorDrawing& sector, bool worded = true);
 
+/// The words of the campaign that stand in subsector `subsector` as a group "campaign".
+void appendSubsectorCampaignWords(std::string& out, const SectorDrawing& sector, int subsector);
+
 /// The owners' outlines of the hexes of sector `sectorNumber`, a path for each owner with
 /// the classes "owner", "dN" and `className`, in the sector map's units.
 void appendOwnerOutlines(std::string& out, const Campaign& campaign, int sectorNumber, HexNumbering numbering,
@@ -118,9 +125,24 @@ void appendOwnerOutlines(std::string& out, const Campaign& campaign, int sectorN
 /// A route's words: its label and its length, "Trade run · 6 hexes", "1 hex".
 std::string routeText(const CampaignRoute& route, HexNumbering numbering);
 
-/// The key of the campaign's players, a swatch of each one's outline and the name, below
-/// the subsector key.
-void appendPlayerKey(std::string& out, const Campaign& campaign);
+/// Where a key of the players stands and how large it is: the heading's baseline, a row
+/// below it for each player, a swatch of the player's outline and the name.
+struct PlayerKeyPlace {
+    double left = 0;
+    double top = 0;
+    double row = 0;
+    double swatchRadius = 0;
+    double textSize = 0;
+    std::string_view textClass;
+};
+
+/// A sector picture's key, below the subsector key.
+inline constexpr PlayerKeyPlace pictureKeyPlace{subsectorKeyLeft, playerKeyTop, playerKeyRow, 6,
+                                                playerKeySize,    "pk"};
+
+/// The key of the campaign's players at `place`; nothing when there are none.
+void appendPlayerKey(std::string& out, const Campaign& campaign,
+                     const PlayerKeyPlace& place = pictureKeyPlace);
 
 /// The legend's entries: the sixteen terrain classes, then systems of one to three planets.
 inline constexpr int legendEntryCount = static_cast<int>(terrainClassCount) + 3;
@@ -138,6 +160,10 @@ void appendLegendSample(std::string& out, int entry);
 /// pictureWidth by legendHeight.
 void appendLegend(std::string& out);
 inline constexpr double legendHeight = 252;
+
+/// A printed page's key of the players, in that legend's words' size, right of its third
+/// column; eight players fit.
+inline constexpr PlayerKeyPlace printedKeyPlace{960, 20, 26, 8, legendTextSize, "l"};
 
 /// What a player's map draws over that legend: its entry for unexplored hexes, in the room
 /// after the last, so that the legend every other map shares stays as it is.

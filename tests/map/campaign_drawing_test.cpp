@@ -157,6 +157,13 @@ TEST(CampaignDrawing, NothingOfItWithoutACampaignAndOwnersApartInBlackAndWhite) 
         return at == std::string::npos ? std::string() : svg.substr(at, svg.find('}', at) - at);
     };
     EXPECT_NE(rule(".owner.d0").substr(9), rule(".owner.d1").substr(9));
+    // None solid: a solid black outline against a system's black ring looks like a thicker
+    // ring, and the hex like no one's.
+    for (int player = 0; player < ownerDashCount; ++player) {
+        const std::string dashes = rule(".owner.d" + std::to_string(player));
+        EXPECT_NE(dashes.find("stroke-dasharray:"), std::string::npos) << dashes;
+        EXPECT_EQ(dashes.find("stroke-dasharray:none"), std::string::npos) << dashes;
+    }
     EXPECT_NE(svg.find(".route,.owner{stroke:#000000}"), std::string::npos);
 }
 

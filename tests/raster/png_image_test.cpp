@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "common/terrain_table.h"
 #include "map/image_grid.h"
@@ -161,6 +163,91 @@ TEST(PngImage, EachHexShowsItsClassFillWhereTheGridPutsIt) {
             ++sampled;
         }
         EXPECT_GT(sampled, 50);
+    }
+}
+
+// Where a sector's image shows the centre of the hex at `position`, in pixels.
+Point pixelOf(const ImageGrid& grid, HexPosition position) {
+    const Point first = hexCentre({1, 1});
+    const Point centre = hexCentre(position);
+    return {grid.firstHexCentre.x + (centre.x - first.x) * grid.scale,
+            grid.firstHexCentre.y + (centre.y - first.y) * grid.scale};
+}
+
+// Whether a pixel of `colour` lies within two pixels of x, y.
+bool colourNear(const ReadImage& image, double x, double y, const std::string& colour) {
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (image.colourAt(x + dx, y + dy) == colour) return true;
+        }
+    }
+    return false;
+}
+
+// An owned hex shows its owner's colour on its outline, at the owner's radius, on each
+// slanted side, clear of the labels above and the name below; a hex no one owns shows
+// neither player's colour there.
+TEST(PngImage, AnOwnersColourOutlinesTheOwnedHexes) {
+    const testing::CampaignListing listing;
+    constexpr int pixels = 80;
+    ASSERT_EQ(listing.convert("out", {"--png", "--hex-pixels", std::to_string(pixels)}).exitStatus, 0);
+    const ImageGrid grid = sectorImageGrid(pixels);
+    const std::map<std::string, std::string> colours{{"Ada", "#c03020"}, {"Bo", "#2060c0"}};
+    struct Sampled {
+        HexPlace place;
+        std::string owner;  // "" for none
+    };
+    std::vector<Sampled> hexes{{listing.unowned, ""}};
+    for (const testing::NamedHex& hex : listing.named) hexes.push_back({hex.place, hex.owner});
+    for (const Sampled& hex : hexes) {
+        SCOPED_TRACE("sector " + std::to_string(hex.place.sector) + " hex " +
+                     std::to_string(hex.place.hexNumber));
+        const ReadImage image(listing.outFile("out", "sector-" + std::to_string(hex.place.sector) + ".png"));
+        ASSERT_TRUE(image.ok());
+        const Point centre = pixelOf(grid, hexPosition(hex.place.hexNumber, HexNumbering::Rows));
+        // The middle of a side lies nearer the centre than a corner: the radius times cos 30°.
+        const double reach = ownerRadius * std::sqrt(3.0) / 2 * grid.scale;
+        for (const double degrees : {30.0, 150.0, 210.0, 330.0}) {
+            const double angle = degrees * std::acos(-1.0) / 180;
+            const double x = centre.x + reach * std::cos(angle);
+            const double y = centre.y - reach * std::sin(angle);
+            for (const auto& [player, colour] : colours) {
+                EXPECT_EQ(colourNear(image, x, y, colour), player == hex.owner)
+                    << player << "'s " << colour << " at " << degrees << " degrees, " << x << "," << y;
+            }
+        }
+    }
+}
+
+// A player's image shows an unexplored hex in the unexplored fill of the player's
+// picture's style sheet, near its left corner, and an explored hex in its own fill.
+TEST(PngImage, APlayersUnexploredHexesShowTheUnexploredFill) {
+    const testing::CampaignListing listing;
+    constexpr int pixels = 40;
+    ASSERT_EQ(
+        listing.convert("bo", {"--png", "--player", "Bo", "--hex-pixels", std::to_string(pixels)}).exitStatus,
+        0);
+    const std::vector<std::string> fills =
+        testing::matchesOf(testing::readWholeFile(listing.outFile("bo", "sector-1.svg")),
+                           "\\.unexplored\\{fill:(#[0-9a-f]{6})\\}");
+    ASSERT_EQ(fills.size(), 1u);
+    const ImageGrid grid = sectorImageGrid(pixels);
+    const struct {
+        HexPlace place;
+        bool explored;
+    } cases[] = {{listing.named[0].place, true},
+                 {listing.named[1].place, true},
+                 {listing.unowned, false},
+                 {listing.named[2].place, false},
+                 {{2, 1}, false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE("sector " + std::to_string(test.place.sector) + " hex " +
+                     std::to_string(test.place.hexNumber));
+        const ReadImage image(listing.outFile("bo", "sector-" + std::to_string(test.place.sector) + ".png"));
+        ASSERT_TRUE(image.ok());
+        const Point centre = pixelOf(grid, hexPosition(test.place.hexNumber, HexNumbering::Rows));
+        const std::string colour = image.colourAt(centre.x - 0.7 * hexRadius * grid.scale, centre.y);
+        EXPECT_EQ(colour == fills.front(), !test.explored) << colour;
     }
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/terrain_table.h"
 #include "map/listing_parser.h"
 #include "map/page_list.h"
+#include "map/sector_layout.h"
 #include "raster/raster_writer.h"
 #include "raster_support.h"
 #include "support/sample_campaign.h"
@@ -222,6 +225,155 @@ TEST(PrintedPages, ACampaignsWordsPrintOnTheirSubsectorsPage) {
             EXPECT_EQ(std::count(words.begin(), words.end(), word), 0) << word;
     }
     EXPECT_GE(smallestWord(pdf), 8.0);
+}
+
+// The page of a subsector of a whole map's PDF: the overview and the totals, then each
+// sector's page followed by its subsectors'.
+int subsectorPage(HexPlace place, HexNumbering numbering) {
+    const HexPosition at = hexPosition(place.hexNumber, numbering);
+    for (int index = 0; index < subsectorCount; ++index) {
+        const HexBlock block = subsectorBlock(index);
+        if (at.column >= block.firstColumn && at.column <= block.lastColumn && at.row >= block.firstRow &&
+            at.row <= block.lastRow)
+            return 3 + (place.sector - 1) * (1 + subsectorCount) + 1 + index;
+    }
+    ADD_FAILURE() << "hex " << place.hexNumber << " is in no subsector";
+    return 0;
+}
+
+// The words of a page on the line of the first `word` on it, left to right, each
+// followed by a space: what stands together there, whatever pdftotext reads between.
+std::string lineWith(const std::string& pdf, int page, const std::string& word) {
+    const std::string number = std::to_string(page);
+    const std::string boxes = toolOutput({"pdftotext", "-f", number, "-l", number, "-bbox", pdf, "-"});
+    struct Placed {
+        double left;
+        double bottom;
+        std::string text;
+    };
+    std::vector<Placed> words;
+    const std::regex pattern(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)<");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), pattern); it != std::sregex_iterator();
+         ++it)
+        words.push_back({std::stod((*it)[1].str()), std::stod((*it)[2].str()), (*it)[3].str()});
+    const auto found =
+        std::find_if(words.begin(), words.end(), [&](const Placed& placed) { return placed.text == word; });
+    if (found == words.end()) return "";
+    const double bottom = found->bottom;
+    std::vector<Placed> line;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(line),
+                 [&](const Placed& placed) { return std::abs(placed.bottom - bottom) < 0.3; });
+    std::sort(line.begin(), line.end(), [](const Placed& a, const Placed& b) { return a.left < b.left; });
+    std::string text;
+    for (const Placed& placed : line) text += placed.text + " ";
+    return text;
+}
+
+// Whether page `page` of `pdf` shows ink (anything darker than near white) within the box
+// of points from `left` to `right` and `top` to `bottom`, drawn by poppler at a pixel a point
+// into `image`.pgm.
+bool inkWithin(const std::string& pdf, int page, double left, double top, double right, double bottom,
+               const std::string& image) {
+    const std::string number = std::to_string(page);
+    const auto whole = [](double points) { return std::to_string(static_cast<int>(points)); };
+    toolOutput({"pdftoppm", "-f", number, "-l", number, "-r", "72", "-gray", "-singlefile", "-x", whole(left),
+                "-y", whole(top), "-W", whole(right - left + 1), "-H", whole(bottom - top + 1), pdf, image});
+    const std::string pgm = testing::readWholeFile(image + ".pgm");
+    // A binary PGM: "P5", width, height and 255, each followed by white space, then the pixels.
+    std::size_t at = 0;
+    for (int field = 0; field < 4; ++field) {
+        at = pgm.find_first_of(" \n", at);
+        if (at == std::string::npos) return false;
+        ++at;
+    }
+    return std::any_of(pgm.begin() + static_cast<std::ptrdiff_t>(at), pgm.end(),
+                       [](char grey) { return static_cast<unsigned char>(grey) < 160; });
+}
+
+// A campaign converted with --pdf, under either numbering: each hex's name once and whole
+// on its subsector's page and never on its sector's, the route's label with its length in both
+// sectors, and the players' key in every page's legend, all of it readable.
+TEST(PrintedPages, AConvertedCampaignPrintsNamesRouteAndPlayers) {
+    REQUIRE_PDF_TOOLS();
+    const testing::CampaignListing listing;
+    for (const HexNumbering numbering : {HexNumbering::Rows, HexNumbering::Columns}) {
+        const bool rows = numbering == HexNumbering::Rows;
+        SCOPED_TRACE(rows ? "rows" : "columns");
+        const std::string out = rows ? "rows" : "columns";
+        const testing::RunResult result = listing.convert(out, {"--pdf", "--numbering", out});
+        ASSERT_EQ(result.exitStatus, 0) << result.errors;
+        const std::string pdf = listing.outFile(out, "quadrant.pdf");
+        EXPECT_EQ(testing::runCommand({"qpdf", "--check", pdf}, ".").exitStatus, 0);
+        for (const testing::NamedHex& hex : listing.named) {
+            SCOPED_TRACE(hex.name);
+            const int page = subsectorPage(hex.place, numbering);
+            const std::vector<std::string> words = wordsOfPage(pdf, page);
+            const std::vector<std::string> sectorWords = wordsOfPage(pdf, 3 + (hex.place.sector - 1) * 17);
+            for (const std::string& word : testing::matchesOf(hex.name, "([^ ]+)")) {
+                EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word << " on page " << page;
+                EXPECT_EQ(std::count(sectorWords.begin(), sectorWords.end(), word), 0) << word;
+            }
+        }
+        const int length = hexDistance(listing.named[0].place, listing.named[2].place, numbering);
+        ASSERT_GT(length, 1);
+        const std::string route = listing.routeLabel + dot + std::to_string(length) + " hexes ";
+        for (const int sector : {1, 2}) {
+            int pages = 0;
+            for (int page = 4 + (sector - 1) * 17; page < 4 + (sector - 1) * 17 + subsectorCount; ++page)
+                pages += lineWith(pdf, page, "hexes").find(route) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(pages, 1) << "pages of sector " << sector << " with \"" << route << "\"";
+        }
+        for (const int page : {3, 4, 25}) {
+            const std::vector<std::string> words = wordsOfPage(pdf, page);
+            for (const std::string key : {"Players", "Ada", "Bo"})
+                EXPECT_EQ(std::count(words.begin(), words.end(), key), 1) << key << " on page " << page;
+        }
+        EXPECT_GE(smallestWord(pdf), 8.0);
+        if (rows) {
+            // The name at the map's left edge (under rows numbering) is drawn whole, into the
+            // margin left of the map, where a page's picture would cut it: pdftotext reads a word
+            // that is cut all the same.
+            const std::string boxes = toolOutput({"pdftotext", "-f", "4", "-l", "4", "-bbox", pdf, "-"});
+            const std::vector<std::string> box = testing::matchesOf(
+                boxes,
+                "(<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">Westmost<)");
+            ASSERT_EQ(box.size(), 1u);
+            const std::vector<std::string> numbers = testing::matchesOf(box.front(), "\"([0-9.]+)\"");
+            ASSERT_EQ(numbers.size(), 4u);
+            const double pointsPerMillimetre = 72 / 25.4;
+            const double mapLeftEdge = pageMargin * pointsPerMillimetre;
+            ASSERT_LT(std::stod(numbers[0]), mapLeftEdge - 2);
+            EXPECT_TRUE(inkWithin(pdf, 4, std::stod(numbers[0]), std::stod(numbers[1]), mapLeftEdge - 1,
+                                  std::stod(numbers[3]), listing.fixture.folder.file("edge")));
+        }
+    }
+}
+
+// A player's PDF has no totals: no page and no entry in its outline, one page fewer than
+// the game master's.
+TEST(PrintedPages, APlayersMapPrintsNoTotals) {
+    REQUIRE_PDF_TOOLS();
+    const testing::CampaignListing listing;
+    ASSERT_EQ(listing.convert("gm", {"--pdf"}).exitStatus, 0);
+    ASSERT_EQ(listing.convert("bo", {"--pdf", "--player", "Bo"}).exitStatus, 0);
+    const auto pageCount = [](const std::string& pdf) {
+        const std::vector<std::string> found =
+            testing::matchesOf(toolOutput({"pdfinfo", pdf}), "Pages: +([0-9]+)");
+        return found.empty() ? 0 : std::stoi(found.front());
+    };
+    const std::string gm = listing.outFile("gm", "quadrant.pdf");
+    const std::string bo = listing.outFile("bo", "quadrant.pdf");
+    EXPECT_EQ(pageCount(bo), pageCount(gm) - 1);
+    const auto totalsEntries = [](const std::vector<std::string>& outline) {
+        return std::count_if(outline.begin(), outline.end(), [](const std::string& line) {
+            return line.find("Totals") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(totalsEntries(outlineLines(gm)), 1);
+    EXPECT_EQ(totalsEntries(outlineLines(bo)), 0);
+    EXPECT_EQ(pageTitles(bo).at(1), "Quadrant 3" + dot + "Sector 1");
+    EXPECT_EQ(testing::runCommand({"qpdf", "--check", bo}, ".").exitStatus, 0);
 }
 
 // A legend drawn once and shown on many pages reads, word for word and place for place,

@@ -4,7 +4,8 @@
 // other. Labels that one renderer runs together or piles up fail it many times over.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, after, describe, test } from 'node:test';
 
@@ -14,6 +15,13 @@ import {
 } from './support.mjs';
 
 const skip = (await missing()) ?? (hasRsvgConvert() ? null : 'rsvg-convert (librsvg2-bin) is not installed');
+
+// A campaign's words, each centred on x on baseline y: the hexes' names and the routes'
+// labels, thin text on a white halo that either renderer might draw apart.
+function campaignWords(svg) {
+  return [...svg.matchAll(/<text class="(?:hex-name|route-label)" y="([\d.]+)"><tspan x="([\d.]+)">/g)]
+    .map(([, y, x]) => ({ x: Number(x), y: Number(y) }));
+}
 
 // The size a picture asks to be shown at, from its own width and height.
 function shownSize(svg) {
@@ -44,6 +52,28 @@ describe('the pictures in Chromium and in librsvg', { skip: skip ?? false }, () 
     // nearly every sector has somewhere.
     generate(folder, discReplies({ file: 'wide.dat', sectors: 3, low: 10000, high: 99999 }));
     convert(folder, ['--quiet', 'wide.dat']);
+    // A campaign over quad.dat: names, outlines of two players in their colours, a route
+    // within sector 1 and one from its last column into sector 2, whose label stands
+    // across sector 1's edge.
+    const sha256 = createHash('sha256').update(readFileSync(join(folder, 'quad.dat'))).digest('hex');
+    writeFileSync(join(folder, 'campaign.json'), JSON.stringify({
+      format: 'korvanth-campaign',
+      formatVersion: 1,
+      listing: { quadrant: '1', run: 1, sha256 },
+      players: [{ name: 'Ada', colour: '#c03020' }, { name: 'Bo', colour: '#2060c0' }],
+      hexes: [
+        { sector: 1, hex: 37, name: 'Vega', owner: 'Ada' },
+        { sector: 1, hex: 200, name: 'Altair Deep', owner: 'Bo' },
+        { sector: 1, hex: 256, name: 'Far Reach', owner: 'Bo' },
+        { sector: 2, hex: 225, name: 'Rigel', owner: 'Ada' },
+      ],
+      routes: [
+        { from: { sector: 1, hex: 37 }, to: { sector: 1, hex: 200 }, label: 'Supply' },
+        { from: { sector: 1, hex: 256 }, to: { sector: 2, hex: 225 }, label: 'Trade run' },
+      ],
+    }));
+    convert(folder, ['--quiet', '--campaign', 'campaign.json', '-o', 'campaign', 'quad.dat']);
+    convert(folder, ['--quiet', '--campaign', 'campaign.json', '--mono', '-o', 'campaign-mono', 'quad.dat']);
     browser = await launch();
   });
   after(async () => browser?.close());
@@ -57,12 +87,18 @@ describe('the pictures in Chromium and in librsvg', { skip: skip ?? false }, () 
     { name: 'a sector picture in black and white', output: 'mono', file: 'sector-1.svg', scale: 2 },
     { name: 'the overview in black and white', output: 'mono', file: 'overview.svg', scale: 2 },
     { name: 'a sector picture with values squeezed into their places', output: 'wide-map', file: null, scale: 4 },
+    { name: 'a sector picture with a campaign', output: 'campaign', file: 'sector-1.svg', scale: 2 },
+    { name: 'the overview with a campaign', output: 'campaign', file: 'overview.svg', scale: 2 },
+    { name: 'a sector picture with a campaign in black and white', output: 'campaign-mono', file: 'sector-1.svg', scale: 2 },
+    { name: 'the overview with a campaign in black and white', output: 'campaign-mono', file: 'overview.svg', scale: 2 },
   ];
   for (const { name, output, file, scale } of cases) {
     test(`${name} renders alike`, async () => {
       // Without a file: the first sector picture with a squeezed value.
       const svg = join(folder, output, file ?? ['sector-1.svg', 'sector-2.svg', 'sector-3.svg']
         .find((name) => squeezedValues(readFileSync(join(folder, output, name), 'utf8')).length > 0));
+      // A campaign's pictures hold what it adds, so that its drawing is compared too.
+      if (output.startsWith('campaign')) assert.match(readFileSync(svg, 'utf8'), /class="owner d1[ "]/);
       const shown = shownSize(readFileSync(svg, 'utf8'));
       const width = Math.round(shown.width * scale);
       const height = Math.round(shown.height * scale);
@@ -82,6 +118,14 @@ describe('the pictures in Chromium and in librsvg', { skip: skip ?? false }, () 
           top: Math.floor((y - 5) * toPixels), bottom: Math.ceil((y + 1) * toPixels) };
         for (const [share, which] of [[pixelsApart(chromium, rsvg, { box }), 'Chromium'], [pixelsApart(rsvg, chromium, { box }), 'librsvg']]) {
           assert.ok(share < 0.01, `${(share * 100).toFixed(1)} % of the value at ${x},${y} in ${which} is unlike the other render`);
+        }
+      }
+      // Likewise each of a campaign's words with its halo, under the same bound.
+      for (const { x, y } of campaignWords(readFileSync(svg, 'utf8'))) {
+        const box = { left: Math.floor((x - 24) * toPixels), right: Math.ceil((x + 24) * toPixels),
+          top: Math.floor((y - 6) * toPixels), bottom: Math.ceil((y + 2) * toPixels) };
+        for (const [share, which] of [[pixelsApart(chromium, rsvg, { box }), 'Chromium'], [pixelsApart(rsvg, chromium, { box }), 'librsvg']]) {
+          assert.ok(share < 0.01, `${(share * 100).toFixed(1)} % of the campaign's word at ${x},${y} in ${which} is unlike the other render`);
         }
       }
     });
