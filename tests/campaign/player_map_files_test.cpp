@@ -131,8 +131,6 @@ TEST(PlayerMapFiles, HoldNothingThePlayerHasNotSeen) {
         with({"Vegamoor", "Kelthorne", "Driftmark", "Ada", "Shipyards of Vegamoor"});
     std::set<std::string> page = drawn;
     page.insert("Shipyards of Vegamoor");
-    std::set<std::string> onPaper = drawn;
-    onPaper.erase("Ada");  // the printed pages' legend names no players
 
     std::vector<Writer> writers;
     for (const PictureInk ink : {PictureInk::Colour, PictureInk::Mono}) {
@@ -153,7 +151,7 @@ TEST(PlayerMapFiles, HoldNothingThePlayerHasNotSeen) {
         writers.push_back({"index page" + inkName,
                            {{"index.html", indexHtml(seen.map, options, drawing, seed, pageCampaign)}},
                            page});
-        Writer& pages = writers.emplace_back(Writer{"printed pages" + inkName, {}, onPaper});
+        Writer& pages = writers.emplace_back(Writer{"printed pages" + inkName, {}, drawn});
         for (const PrintPage& printed : printPages(seen.map)) {
             std::string svg;
             appendPageSvg(svg, printed, a4Paper, seen.map, drawing);
