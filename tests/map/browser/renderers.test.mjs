@@ -10,8 +10,8 @@ import { join } from 'node:path';
 import { before, after, describe, test } from 'node:test';
 
 import {
-  chromiumRender, convert, discReplies, generate, hasRsvgConvert, launch, missing, pixelsApart, pixelsOf, rsvgRender,
-  scratch,
+  chromiumRender, convert, discReplies, generate, hasRsvgConvert, korvanth, launch, missing, pixelsApart, pixelsOf,
+  rsvgRender, scratch,
 } from './support.mjs';
 
 const skip = (await missing()) ?? (hasRsvgConvert() ? null : 'rsvg-convert (librsvg2-bin) is not installed');
@@ -21,6 +21,31 @@ const skip = (await missing()) ?? (hasRsvgConvert() ? null : 'rsvg-convert (libr
 function campaignWords(svg) {
   return [...svg.matchAll(/<text class="(?:hex-name|route-label)" y="([\d.]+)"><tspan x="([\d.]+)">/g)]
     .map(([, y, x]) => ({ x: Number(x), y: Number(y) }));
+}
+
+// A listing of two sectors of a fixed seed in `folder`, camp.dat, and a campaign over it in
+// campaign.json: names, outlines of two players in their colours, a route within sector 1
+// and one from its last column into sector 2, whose label stands across sector 1's edge.
+// The seed keeps what lies under the campaign's words the same from run to run.
+function writeCampaign(folder) {
+  execFileSync(korvanth, ['--seed', '12:00:00', '--quadrant', '1', '--sectors', '2', '-q', '--output', 'camp.dat'], { cwd: folder });
+  const sha256 = createHash('sha256').update(readFileSync(join(folder, 'camp.dat'))).digest('hex');
+  writeFileSync(join(folder, 'campaign.json'), JSON.stringify({
+    format: 'korvanth-campaign',
+    formatVersion: 1,
+    listing: { quadrant: '1', run: 1, sha256 },
+    players: [{ name: 'Ada', colour: '#c03020' }, { name: 'Bo', colour: '#2060c0' }],
+    hexes: [
+      { sector: 1, hex: 37, name: 'Vega', owner: 'Ada' },
+      { sector: 1, hex: 200, name: 'Altair Deep', owner: 'Bo' },
+      { sector: 1, hex: 256, name: 'Far Reach', owner: 'Bo' },
+      { sector: 2, hex: 225, name: 'Rigel', owner: 'Ada' },
+    ],
+    routes: [
+      { from: { sector: 1, hex: 37 }, to: { sector: 1, hex: 200 }, label: 'Supply' },
+      { from: { sector: 1, hex: 256 }, to: { sector: 2, hex: 225 }, label: 'Trade run' },
+    ],
+  }));
 }
 
 // The size a picture asks to be shown at, from its own width and height.
@@ -52,28 +77,9 @@ describe('the pictures in Chromium and in librsvg', { skip: skip ?? false }, () 
     // nearly every sector has somewhere.
     generate(folder, discReplies({ file: 'wide.dat', sectors: 3, low: 10000, high: 99999 }));
     convert(folder, ['--quiet', 'wide.dat']);
-    // A campaign over quad.dat: names, outlines of two players in their colours, a route
-    // within sector 1 and one from its last column into sector 2, whose label stands
-    // across sector 1's edge.
-    const sha256 = createHash('sha256').update(readFileSync(join(folder, 'quad.dat'))).digest('hex');
-    writeFileSync(join(folder, 'campaign.json'), JSON.stringify({
-      format: 'korvanth-campaign',
-      formatVersion: 1,
-      listing: { quadrant: '1', run: 1, sha256 },
-      players: [{ name: 'Ada', colour: '#c03020' }, { name: 'Bo', colour: '#2060c0' }],
-      hexes: [
-        { sector: 1, hex: 37, name: 'Vega', owner: 'Ada' },
-        { sector: 1, hex: 200, name: 'Altair Deep', owner: 'Bo' },
-        { sector: 1, hex: 256, name: 'Far Reach', owner: 'Bo' },
-        { sector: 2, hex: 225, name: 'Rigel', owner: 'Ada' },
-      ],
-      routes: [
-        { from: { sector: 1, hex: 37 }, to: { sector: 1, hex: 200 }, label: 'Supply' },
-        { from: { sector: 1, hex: 256 }, to: { sector: 2, hex: 225 }, label: 'Trade run' },
-      ],
-    }));
-    convert(folder, ['--quiet', '--campaign', 'campaign.json', '-o', 'campaign', 'quad.dat']);
-    convert(folder, ['--quiet', '--campaign', 'campaign.json', '--mono', '-o', 'campaign-mono', 'quad.dat']);
+    writeCampaign(folder);
+    convert(folder, ['--quiet', '--campaign', 'campaign.json', '-o', 'campaign', 'camp.dat']);
+    convert(folder, ['--quiet', '--campaign', 'campaign.json', '--mono', '-o', 'campaign-mono', 'camp.dat']);
     browser = await launch();
   });
   after(async () => browser?.close());
@@ -145,6 +151,8 @@ describe('the legend in grey', { skip: skip ?? false }, () => {
     generate(folder, discReplies({ sectors: 1 }));
     convert(folder, ['--quiet', 'quad.dat']);
     convert(folder, ['--quiet', '--mono', '-o', 'mono', 'quad.dat']);
+    writeCampaign(folder);
+    convert(folder, ['--quiet', '--campaign', 'campaign.json', '--mono', '-o', 'campaign-mono', 'camp.dat']);
   });
 
   // The grey of each pixel within a sample hex, entry by entry, in the legend's order: the
@@ -174,10 +182,11 @@ describe('the legend in grey', { skip: skip ?? false }, () => {
   // How far apart two samples are: the mean difference of their greys, 0 to 255.
   const apart = (a, b) => a.reduce((sum, grey, index) => sum + Math.abs(grey - b[index]), 0) / a.length;
 
-  // Black and white means no colour at all: every pixel of every picture is a grey.
-  for (const file of ['sector-1.svg', 'overview.svg']) {
-    test(`in black and white, ${file} holds nothing but greys`, () => {
-      const png = pixelsOf(execFileSync('rsvg-convert', ['-b', 'white', join(folder, 'mono', file)], { maxBuffer: 1 << 28 }));
+  // Black and white means no colour at all: every pixel of every picture is a grey, the
+  // players' outlines too, whatever colours the campaign gives them.
+  for (const [output, file] of [['mono', 'sector-1.svg'], ['mono', 'overview.svg'], ['campaign-mono', 'sector-1.svg'], ['campaign-mono', 'overview.svg']]) {
+    test(`in black and white, ${output}/${file} holds nothing but greys`, () => {
+      const png = pixelsOf(execFileSync('rsvg-convert', ['-b', 'white', join(folder, output, file)], { maxBuffer: 1 << 28 }));
       let coloured = 0;
       for (let at = 0; at < png.pixels.length; at += png.channels) {
         const [red, green, blue] = png.pixels.subarray(at, at + 3);
