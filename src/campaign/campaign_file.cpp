@@ -184,10 +184,6 @@ bool readText(Reading& reading, const std::string& path, const Json& value, std:
     return true;
 }
 
-const char* numberingName(HexNumbering numbering) {
-    return numbering == HexNumbering::Rows ? "rows" : "columns";
-}
-
 // "CCRR": column and row, two digits each, on the 32 by 32 map.
 bool readCoordinate(std::string_view text, HexPosition& position) {
     if (text.size() != 4) return false;
@@ -241,8 +237,9 @@ bool readPlace(Reading& reading, const std::string& path, const Json& object, He
         if (hex != nullptr && atCoordinate != hexNumber) {
             return reading.refuse(fieldPath(path, "coordinate"),
                                   quotedText(typed) + " is hex " + wholeNumberText(atCoordinate) +
-                                      " under --numbering " + numberingName(reading.numbering) +
-                                      ", not hex " + wholeNumberText(hexNumber));
+                                      " under --numbering " +
+                                      std::string(nameOf(numberingNames, reading.numbering)) + ", not hex " +
+                                      wholeNumberText(hexNumber));
         }
         hexNumber = atCoordinate;
     }

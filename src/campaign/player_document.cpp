@@ -23,51 +23,12 @@ using Json = nlohmann::json;
 constexpr std::string_view documentFormat = "korvanth-player-map";
 constexpr int documentFormatVersion = 1;
 
-// The names the document gives each choice, as korvanth-map's options name them.
-struct DestinationName {
-    Destination destination;
-    std::string_view name;
-};
-constexpr std::array<DestinationName, 2> destinationNames{{
-    {Destination::DiscFile, "disc"},
-    {Destination::Printer, "printer"},
-}};
-
-struct NumberingName {
-    HexNumbering numbering;
-    std::string_view name;
-};
-constexpr std::array<NumberingName, 2> numberingNames{{
-    {HexNumbering::Rows, "rows"},
-    {HexNumbering::Columns, "columns"},
-}};
-
-struct LabelsName {
-    HexLabels labels;
-    std::string_view name;
-};
-constexpr std::array<LabelsName, 3> labelsNames{{
-    {HexLabels::Numbers, "numbers"},
-    {HexLabels::Coordinates, "ccrr"},
-    {HexLabels::Both, "both"},
-}};
-
-struct InkName {
-    PictureInk ink;
-    std::string_view name;
-};
-constexpr std::array<InkName, 2> inkNames{{
+// The names the document gives each choice are those of korvanth-map's options and files
+// (map/map_model.h), and for the ink these.
+constexpr std::array<ChoiceName<PictureInk>, 2> inkNames{{
     {PictureInk::Colour, "colour"},
     {PictureInk::Mono, "mono"},
 }};
-
-template <typename Row, std::size_t count, typename Value>
-std::string_view nameOf(const std::array<Row, count>& rows, Value Row::*field, Value value) {
-    for (const Row& row : rows) {
-        if (row.*field == value) return row.name;
-    }
-    return rows.front().name;
-}
 
 constexpr std::array documentFields{"format",      "formatVersion", "player",  "quadrant",
                                     "destination", "numbering",     "labels",  "ink",
@@ -163,25 +124,11 @@ std::string range(std::int64_t low, std::int64_t high) {
     return "a whole number from " + wholeNumberText(low) + " to " + wholeNumberText(high);
 }
 
-template <typename Row, std::size_t count, typename Value>
-std::optional<Value> valueNamed(const std::array<Row, count>& rows, Value Row::*field, const Json& value) {
+// The choice a text of the document names, or none.
+template <typename Choice, std::size_t count>
+std::optional<Choice> choiceIn(const std::array<ChoiceName<Choice>, count>& names, const Json& value) {
     if (!value.is_string()) return std::nullopt;
-    for (const Row& row : rows) {
-        if (value.get_ref<const std::string&>() == row.name) return row.*field;
-    }
-    return std::nullopt;
-}
-
-template <typename Row, std::size_t count>
-std::string namesOf(const std::array<Row, count>& rows) {
-    std::string names;
-    for (std::size_t index = 0; index < count; ++index) {
-        if (index > 0) names += index + 1 == count ? " or " : ", ";
-        names += '"';
-        names += rows[index].name;
-        names += '"';
-    }
-    return names;
+    return choiceNamed(names, value.get_ref<const std::string&>());
 }
 
 // How deep `value` nests, counted without recursion, up to `limit` + 1.
@@ -334,13 +281,13 @@ std::string playerDocumentText(const PlayerDocument& document) {
     appendField(out, "quadrant");
     appendJsonText(out, map.quadrantNumber.text);
     appendField(out, "destination");
-    appendJsonText(out, nameOf(destinationNames, &DestinationName::destination, map.destination));
+    appendJsonText(out, nameOf(destinationNames, map.destination));
     appendField(out, "numbering");
-    appendJsonText(out, nameOf(numberingNames, &NumberingName::numbering, document.numbering));
+    appendJsonText(out, nameOf(numberingNames, document.numbering));
     appendField(out, "labels");
-    appendJsonText(out, nameOf(labelsNames, &LabelsName::labels, document.labels));
+    appendJsonText(out, nameOf(labelsNames, document.labels));
     appendField(out, "ink");
-    appendJsonText(out, nameOf(inkNames, &InkName::ink, document.ink));
+    appendJsonText(out, nameOf(inkNames, document.ink));
     appendField(out, "sectors");
     out += '[';
     for (const MapSector& sector : map.sectors) {
@@ -407,19 +354,17 @@ PlayerDocumentRead readPlayerDocument(std::string_view text) {
     map.playerView = true;  // what the writers leave out of a player's map, they leave out here
     map.quadrantNumber = {quadrant.get<std::string>(), *quadrantValue};
 
-    const std::optional<Destination> destination =
-        valueNamed(destinationNames, &DestinationName::destination, root["destination"]);
-    if (!destination) return refused("destination: is not " + namesOf(destinationNames));
+    const std::optional<Destination> destination = choiceIn(destinationNames, root["destination"]);
+    if (!destination) return refused("destination: is not " + choiceWords(destinationNames, "\""));
     map.destination = *destination;
-    const std::optional<HexNumbering> numbering =
-        valueNamed(numberingNames, &NumberingName::numbering, root["numbering"]);
-    if (!numbering) return refused("numbering: is not " + namesOf(numberingNames));
+    const std::optional<HexNumbering> numbering = choiceIn(numberingNames, root["numbering"]);
+    if (!numbering) return refused("numbering: is not " + choiceWords(numberingNames, "\""));
     document.numbering = *numbering;
-    const std::optional<HexLabels> labels = valueNamed(labelsNames, &LabelsName::labels, root["labels"]);
-    if (!labels) return refused("labels: is not " + namesOf(labelsNames));
+    const std::optional<HexLabels> labels = choiceIn(labelsNames, root["labels"]);
+    if (!labels) return refused("labels: is not " + choiceWords(labelsNames, "\""));
     document.labels = *labels;
-    const std::optional<PictureInk> ink = valueNamed(inkNames, &InkName::ink, root["ink"]);
-    if (!ink) return refused("ink: is not " + namesOf(inkNames));
+    const std::optional<PictureInk> ink = choiceIn(inkNames, root["ink"]);
+    if (!ink) return refused("ink: is not " + choiceWords(inkNames, "\""));
     document.ink = *ink;
 
     // The sectors a listing has: 1, 2 and on, as many as the quadrant has.

@@ -21,13 +21,9 @@ using namespace std::string_view_literals;
 
 std::string_view exportName(TerrainClass terrainClass) { return terrainRow(terrainClass).displayName; }
 
-std::string_view destinationName(Destination destination) {
-    return destination == Destination::Printer ? "printer" : "disc";
-}
+std::string_view destinationName(Destination destination) { return nameOf(destinationNames, destination); }
 
-std::string_view numberingName(HexNumbering numbering) {
-    return numbering == HexNumbering::Columns ? "columns" : "rows";
-}
+std::string_view numberingName(HexNumbering numbering) { return nameOf(numberingNames, numbering); }
 
 void appendJsonKey(std::string& out, std::string_view key) {
     appendJsonText(out, key);

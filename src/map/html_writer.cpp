@@ -121,7 +121,7 @@ void appendViewerData(std::string& out, const QuadrantMap& map, HexNumbering num
     out += "{\"quadrant\":\"";
     out += map.quadrantNumber.text;
     out += "\",\"numbering\":\"";
-    out += numbering == HexNumbering::Rows ? "rows" : "columns";
+    out += nameOf(numberingNames, numbering);
     out += "\",\"geometry\":{\"radius\":";
     appendPrecise(out, hexRadius);
     out += ",\"halfHeight\":";

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/run_state.h"
@@ -97,9 +100,65 @@ inline int hexNumberAt(HexPosition position, HexNumbering numbering) {
     return (position.column - 1) * hexesPerSide + position.row;
 }
 
+/// A choice of how the maps are made, and the word korvanth-map's options, the files it
+/// writes and a player's link name it by.
+template <typename Choice>
+struct ChoiceName {
+    Choice choice;
+    std::string_view name;
+};
+
+inline constexpr std::array<ChoiceName<HexNumbering>, 2> numberingNames{{
+    {HexNumbering::Rows, "rows"},
+    {HexNumbering::Columns, "columns"},
+}};
+
+inline constexpr std::array<ChoiceName<Destination>, 2> destinationNames{{
+    {Destination::DiscFile, "disc"},
+    {Destination::Printer, "printer"},
+}};
+
+/// The word `names` give `choice`.
+template <typename Choice, std::size_t count>
+constexpr std::string_view nameOf(const std::array<ChoiceName<Choice>, count>& names, Choice choice) {
+    for (const ChoiceName<Choice>& row : names) {
+        if (row.choice == choice) return row.name;
+    }
+    return {};
+}
+
+/// The choice `names` give the word `name`, or none.
+template <typename Choice, std::size_t count>
+constexpr std::optional<Choice> choiceNamed(const std::array<ChoiceName<Choice>, count>& names,
+                                            std::string_view name) {
+    for (const ChoiceName<Choice>& row : names) {
+        if (row.name == name) return row.choice;
+    }
+    return std::nullopt;
+}
+
+/// The words of `names` as a message lists them, each between `quote`s: "a, b or c".
+template <typename Choice, std::size_t count>
+std::string choiceWords(const std::array<ChoiceName<Choice>, count>& names, std::string_view quote = "") {
+    std::string words;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index > 0) words += index + 1 == count ? " or " : ", ";
+        words += quote;
+        words += names[index].name;
+        words += quote;
+    }
+    return words;
+}
+
 /// What each hex of a picture is labelled with: the listing's hex number, the four-digit
 /// column-row coordinate of tabletop maps ("0502": column 5, row 2), or both.
 enum class HexLabels { Numbers, Coordinates, Both };
+
+inline constexpr std::array<ChoiceName<HexLabels>, 3> labelsNames{{
+    {HexLabels::Numbers, "numbers"},
+    {HexLabels::Coordinates, "ccrr"},
+    {HexLabels::Both, "both"},
+}};
 
 /// How the pictures are drawn: in colour, or in black and white for a printer without
 /// colour, in which terrain classes differ by symbol and pattern.

@@ -58,25 +58,19 @@ bool setOutputFolder(MapOptions& options, std::string_view value, std::string& f
 }
 
 bool setNumbering(MapOptions& options, std::string_view value, std::string& fault) {
-    if (value == "rows") {
-        options.numbering = HexNumbering::Rows;
-    } else if (value == "columns") {
-        options.numbering = HexNumbering::Columns;
+    if (const std::optional<HexNumbering> numbering = choiceNamed(numberingNames, value)) {
+        options.numbering = *numbering;
     } else {
-        fault = refusedValue("rows or columns", value);
+        fault = refusedValue(choiceWords(numberingNames), value);
     }
     return fault.empty();
 }
 
 bool setLabels(MapOptions& options, std::string_view value, std::string& fault) {
-    if (value == "numbers") {
-        options.labels = HexLabels::Numbers;
-    } else if (value == "ccrr") {
-        options.labels = HexLabels::Coordinates;
-    } else if (value == "both") {
-        options.labels = HexLabels::Both;
+    if (const std::optional<HexLabels> labels = choiceNamed(labelsNames, value)) {
+        options.labels = *labels;
     } else {
-        fault = refusedValue("numbers, ccrr or both", value);
+        fault = refusedValue(choiceWords(labelsNames), value);
     }
     return fault.empty();
 }
