@@ -82,6 +82,8 @@ void appendCampaignGeometry(std::string& out) {
     appendPrecise(out, ownerRadius);
     out += ",\"routeLabelRise\":";
     appendPrecise(out, routeLabelRise);
+    out += ",\"routeEndInset\":";
+    appendPrecise(out, routeEndInset);
     out += ",\"textSize\":";
     appendPrecise(out, campaignTextSize);
     out += ",\"ownerDashes\":";

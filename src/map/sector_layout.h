@@ -26,10 +26,13 @@ inline constexpr double pictureWidth = subsectorKeyLeft + subsectorKeyCell * sub
 // hex's name stands this far below its centre, on the hex number's baseline, which its
 // halo covers; an owner's outline inside the hex this far from centre to corner, between
 // the labels and a system's ring; and a route's label this far above the middle of its
-// line as far as the map shows it. The players' key stands below the subsector key.
+// line as far as the map shows it. A route's line stops this far short of each end's
+// centre, clear of the planet and its value there. The players' key stands below the
+// subsector key.
 inline constexpr double campaignNameDrop = 14.6;
 inline constexpr double ownerRadius = 16.9;
 inline constexpr double routeLabelRise = 2.4;
+inline constexpr double routeEndInset = 11;
 inline constexpr double playerKeyTop = mapTop + subsectorKeyCell * subsectorsPerSide + 30;
 inline constexpr double playerKeyRow = 18;
 

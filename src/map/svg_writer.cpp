@@ -511,8 +511,10 @@ void drawCampaign(SectorDrawing& drawing, int sectorNumber, const Campaign& camp
         const Point to = centreInSector(route.to, sectorNumber, numbering);
         std::string line;
         PathWriter path{&line};
-        moveTo(path, from);
-        lineTo(path, to);
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        const double inset = routeEndInset / length;
+        moveTo(path, {from.x + (to.x - from.x) * inset, from.y + (to.y - from.y) * inset});
+        lineTo(path, {to.x - (to.x - from.x) * inset, to.y - (to.y - from.y) * inset});
         appendPathElement(routes, "route", line);
         const Point middle = middleWithin(from, to, hexArea());
         clearRun(words);

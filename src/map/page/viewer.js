@@ -695,7 +695,11 @@
       for (const road of routes) {
         const from = place(road.from.sector, road.from.hex);
         const to = place(road.to.sector, road.to.hex);
-        lines.append(svgElement('path', { class: 'route', d: `M${tenths(from.x)} ${tenths(from.y)}L${tenths(to.x)} ${tenths(to.y)}` }));
+        // The line stops short of each end's centre, as korvanth-map draws it.
+        const inset = campaignLayout.routeEndInset / Math.hypot(to.x - from.x, to.y - from.y);
+        const start = { x: from.x + (to.x - from.x) * inset, y: from.y + (to.y - from.y) * inset };
+        const end = { x: to.x - (to.x - from.x) * inset, y: to.y - (to.y - from.y) * inset };
+        lines.append(svgElement('path', { class: 'route', d: `M${tenths(start.x)} ${tenths(start.y)}L${tenths(end.x)} ${tenths(end.y)}` }));
         const middle = middleWithin(from, to, hexArea);
         labels.push(labelText('route-label', middle.x, middle.y - campaignLayout.routeLabelRise, routeWords(road)));
       }

@@ -217,7 +217,10 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
     assert.deepEqual((await stored(opened, sha)).routes, rows.map((row, index) => ({
       from: row.from, to: row.to, ...(labels[index] ? { label: labels[index] } : {}),
     })));
-    // Each sector draws the routes with an end in it, from the middle of its hex.
+    // Each sector draws the routes with an end in it, from the middle of its hex, stopping
+    // short of it by as much as the page's data says, clear of the planet there.
+    const inset = await opened.evaluate(() => JSON.parse(document.getElementById('map-data').textContent).geometry.campaign.routeEndInset);
+    assert.ok(inset > 0);
     for (const sector of [1, 2]) {
       const mine = rows.filter((row) => row.from.sector === sector || row.to.sector === sector);
       const drawn = await opened.$$eval(`#map-${sector} > g.campaign`, (groups) => groups.flatMap((group) => [...group.querySelectorAll('path, text')].map((child) => ({
@@ -231,7 +234,7 @@ describe('the campaign on the index page', { skip: skip ?? false }, () => {
         const [, x1, y1, x2, y2] = /^M([-\d.]+) ([-\d.]+)L([-\d.]+) ([-\d.]+)$/.exec(routes[index].d).map(Number);
         const [x, y] = row.from.sector === sector ? [x1, y1] : [x2, y2];
         const middle = middleOf(sector, end.hex);
-        assert.ok(Math.hypot(x - middle.x, y - middle.y) < 3, `${routes[index].d} starts at ${JSON.stringify(middle)}`);
+        assert.ok(Math.abs(Math.hypot(x - middle.x, y - middle.y) - inset) < 3, `${routes[index].d} starts ${inset} from ${JSON.stringify(middle)}`);
       }
     }
     await opened.click('#routes li:first-child button');
