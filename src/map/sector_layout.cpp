@@ -1,6 +1,8 @@
 #include "map/sector_layout.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 
 namespace korvanth {
@@ -18,6 +20,32 @@ Point hexCentre(HexPosition position) {
     const int column = position.column - 1;
     return {mapLeft + hexRadius + columnStep * column,
             mapTop + hexHalfHeight * (2 * (position.row - 1) + 1 + column % 2)};
+}
+
+HexPosition nearestHex(Point point) {
+    // The nearest centre is one of the few around the column and row the point falls in,
+    // worked out as hexCentre places them.
+    const auto clamped = [](double at) {
+        return std::clamp(static_cast<int>(std::lround(at)), 1, hexesPerSide);
+    };
+    const int nearColumn = clamped((point.x - mapLeft - hexRadius) / columnStep + 1);
+    HexPosition nearest;
+    double least = -1;
+    for (int column = std::max(1, nearColumn - 1); column <= std::min(hexesPerSide, nearColumn + 1);
+         ++column) {
+        const double lowered = (column - 1) % 2;
+        const int nearRow = clamped(((point.y - mapTop) / hexHalfHeight - 1 - lowered) / 2 + 1);
+        for (int row = std::max(1, nearRow - 1); row <= std::min(hexesPerSide, nearRow + 1); ++row) {
+            const Point centre = hexCentre({column, row});
+            const double distance =
+                (centre.x - point.x) * (centre.x - point.x) + (centre.y - point.y) * (centre.y - point.y);
+            if (least < 0 || distance < least) {
+                least = distance;
+                nearest = {column, row};
+            }
+        }
+    }
+    return nearest;
 }
 
 Box sectorMapBox() {

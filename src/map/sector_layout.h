@@ -57,6 +57,9 @@ struct Box {
 /// The centre of a hex; row 33 is the row below the map, so that its tops are the map's bottom.
 Point hexCentre(HexPosition position);
 
+/// The hex of the map whose centre lies nearest `point`, which may lie off the map.
+HexPosition nearestHex(Point point);
+
 /// The map with the coordinates along its edges, without title and legend.
 Box sectorMapBox();
 

@@ -474,24 +474,6 @@ Point middleWithin(Point from, Point to, const Box& box) {
     return {from.x + dx * middle, from.y + dy * middle};
 }
 
-// The hex of the map whose centre lies nearest `point`.
-HexPosition nearestHex(Point point) {
-    HexPosition nearest;
-    double least = -1;
-    for (int column = 1; column <= hexesPerSide; ++column) {
-        for (int row = 1; row <= hexesPerSide; ++row) {
-            const Point centre = hexCentre({column, row});
-            const double distance =
-                (centre.x - point.x) * (centre.x - point.x) + (centre.y - point.y) * (centre.y - point.y);
-            if (least < 0 || distance < least) {
-                least = distance;
-                nearest = {column, row};
-            }
-        }
-    }
-    return nearest;
-}
-
 // A campaign's words, `words` on baseline `y` as texts of class `className`, into the
 // whole sector's words and into those of subsector `subsector`.
 void appendCampaignWords(SectorDrawing& drawing, std::string_view className, const LabelRun& words, double y,

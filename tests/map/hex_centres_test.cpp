@@ -55,5 +55,26 @@ TEST(HexCentres, AnEvenColumnsHexStandsBetweenTwoOfTheOddColumn) {
     }
 }
 
+// The nearest hex to points all over the map and around it, each against every hex's
+// centre looked at in turn.
+TEST(HexCentres, NearestHexIsTheOneOfTheNearestCentre) {
+    for (double x = mapLeft - 40; x <= mapLeft + mapWidth + 40; x += 3.7) {
+        for (double y = mapTop - 40; y <= mapTop + mapHeight + 40; y += 3.3) {
+            double least = -1;
+            for (int column = 1; column <= hexesPerSide; ++column) {
+                for (int row = 1; row <= hexesPerSide; ++row) {
+                    const Point centre = hexCentre({column, row});
+                    const double distance = std::hypot(centre.x - x, centre.y - y);
+                    if (least < 0 || distance < least) least = distance;
+                }
+            }
+            const HexPosition found = nearestHex({x, y});
+            const Point centre = hexCentre(found);
+            // Two centres may lie as near; either will do.
+            ASSERT_NEAR(std::hypot(centre.x - x, centre.y - y), least, 1e-9) << x << ", " << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvanth
