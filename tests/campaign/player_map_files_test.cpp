@@ -19,7 +19,7 @@
 #include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
 #include "support/listing_run.h"
-#include "support/map_landmarks.h"
+#include "support/player_campaign.h"
 
 namespace korvanth {
 namespace {
@@ -36,49 +36,6 @@ QuadrantMap twoSectors() {
     return parse.map;
 }
 
-constexpr int ada = 0;
-constexpr int bo = 1;
-constexpr int quillon = 2;
-
-// Three players; Bo has explored three hexes, one of them Ada's; Quillon owns only a hex
-// Bo has not seen.
-Campaign threePlayers(const QuadrantMap& map) {
-    const testing::Landmarks first = testing::landmarksOf(map.sectors[0]);
-    const testing::Landmarks second = testing::landmarksOf(map.sectors[1]);
-    Campaign campaign;
-    campaign.listing = {"5", 1, std::string(64, 'e')};
-    campaign.players = {{"Ada", "#c03020"}, {"Bo", "#2060c0"}, {"Quillon", "#13a5e7"}};
-    campaign.hexes = {
-        {{1, first.firstSystem}, "Vegamoor", ada, "Shipyards of Vegamoor", true, {ada, bo}},
-        {{1, first.terrain}, "Driftmark", noPlayer, "Secret cache under the ice", false, {bo}},
-        {{2, second.firstSystem}, "Kelthorne", bo, "", false, {bo}},
-        {{1, first.secondSystem}, "Hiddenreach", quillon, "Fortress of the north", true, {quillon}},
-        {{2, second.secondSystem}, "Ambervault", ada, "Buried treasury", false, {ada}},
-    };
-    campaign.routes = {{{1, first.firstSystem}, {2, second.firstSystem}, "Spice lane"},
-                       {{1, first.firstSystem}, {1, first.secondSystem}, "Smugglers way"}};
-    std::sort(campaign.hexes.begin(), campaign.hexes.end(), [](const HexNote& left, const HexNote& right) {
-        return std::pair(left.place.sector, left.place.hexNumber) <
-               std::pair(right.place.sector, right.place.hexNumber);
-    });
-    return campaign;
-}
-
-// Every planet value of the systems for which `chosen` holds.
-template <typename Choice>
-std::set<std::string> valuesWhere(const QuadrantMap& map, Choice chosen) {
-    std::set<std::string> values;
-    for (const MapSector& sector : map.sectors) {
-        for (int hex = 1; hex <= hexesPerSector; ++hex) {
-            const MapHex& held = sector.hexes[static_cast<std::size_t>(hex - 1)];
-            if (held.kind != HexKind::System || !chosen(HexPlace{sector.sectorNumber, hex})) continue;
-            for (int planet = 0; planet < held.planetCount; ++planet)
-                values.insert(held.planets[static_cast<std::size_t>(planet)].planetValue.text);
-        }
-    }
-    return values;
-}
-
 // What one writer wrote, and what it must hold.
 struct Written {
     std::string name;
@@ -93,28 +50,11 @@ struct Writer {
 
 TEST(PlayerMapFiles, HoldNothingThePlayerHasNotSeen) {
     const QuadrantMap whole = twoSectors();
-    const Campaign campaign = threePlayers(whole);
-    const PlayerMap seen = playerMap(whole, campaign, bo);
+    const Campaign campaign = testing::threePlayerCampaign(whole, {"5", 1, std::string(64, 'e')});
+    const PlayerMap seen = playerMap(whole, campaign, testing::bo);
 
-    const auto explored = [&](const HexPlace& place) { return exploredBy(campaign, place, bo); };
-    const std::set<std::string> shownValues = valuesWhere(whole, explored);
-    std::set<std::string> secrets{"Hiddenreach",
-                                  "Fortress of the north",
-                                  "Ambervault",
-                                  "Buried treasury",
-                                  "Secret cache under the ice",
-                                  "Smugglers way",
-                                  "Quillon",
-                                  "#13a5e7",
-                                  campaign.listing.sha256,
-                                  "Totals",
-                                  "planetValueSum",
-                                  "with a second planet",
-                                  whole.totals.quadrantValue.text};
-    for (const std::string& value :
-         valuesWhere(whole, [&](const HexPlace& place) { return !explored(place); })) {
-        if (shownValues.count(value) == 0) secrets.insert(value);
-    }
+    const std::set<std::string> shownValues = testing::valuesBoHasSeen(whole, campaign);
+    std::set<std::string> secrets = testing::unseenByBo(whole, campaign);
     const SeedNote seed{"made at seed 12:34:56.78", "korvanth --seed 12:34:56.78 --quadrant 5",
                         "#seed=12:34:56.78"};
     secrets.insert("12:34:56");

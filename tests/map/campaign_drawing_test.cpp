@@ -12,24 +12,15 @@
 
 #include "map/campaign_json.h"
 #include "map/html_writer.h"
-#include "map/listing_parser.h"
 #include "map/overview_writer.h"
 #include "map/picture_style.h"
 #include "map/quadrant_drawing.h"
 #include "map/sector_layout.h"
 #include "map/svg_writer.h"
-#include "support/listing_run.h"
 #include "support/sample_campaign.h"
 
 namespace korvanth {
 namespace {
-
-QuadrantMap twoSectors() {
-    testing::ListingRun run;
-    const ListingParse parse = parseListing(run.produce(testing::discSettings(2), 0x1A2B3C));
-    EXPECT_TRUE(parse.ok) << parse.error.message;
-    return parse.map;
-}
 
 struct Word {
     double x = 0;
@@ -79,7 +70,7 @@ std::string sectorPicture(const QuadrantMap& map, std::size_t index, const Drawi
 }
 
 TEST(CampaignDrawing, EachSectorDrawsWhatLiesInIt) {
-    const QuadrantMap map = twoSectors();
+    const QuadrantMap map = testing::sampleCampaignMap();
     const Campaign campaign = testing::sampleCampaign();
     DrawingOptions options;
     options.campaign = &campaign;
@@ -126,7 +117,7 @@ TEST(CampaignDrawing, EachSectorDrawsWhatLiesInIt) {
 }
 
 TEST(CampaignDrawing, NothingOfItWithoutACampaignAndOwnersApartInBlackAndWhite) {
-    const QuadrantMap map = twoSectors();
+    const QuadrantMap map = testing::sampleCampaignMap();
     const Campaign campaign = testing::sampleCampaign();
     for (const PictureInk ink : {PictureInk::Colour, PictureInk::Mono}) {
         DrawingOptions plain;
@@ -168,7 +159,7 @@ TEST(CampaignDrawing, NothingOfItWithoutACampaignAndOwnersApartInBlackAndWhite) 
 }
 
 TEST(CampaignDrawing, OverviewHasOwnersAndRoutesWithoutNames) {
-    const QuadrantMap map = twoSectors();
+    const QuadrantMap map = testing::sampleCampaignMap();
     const Campaign campaign = testing::sampleCampaign();
     DrawingOptions options;
     options.campaign = &campaign;
@@ -189,7 +180,7 @@ std::string mapDataOf(const std::string& page) {
 }
 
 TEST(CampaignDrawing, IndexPageCarriesTheCampaignAndItsPlayers) {
-    const QuadrantMap map = twoSectors();
+    const QuadrantMap map = testing::sampleCampaignMap();
     const Campaign campaign = testing::sampleCampaign();
     DrawingOptions options;
     options.campaign = &campaign;

@@ -9,21 +9,12 @@
 #include <vector>
 
 #include "map/data_export.h"
-#include "map/listing_parser.h"
-#include "support/listing_run.h"
 #include "support/process_launcher.h"
 #include "support/sample_campaign.h"
 #include "support/temp_folder.h"
 
 namespace korvanth {
 namespace {
-
-QuadrantMap twoSectors() {
-    testing::ListingRun run;
-    const ListingParse parse = parseListing(run.produce(testing::discSettings(2), 0x1A2B3C));
-    EXPECT_TRUE(parse.ok) << parse.error.message;
-    return parse.map;
-}
 
 std::vector<std::string> csvLines(const std::string& csv) {
     std::vector<std::string> lines;
@@ -36,7 +27,7 @@ std::vector<std::string> csvLines(const std::string& csv) {
 }
 
 TEST(CampaignExport, CsvCellsFollowTheListingsOwn) {
-    const QuadrantMap map = twoSectors();
+    const QuadrantMap map = testing::sampleCampaignMap();
     const Campaign campaign = testing::sampleCampaign();
     const std::map<std::pair<int, int>, std::string> cells{
         {{testing::vegaPlace.sector, testing::vegaPlace.hexNumber}, ",Vega,Ada,Shipyards,true,Ada; Bo"},
@@ -65,7 +56,7 @@ TEST(CampaignExport, CsvCellsFollowTheListingsOwn) {
 TEST(CampaignExport, JsonFieldsFollowTheListingsOwn) {
     const std::string python = testing::findOnPath("python3");
     if (python.empty()) GTEST_SKIP() << "python3 is not installed";
-    const QuadrantMap map = twoSectors();
+    const QuadrantMap map = testing::sampleCampaignMap();
     const Campaign campaign = testing::sampleCampaign();
     testing::TempFolder folder;
     std::string plain;

@@ -8,11 +8,9 @@
 
 #include "map/data_export.h"
 #include "map/html_writer.h"
-#include "map/listing_parser.h"
 #include "map/overview_writer.h"
 #include "map/quadrant_drawing.h"
 #include "map/svg_writer.h"
-#include "support/listing_run.h"
 #include "support/process_launcher.h"
 #include "support/sample_campaign.h"
 #include "support/temp_folder.h"
@@ -90,10 +88,8 @@ print('\n'.join(wrong), end='')
 TEST(CampaignHostileText, StaysTextInEveryFile) {
     const std::string python = testing::findOnPath("python3");
     if (python.empty()) GTEST_SKIP() << "python3 is not installed";
-    testing::ListingRun run;
-    const ListingParse parse = parseListing(run.produce(testing::discSettings(2), 0x1A2B3C));
-    ASSERT_TRUE(parse.ok) << parse.error.message;
-    const QuadrantMap& map = parse.map;
+    const QuadrantMap map = testing::sampleCampaignMap();
+    ASSERT_EQ(map.sectors.size(), 2U) << "the listing is read";
     const char* const texts[] = {
         "<script>alert(1)</script>",
         "\"><img src=x onerror=alert(1)>",

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "map/campaign_json.h"
 #include "map/listing_parser.h"
-#include "support/map_landmarks.h"
+#include "support/player_campaign.h"
 #include "support/process_launcher.h"
 #include "support/program_launch.h"
 #include "support/temp_folder.h"
@@ -60,17 +61,6 @@ std::string utf16(const std::string& text) {
     return wide;
 }
 
-std::set<std::string> valuesOf(const MapHex& hex) {
-    std::set<std::string> values;
-    for (int planet = 0; planet < hex.planetCount; ++planet)
-        values.insert(hex.planets[static_cast<std::size_t>(planet)].planetValue.text);
-    return values;
-}
-
-std::string hexText(int sector, int hex) {
-    return "{\"sector\": " + std::to_string(sector) + ", \"hex\": " + std::to_string(hex) + "}";
-}
-
 TEST(PlayerMapOutput, NoFileHoldsWhatThePlayerHasNotSeen) {
     const std::string python = testing::findOnPath("python3");
     if (python.empty() || testing::findOnPath("pdftotext").empty())
@@ -85,38 +75,10 @@ TEST(PlayerMapOutput, NoFileHoldsWhatThePlayerHasNotSeen) {
     ASSERT_TRUE(parse.ok) << parse.error.message;
     const QuadrantMap& map = parse.map;
     const std::string sha256 = testing::runCommand({"sha256sum", "q.dat"}, folder.path).output.substr(0, 64);
-    const testing::Landmarks first = testing::landmarksOf(map.sectors[0]);
-    const testing::Landmarks second = testing::landmarksOf(map.sectors[1]);
-
-    // Bo has explored three hexes, one of them Ada's; Quillon owns only a hex Bo has not seen.
-    const std::string campaign =
-        R"({"format": "korvanth-campaign", "formatVersion": 1,
-  "listing": {"quadrant": "5", "run": 1, "sha256": ")" +
-        sha256 + R"("},
-  "players": [{"name": "Ada", "colour": "#c03020"}, {"name": "Bo", "colour": "#2060c0"},
-              {"name": "Quillon", "colour": "#13a5e7"}],
-  "hexes": [
-    {"sector": 1, "hex": )" +
-        std::to_string(first.firstSystem) +
-        R"(, "name": "Vegamoor", "owner": "Ada", "notes": "Shipyards of Vegamoor", "notesPublic": true, "explorers": ["Ada", "Bo"]},
-    {"sector": 1, "hex": )" +
-        std::to_string(first.secondSystem) +
-        R"(, "name": "Hiddenreach", "owner": "Quillon", "notes": "Fortress of the north", "notesPublic": true, "explorers": ["Quillon"]},
-    {"sector": 1, "hex": )" +
-        std::to_string(first.terrain) +
-        R"(, "name": "Driftmark", "notes": "Secret cache under the ice", "explorers": ["Bo"]},
-    {"sector": 2, "hex": )" +
-        std::to_string(second.firstSystem) + R"(, "name": "Kelthorne", "owner": "Bo", "explorers": ["Bo"]},
-    {"sector": 2, "hex": )" +
-        std::to_string(second.secondSystem) +
-        R"(, "name": "Ambervault", "owner": "Ada", "notes": "Buried treasury", "explorers": ["Ada"]}],
-  "routes": [{"from": )" +
-        hexText(1, first.firstSystem) + ", \"to\": " + hexText(2, second.firstSystem) +
-        R"(, "label": "Spice lane"},
-             {"from": )" +
-        hexText(1, first.firstSystem) + ", \"to\": " + hexText(1, first.secondSystem) +
-        R"(, "label": "Smugglers way"}]})";
-    testing::writeWholeFile(folder.file("campaign.json"), campaign);
+    const Campaign campaign = testing::threePlayerCampaign(map, {"5", 1, sha256});
+    std::string campaignText;
+    appendCampaignJson(campaignText, campaign);
+    testing::writeWholeFile(folder.file("campaign.json"), campaignText);
 
     const testing::RunResult result =
         testing::runMap({"q.dat", "--campaign", "campaign.json", "--player", "Bo", "--csv", "--json", "--png",
@@ -128,35 +90,9 @@ TEST(PlayerMapOutput, NoFileHoldsWhatThePlayerHasNotSeen) {
         testing::runCommand({python, "-c", std::string(unpackScript), "bo", "searched"}, folder.path);
     ASSERT_EQ(unpacked.exitStatus, 0) << unpacked.errors;
 
-    std::set<std::string> shown =
-        valuesOf(map.sectors[0].hexes[static_cast<std::size_t>(first.firstSystem - 1)]);
-    shown.merge(valuesOf(map.sectors[1].hexes[static_cast<std::size_t>(second.firstSystem - 1)]));
-    std::set<std::string> secrets{"Hiddenreach",
-                                  "Fortress of the north",
-                                  "Ambervault",
-                                  "Buried treasury",
-                                  "Secret cache under the ice",
-                                  "Smugglers way",
-                                  "Quillon",
-                                  "#13a5e7",
-                                  sha256,
-                                  "Totals",
-                                  "planetValueSum",
-                                  "with a second planet",
-                                  "12:00:00",
-                                  "--seed",
-                                  map.totals.quadrantValue.text};
-    for (const MapSector& sector : map.sectors) {
-        for (int hex = 1; hex <= hexesPerSector; ++hex) {
-            const bool explored =
-                (sector.sectorNumber == 1 && (hex == first.firstSystem || hex == first.terrain)) ||
-                (sector.sectorNumber == 2 && hex == second.firstSystem);
-            if (explored) continue;
-            for (const std::string& value : valuesOf(sector.hexes[static_cast<std::size_t>(hex - 1)])) {
-                if (shown.count(value) == 0) secrets.insert(value);
-            }
-        }
-    }
+    const std::set<std::string> shown = testing::valuesBoHasSeen(map, campaign);
+    std::set<std::string> secrets = testing::unseenByBo(map, campaign);
+    secrets.insert({"12:00:00", "--seed"});
 
     const std::vector<std::string> files = testing::folderContents(folder.path / "searched");
     for (const std::string written :

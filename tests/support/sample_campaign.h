@@ -3,11 +3,23 @@
 // route within sector 1 and one across into sector 2.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "map/campaign_model.h"
+#include "map/listing_parser.h"
+#include "support/listing_run.h"
 
 namespace korvanth::testing {
+
+/// The listing of two sectors the sample campaign is drawn over.
+inline QuadrantMap sampleCampaignMap() {
+    ListingRun run;
+    const ListingParse parse = parseListing(run.produce(discSettings(2), 0x1A2B3C));
+    EXPECT_TRUE(parse.ok) << parse.error.message;
+    return parse.map;
+}
 
 /// Sector 1's hex at column 5, row 4 (under rows numbering).
 inline constexpr HexPlace vegaPlace{1, 3 * 32 + 5};
