@@ -25,6 +25,11 @@ export async function missingBrowser() {
   return null;
 }
 
+// Why a printed page's text cannot be read here (pdftotext, of poppler-utils), or null.
+export function missingPdfText() {
+  return onPath('pdftotext') ? null : 'pdftotext (poppler-utils) is not installed';
+}
+
 export function browserFlags() {
   const flags = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];

@@ -5,7 +5,7 @@ import { spawnSync } from 'node:child_process';
 import { before, describe, test } from 'node:test';
 
 import {
-    commandLine, loadEngine, nativeDialog, nativeImages, nativeListing, nativeMapFiles, namedByFingerprint, nativeRefusal, pageFingerprint,
+    commandLine, loadEngine, nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, pageFingerprint,
     paths, sha256sum,
 } from './support.mjs';
 
@@ -63,7 +63,7 @@ describe('the exports are korvanth-map\'s', () => {
             // The index page names its listing by the fingerprint the page works out, as the page does.
             const fingerprint = await pageFingerprint(engine.runBytes());
             assert.equal(engine.setFingerprint(fingerprint), 0);
-            assert.equal(engine.exportText('index'), namedByFingerprint(native.index, 1, fingerprint));
+            assert.equal(engine.exportText('index'), native.index);
             native.sectors.forEach((picture, index) => assert.equal(engine.exportText('svg', index), picture));
             assert.throws(() => engine.exportText('svg', native.sectors.length), 'no sector past the last');
         });
@@ -119,7 +119,7 @@ describe('a listing file opened is read as korvanth-map reads it', () => {
                 assert.equal(engine.setFingerprint(fingerprint), 0);
                 assert.equal(engine.exportText('csv'), run.csv, `run ${index + 1}`);
                 assert.equal(engine.exportText('json'), run.json, `run ${index + 1}`);
-                assert.equal(engine.exportText('index'), namedByFingerprint(run.index, index + 1, fingerprint), `run ${index + 1}`);
+                assert.equal(engine.exportText('index'), run.index, `run ${index + 1}`);
                 assert.equal(engine.exportText('overview'), run.overview, `run ${index + 1}`);
                 run.sectors.forEach((picture, sector) => assert.equal(engine.exportText('svg', sector), picture));
             }

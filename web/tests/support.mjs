@@ -131,14 +131,6 @@ export async function pageFingerprint(bytes) {
     return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
-/// korvanth-map's index page (or its data) naming its listing as the page's and the
-/// engine's do, by its run (counted from 1) and fingerprint: where korvanth-map has not
-/// worked the fingerprint out, it names the run as 1 and the fingerprint as "", and only
-/// then is its text changed.
-export function namedByFingerprint(index, run, fingerprint) {
-    return index.replace(/("listing":\{"quadrant":"[^"]*","run":)\d+,"sha256":""/, `$1${run},"sha256":"${fingerprint}"`);
-}
-
 /// A quadrant of two sectors whose planet values are all of seven digits, each one
 /// distinctive enough to be searched for, and a campaign of it: Adalbrand, Bo and Cyrilla.
 /// Bo has explored sector 1's first two systems and its first hex (with a public note);

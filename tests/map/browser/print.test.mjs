@@ -10,19 +10,10 @@ import { before, after, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  browserFlags, browserPath, convert, discReplies, generate, launch, missing, pdfWords, planetValues, readCsv, scratch,
+  browserFlags, browserPath, convert, discReplies, generate, launch, missing, missingPdfText, pdfWords, planetValues, readCsv, scratch,
 } from './support.mjs';
 
-const skip = (await missing()) ?? (browserPath && !hasPdftotext() ? 'pdftotext (poppler-utils) is not installed' : null);
-
-function hasPdftotext() {
-  try {
-    execFileSync('pdftotext', ['-v'], { stdio: 'ignore' });
-    return true;
-  } catch {
-    return false;
-  }
-}
+const skip = (await missing()) ?? missingPdfText();
 
 const sectors = 2;
 const subsectors = 16;

@@ -6,9 +6,9 @@ import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
 import { basename, dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { browserFlags, browserPath, launch, missingBrowser } from '../../support/browser.mjs';
+import { browserFlags, browserPath, launch, missingBrowser, missingPdfText } from '../../support/browser.mjs';
 
-export { browserFlags, browserPath, launch };
+export { browserFlags, browserPath, launch, missingPdfText };
 
 export const korvanth = process.env.KORVANTH_BINARY;
 export const korvanthMap = process.env.KORVANTH_MAP_BINARY;

@@ -15,17 +15,10 @@ import { inflateSync } from 'node:zlib';
 
 import { csvRows, detailsOf, hexPlace } from '../../../tests/map/browser/support.mjs';
 import { paths, sha256sum } from '../support.mjs';
-import { launch, missing } from './browser.mjs';
+import { launch, missing, missingPdfText } from './browser.mjs';
 
 const reason = await missing();
-const noPdfText = (() => {
-    try {
-        execFileSync('pdftotext', ['-v'], { stdio: 'ignore' });
-        return false;
-    } catch {
-        return 'pdftotext (poppler-utils) is not installed';
-    }
-})();
+const noPdfText = missingPdfText() ?? false;
 const LZString = createRequire(import.meta.url)('lz-string');
 const pageUrl = pathToFileURL(join(dirname(paths.engine), 'index.html')).href;
 // The pictures for the manual, taken on the way when KORVANTH_DOC_PICTURES names a folder.

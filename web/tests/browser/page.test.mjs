@@ -10,20 +10,13 @@ import { pathToFileURL } from 'node:url';
 
 import { csvRows, detailsOf, expectedDetails, hexPlace, pdfWords, pixelsOf } from '../../../tests/map/browser/support.mjs';
 import {
-    namedByFingerprint, nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, paths, sha256sum,
+    nativeDialog, nativeImages, nativeListing, nativeMapFiles, nativeRefusal, paths, sha256sum,
 } from '../support.mjs';
-import { launch, missing } from './browser.mjs';
+import { launch, missing, missingPdfText } from './browser.mjs';
 import { serveSite } from './site.mjs';
 
 const reason = await missing();
-const noPdfText = (() => {
-    try {
-        execFileSync('pdftotext', ['-v'], { stdio: 'ignore' });
-        return false;
-    } catch {
-        return 'pdftotext (poppler-utils) is not installed';
-    }
-})();
+const noPdfText = missingPdfText() ?? false;
 const pageUrl = pathToFileURL(join(dirname(paths.engine), 'index.html')).href;
 const noon = '12:00:00.00';
 
@@ -351,7 +344,7 @@ describe('the page', { skip: reason ?? false }, () => {
                 assert.equal((await download(page, '#download-csv')).bytes.toString('utf8'), run.csv, what);
                 assert.equal((await download(page, '#download-json')).bytes.toString('utf8'), run.json, what);
                 const data = /<script type="application\/json" id="map-data">([\s\S]*?)<\/script>/.exec(run.index)[1];
-                assert.equal(await mapData(page), namedByFingerprint(data, index + 1, sha256sum(runBytes[index])), what);
+                assert.equal(await mapData(page), data, what);
                 const totals = JSON.parse(run.json).totals;
                 assert.equal(await page.textContent('#totals tr:nth-child(5) td:last-child'), String(totals.planetValueSum), what);
             }
