@@ -307,7 +307,10 @@ bool readListing(Reading& reading, const Json& root, const ListingIdentity& conv
     const Json& sha256 = *fieldOf(*object, "sha256");
     if (!sha256.is_string()) return wrongType(reading, "listing.sha256", "a string", sha256);
     listing.sha256 = sha256.get<std::string>();
-    if (listing.sha256.size() != sha256Digits || !lowerHex(listing.sha256)) {
+    // A player's map knows its listing by quadrant and run alone, and so does the campaign
+    // a player's link carries: both name no fingerprint.
+    const bool neitherFingerprinted = listing.sha256.empty() && converted.sha256.empty();
+    if (!neitherFingerprinted && (listing.sha256.size() != sha256Digits || !lowerHex(listing.sha256))) {
         return reading.refuse("listing.sha256",
                               quotedText(listing.sha256) + " is not 64 lower-case hexadecimal digits");
     }

@@ -40,9 +40,6 @@ constexpr std::array planetFields{"value", "moons"};
 // the campaign, its hexes, a hex, its explorers.
 constexpr std::int64_t mostSectors = 9;
 constexpr int deepestCampaign = 4;
-// A player's campaign names no fingerprint; it is read as a campaign file is, with this
-// one standing in for it, by which it is then checked against nothing but itself.
-constexpr std::string_view noFingerprint = "0000000000000000000000000000000000000000000000000000000000000000";
 
 void appendField(std::string& out, std::string_view name) {
     out += ',';
@@ -228,8 +225,7 @@ std::string readPlayerCampaign(const Json& given, PlayerDocument& document) {
     if (!given.is_object()) return "campaign: " + wrongType("an object", given);
     if (depthOf(given, deepestCampaign) > deepestCampaign)
         return "campaign: nests deeper than a campaign does";
-    Json campaign = given;
-    const Json* listing = fieldOf(campaign, "listing");
+    const Json* listing = fieldOf(given, "listing");
     if (listing == nullptr || !listing->is_object()) return "campaign.listing: is not an object";
     const Json* sha256 = fieldOf(*listing, "sha256");
     if (sha256 == nullptr || !sha256->is_string() || !sha256->get_ref<const std::string&>().empty()) {
@@ -240,14 +236,10 @@ std::string readPlayerCampaign(const Json& given, PlayerDocument& document) {
         run == nullptr ? std::nullopt : wholeIn(*run, 1, static_cast<std::int64_t>(maxListingsInAFile));
     if (!runNumber)
         return "campaign.listing.run: is not " + range(1, static_cast<std::int64_t>(maxListingsInAFile));
-    campaign["listing"]["sha256"] = noFingerprint;
-    const ListingIdentity identity{document.seen.map.quadrantNumber.text, static_cast<int>(*runNumber),
-                                   std::string(noFingerprint)};
-    CampaignRead read =
-        readCampaign("campaign", campaign.dump(-1, ' ', false, Json::error_handler_t::replace),
-                     document.seen.map, document.numbering, identity);
+    const ListingIdentity identity{document.seen.map.quadrantNumber.text, static_cast<int>(*runNumber), ""};
+    CampaignRead read = readCampaign("campaign", given.dump(-1, ' ', false, Json::error_handler_t::replace),
+                                     document.seen.map, document.numbering, identity);
     if (!read.ok) return read.error;
-    read.campaign.listing.sha256.clear();
     const int player = playerNamed(read.campaign, document.player);
     if (player == noPlayer) return "player: is not one of the campaign's players";
     // What the campaign says of a hex is of one the player has explored.
